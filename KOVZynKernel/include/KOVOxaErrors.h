@@ -1,0 +1,63 @@
+#pragma once
+// The process-wide error record, the guard every operation opens, and the error services.
+//
+// Every operation returns S_OK or E_FAIL and, on failure, leaves its cause in the record; the
+// first error of an outermost call becomes the platform's last error (a KOVOxaAnalysisErrors),
+// is traced on the main trace when it is active, and in throw mode ("TRACE_EXPLICIT" equal to
+// "THROW") is thrown when the outermost call finishes.
+#include "KOVOxaErrorType.h"
+#include "KOVZynKernelExport.h"
+
+class KOVZYN_EXPORT ErrorDepthHandler {
+public:
+  ErrorDepthHandler();
+  // May throw the last error at the end of an outermost call in throw mode.
+  ~ErrorDepthHandler() noexcept(false);
+  ErrorDepthHandler(const ErrorDepthHandler&) = delete;
+  ErrorDepthHandler& operator=(const ErrorDepthHandler&) = delete;
+
+  // Clears the error being recorded (not the depth, the pending flag or the first error).
+  static void ResetMembers();
+
+  static unsigned char _MustJump_;
+  static KOVOxaErrorType _RaisedErrorIdentifier_;
+  static const char* _c_err_;
+  static int _i_err_;
+  static int _RaiseErrorAtErrorDepth_;
+  static unsigned char _MustSendError_;
+  static KOVOxaErrorType _ier_;
+  static const char* _errfile_;
+  static const char* _errincfile_;
+  static int _i_errline_;
+  static int _i_errincline_;
+  static int _OxaDepth_;
+};
+
+KOVZYN_EXPORT void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char* iFile,
+                                          int iLine, const char* iIncFile, int iIncLine,
+                                          const char* iText, int iParameter, int iBanner);
+KOVZYN_EXPORT KOVOxaErrorType KOVOxaGetLastError(const char** oMessage, int* const oType,
+                                                 const char** oSecondText);
+KOVZYN_EXPORT int KOVOxaResetErrorContent();
+KOVZYN_EXPORT void KOVOxaPublishError();
+KOVZYN_EXPORT int KOVOxaDisplayError(int iOn);
+KOVZYN_EXPORT int KOVOxaGetErrorThrowMode();
+KOVZYN_EXPORT void KOVOxaCopyBlankPadded(char* oDestination, const char* iSource, int iWidth,
+                                         unsigned int iLength);
+
+// Records an error as a failing check does: type, detail text (copied into a buffer of the
+// library), parameter (-1 for none) and source place.
+KOVZYN_EXPORT void KOVOxaRecordError(KOVOxaErrorType iType, const char* iText, int iParameter,
+                                     const char* iFile, int iLine);
+// Records a failed library call: type 1 with an empty text unless the callee recorded a type.
+KOVZYN_EXPORT void KOVOxaRecordCallFailure(const char* iFile, int iLine);
+
+// The three twins of the failure exit; each writes its own line in the re-entrance box.
+enum KOVOxaExitKind { KOVOxaExitE_FAIL = 0, KOVOxaExitReturnError = 1, KOVOxaExitEndError = 2 };
+// Entering a failure exit: true when the function may release its resources now (first pass,
+// with _MustJump_ set to 0); false on a re-entrant pass, after the warning box and a check
+// failure.
+KOVZYN_EXPORT bool KOVOxaFailureExitEnter(unsigned int& ioReentry, int iKind, const char* iFile,
+                                          int iLine);
+// Leaving a failure exit: resets the counter and _MustJump_ and instantiates the recorded error.
+KOVZYN_EXPORT void KOVOxaFailureExitLeave(unsigned int& ioReentry);

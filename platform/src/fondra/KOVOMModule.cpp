@@ -1,0 +1,30 @@
+#include "KOVOMModule.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+std::map<std::pair<std::string, std::string>, KOVOMCreator>& Dictionary() {
+  static auto* dictionary = new std::map<std::pair<std::string, std::string>, KOVOMCreator>();
+  return *dictionary;
+}
+} // namespace
+
+KOVOMModule::KOVOMModule(const char* iLibraryName, const KOVOMRegistration* iEntries, int iCount)
+    : _Library(iLibraryName) {
+  for (int i = 0; i < iCount; ++i)
+    Dictionary()[{iEntries[i].Implementation, iEntries[i].Interface}] = iEntries[i].Creator;
+}
+
+KOVOMCreator KOVOMModule::Lookup(const char* iImplementation, const char* iInterface) {
+  if (!iImplementation || !iInterface)
+    return nullptr;
+  auto it = Dictionary().find({iImplementation, iInterface});
+  return it == Dictionary().end() ? nullptr : it->second;
+}
+
+KOVBaseUnknown* KOVOMModule::CreateLateType(const char* iImplementation, const char* iInterface) {
+  KOVOMCreator creator = Lookup(iImplementation, iInterface);
+  return creator ? creator() : nullptr;
+}
