@@ -24,7 +24,7 @@
 #define KOVOXA_GUARD ErrorDepthHandler KOVOxaGuard_
 
 // Records the error and starts the failure exit when iCondition holds.
-#define KOVOXA_CHECK_P(iCondition, iType, iText, iParameter)                                      \
+#define KOVOXA_CHECK_P(iCondition, iType, iText, iParameter)                                       \
   do {                                                                                             \
     if (iCondition) {                                                                              \
       KOVOxaRecordError((iType), (iText), (iParameter), __FILE__, __LINE__);                       \
@@ -69,7 +69,7 @@
   } while (0)
 
 #define KOVOXA_EXIT_BEGIN(iKind)                                                                   \
-  KOVOxaFailureExit_: {                                                                            \
+  KOVOxaFailureExit_ : {                                                                           \
     static unsigned int KOVOxaReentry_ = 0;                                                        \
     if (KOVOxaFailureExitEnter(KOVOxaReentry_, (iKind), __FILE__, __LINE__)) {
 

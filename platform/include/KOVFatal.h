@@ -8,8 +8,7 @@
 [[noreturn]] KOVPLATFORM_EXPORT void KOVFatalError(const char* iText, const char* iFile, int iLine);
 
 KOVPLATFORM_EXPORT void KOVSysCheckFailure(const char* iExpression, const char* iArg1 = nullptr,
-                                           const char* iArg2 = nullptr,
-                                           const char* iArg3 = nullptr,
+                                           const char* iArg2 = nullptr, const char* iArg3 = nullptr,
                                            const char* iFile = nullptr, int iLine = 0);
 
 // Number of KOVSysCheckFailure calls since load (or since the last reset).

@@ -224,10 +224,10 @@ TEST_F(ErrorRecord, ReenteredExitWarnsOnceAndStillFails) {
   EXPECT_EQ(ReenteringExit(), E_FAIL);
   EXPECT_EQ(s_Cleanups, 1);
   EXPECT_EQ(KOVSysCheckFailureCount(), before + 1);
-  EXPECT_NE(_Capture.Text().find(
-                "* WARNING : Programming Error in Error Management            *\n"
-                "*   Cpu loop. Do not use error macro in KOVOxaReturnE_FAIL_  *\n"),
-            std::string::npos);
+  EXPECT_NE(
+      _Capture.Text().find("* WARNING : Programming Error in Error Management            *\n"
+                           "*   Cpu loop. Do not use error macro in KOVOxaReturnE_FAIL_  *\n"),
+      std::string::npos);
   EXPECT_EQ(EDH::_MustJump_, 1);
 }
 

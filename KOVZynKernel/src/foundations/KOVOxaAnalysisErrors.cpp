@@ -8,7 +8,9 @@ const KOVErrDsc KOVOxaAnalysisErrors::errorTable[1] = {{0, nullptr}};
 const unsigned int KOVOxaAnalysisErrors::errorTableLength = 0;
 
 namespace {
-char* Duplicate(const char* iText) { return iText ? strdup(iText) : nullptr; }
+char* Duplicate(const char* iText) {
+  return iText ? strdup(iText) : nullptr;
+}
 } // namespace
 
 KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(const KOVOxaAnalysisErrors& iOther)
@@ -27,16 +29,14 @@ KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(const char* iMsgId, const char* iMsgC
 
 KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(KOVOxaErrorType iType, int iParameterId, int iErrorId,
                                            const char* iMsgId, const char* iMsgCatalog)
-    : KOVError(iMsgId, iMsgCatalog), _ErrorId(iErrorId), _Type(iType),
-      _ParameterId(iParameterId) {}
+    : KOVError(iMsgId, iMsgCatalog), _ErrorId(iErrorId), _Type(iType), _ParameterId(iParameterId) {}
 
-KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(KOVOxaErrorType iType, int iErrorId,
-                                           const char* iMsgId, const char* iMsgCatalog)
+KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(KOVOxaErrorType iType, int iErrorId, const char* iMsgId,
+                                           const char* iMsgCatalog)
     : KOVError(iMsgId, iMsgCatalog), _ErrorId(iErrorId), _Type(iType) {}
 
-KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(KOVOxaErrorType iType, const char* iText,
-                                           int iErrorId, const char* iMsgId,
-                                           const char* iMsgCatalog)
+KOVOxaAnalysisErrors::KOVOxaAnalysisErrors(KOVOxaErrorType iType, const char* iText, int iErrorId,
+                                           const char* iMsgId, const char* iMsgCatalog)
     : KOVError(iMsgId, iMsgCatalog), _ErrorId(iErrorId), _Type(iType),
       _ParameterText(Duplicate(iText)) {}
 
@@ -74,15 +74,25 @@ const KOVMetaClass* KOVOxaAnalysisErrors::MetaObject() {
                              "KOVZynKernel", sizeof(KOVOxaAnalysisErrors));
   return meta;
 }
-const KOVMetaClass* KOVOxaAnalysisErrors::GetMetaObject() const { return MetaObject(); }
-const char* KOVOxaAnalysisErrors::IsA() const { return MetaObject()->IsA(); }
+const KOVMetaClass* KOVOxaAnalysisErrors::GetMetaObject() const {
+  return MetaObject();
+}
+const char* KOVOxaAnalysisErrors::IsA() const {
+  return MetaObject()->IsA();
+}
 int KOVOxaAnalysisErrors::IsAKindOf(const char* iClassName) const {
   return MetaObject()->IsAKindOf(iClassName);
 }
-const IID& KOVOxaAnalysisErrors::ClassId() { return MetaObject()->GetClassId(); }
-const char* KOVOxaAnalysisErrors::ClassName() { return MetaObject()->IsA(); }
+const IID& KOVOxaAnalysisErrors::ClassId() {
+  return MetaObject()->GetClassId();
+}
+const char* KOVOxaAnalysisErrors::ClassName() {
+  return MetaObject()->IsA();
+}
 
-KOVError* KOVOxaAnalysisErrors::CloneSelf() { return new (std::nothrow) KOVOxaAnalysisErrors(*this); }
+KOVError* KOVOxaAnalysisErrors::CloneSelf() {
+  return new (std::nothrow) KOVOxaAnalysisErrors(*this);
+}
 
 void KOVOxaAnalysisErrors::raise() {
   OnBeforeThrow();

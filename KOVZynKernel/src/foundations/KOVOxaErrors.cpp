@@ -215,7 +215,9 @@ ErrorDepthHandler::~ErrorDepthHandler() noexcept(false) {
   --_OxaDepth_;
 }
 
-void ErrorDepthHandler::ResetMembers() { ResetCurrent(); }
+void ErrorDepthHandler::ResetMembers() {
+  ResetCurrent();
+}
 
 void KOVOxaCopyBlankPadded(char* oDestination, const char* iSource, int iWidth,
                            unsigned int iLength) {
@@ -242,8 +244,8 @@ static void CopyCut(char* oBuffer, const char* iText) {
   KOVOxaCopyBlankPadded(oBuffer, iText, -width, (unsigned)n);
 }
 
-void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char*, int, const char*,
-                            int, const char* iText, int iParameter, int iBanner) {
+void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char*, int, const char*, int,
+                            const char* iText, int iParameter, int iBanner) {
   const KOVOxaErrorType type = ioType;
   if (type < 1 || type > 73) {
     ClearLastError();
@@ -275,7 +277,8 @@ void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char*, in
     return;
   }
 
-  const bool selected = iDepth == EDH::_RaiseErrorAtErrorDepth_ || (iDepth == 1 && EDH::_MustSendError_);
+  const bool selected =
+      iDepth == EDH::_RaiseErrorAtErrorDepth_ || (iDepth == 1 && EDH::_MustSendError_);
   if (!selected && EDH::_MustSendError_ && iDepth != 1)
     return;
   if (selected && type != KOVOxaErrorTypeAXIS_COMPUTE_CYLINDRICAL) {

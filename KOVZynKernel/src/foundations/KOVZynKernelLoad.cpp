@@ -20,4 +20,6 @@ KOVTrace Tra_OXATraceExpPrf("OXATraceExpPrf", "Analysis performance traces for e
 // 7. The object-modeler module registration.
 
 // Marker of the library: returns 1.
-extern "C" KOVZYN_EXPORT int KOVZynKernelLoaded() { return 1; }
+extern "C" KOVZYN_EXPORT int KOVZynKernelLoaded() {
+  return 1;
+}

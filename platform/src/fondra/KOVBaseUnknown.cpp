@@ -50,7 +50,9 @@ const KOVMetaClass* KOVMetaClass::Retrieve(const char* iClassName, int iKind,
 
 KOVBaseUnknown::KOVBaseUnknown() : _RefCount(1) {}
 KOVBaseUnknown::KOVBaseUnknown(const KOVBaseUnknown&) : _RefCount(1) {}
-KOVBaseUnknown& KOVBaseUnknown::operator=(const KOVBaseUnknown&) { return *this; }
+KOVBaseUnknown& KOVBaseUnknown::operator=(const KOVBaseUnknown&) {
+  return *this;
+}
 KOVBaseUnknown::~KOVBaseUnknown() = default;
 
 HRESULT KOVBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
@@ -77,7 +79,9 @@ HRESULT KOVBaseUnknown::QueryInterface(const char* iInterfaceName, void** oPPV) 
   return E_NOINTERFACE;
 }
 
-unsigned long KOVBaseUnknown::AddRef() { return ++_RefCount; }
+unsigned long KOVBaseUnknown::AddRef() {
+  return ++_RefCount;
+}
 
 unsigned long KOVBaseUnknown::Release() {
   unsigned long count = --_RefCount;
@@ -91,8 +95,12 @@ const KOVMetaClass* KOVBaseUnknown::MetaObject() {
       KOVMetaClass::Retrieve("KOVBaseUnknown", 1, nullptr, "KOVNull", "KOVPlatform", 0);
   return meta;
 }
-const KOVMetaClass* KOVBaseUnknown::GetMetaObject() const { return MetaObject(); }
-const char* KOVBaseUnknown::IsA() const { return GetMetaObject()->IsA(); }
+const KOVMetaClass* KOVBaseUnknown::GetMetaObject() const {
+  return MetaObject();
+}
+const char* KOVBaseUnknown::IsA() const {
+  return GetMetaObject()->IsA();
+}
 int KOVBaseUnknown::IsAKindOf(const char* iClassName) const {
   return GetMetaObject()->IsAKindOf(iClassName);
 }

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* KOVGetEnv(const char* iName) { return iName ? std::getenv(iName) : nullptr; }
+const char* KOVGetEnv(const char* iName) {
+  return iName ? std::getenv(iName) : nullptr;
+}
 
-const char* KOVGetOfficialVariable(const char* iName) { return KOVGetEnv(iName); }
+const char* KOVGetOfficialVariable(const char* iName) {
+  return KOVGetEnv(iName);
+}
 
 void KOVSetEnv(const char* iName, const char* iValue) {
   if (!iName)
@@ -17,8 +21,12 @@ void KOVSetEnv(const char* iName, const char* iValue) {
     unsetenv(iName);
 }
 
-char KOVPathSeparator() { return '/'; }
-char KOVPathListSeparator() { return ':'; }
+char KOVPathSeparator() {
+  return '/';
+}
+char KOVPathListSeparator() {
+  return ':';
+}
 
 std::string KOVJoinPath(const std::string& iDirectory, const std::string& iComponent) {
   if (iDirectory.empty())

@@ -46,8 +46,12 @@ const KOVMetaClass* KOVError::MetaObject() {
       "KOVError", 1, KOVBaseUnknown::MetaObject(), "KOVNull", "KOVPlatform", sizeof(KOVError));
   return meta;
 }
-const KOVMetaClass* KOVError::GetMetaObject() const { return MetaObject(); }
-const char* KOVError::IsA() const { return GetMetaObject()->IsA(); }
+const KOVMetaClass* KOVError::GetMetaObject() const {
+  return MetaObject();
+}
+const char* KOVError::IsA() const {
+  return GetMetaObject()->IsA();
+}
 int KOVError::IsAKindOf(const char* iClassName) const {
   return GetMetaObject()->IsAKindOf(iClassName);
 }
@@ -59,7 +63,9 @@ KOVUnicodeString KOVError::GetMessageText() const {
       .BuildMessage();
 }
 
-KOVError* KOVError::CloneSelf() { return new (std::nothrow) KOVError(*this); }
+KOVError* KOVError::CloneSelf() {
+  return new (std::nothrow) KOVError(*this);
+}
 
 void KOVError::raise() {
   OnBeforeThrow();
@@ -98,7 +104,9 @@ void KOVError::KOVSetLastError(KOVError* iError, void*) {
   s_LastError = iError;
 }
 
-void KOVError::KOVClearLastError() { KOVSetLastError(nullptr, nullptr); }
+void KOVError::KOVClearLastError() {
+  KOVSetLastError(nullptr, nullptr);
+}
 
 void KOVError::Throw(KOVError* iError, const char* iFile, int iLine) {
   iError->Setup(iFile, iLine);

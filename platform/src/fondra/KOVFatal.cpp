@@ -18,5 +18,9 @@ void KOVSysCheckFailure(const char* iExpression, const char*, const char*, const
                iFile ? iFile : "?", iLine);
 }
 
-unsigned KOVSysCheckFailureCount() { return s_CheckFailures; }
-void KOVSysCheckFailureReset() { s_CheckFailures = 0; }
+unsigned KOVSysCheckFailureCount() {
+  return s_CheckFailures;
+}
+void KOVSysCheckFailureReset() {
+  s_CheckFailures = 0;
+}

@@ -81,8 +81,8 @@ bool ReadFromReffiles(const std::string& iName, std::string& oText) {
       end = list.size();
     std::string entry = list.substr(start, end - start);
     if (!entry.empty()) {
-      std::string file =
-          KOVJoinPath(KOVJoinPath(KOVJoinPath(entry, "resources"), "msgcatalog"), iName + ".KOVNls");
+      std::string file = KOVJoinPath(KOVJoinPath(KOVJoinPath(entry, "resources"), "msgcatalog"),
+                                     iName + ".KOVNls");
       std::ifstream in(file, std::ios::binary);
       if (in) {
         std::ostringstream buffer;

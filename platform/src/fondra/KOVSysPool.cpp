@@ -28,7 +28,9 @@ KOVPool* KOVSysCreatePool(unsigned int, unsigned int, const char* iName) {
   return pool;
 }
 
-void KOVSysDeletePool(KOVPool* iPool) { delete iPool; }
+void KOVSysDeletePool(KOVPool* iPool) {
+  delete iPool;
+}
 
 void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) {
   if (!iPool)
@@ -58,9 +60,13 @@ void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
   std::free(raw);
 }
 
-int KOVSysFlushPool(KOVPool* iPool, int) { return iPool ? (int)iPool->Live : 0; }
+int KOVSysFlushPool(KOVPool* iPool, int) {
+  return iPool ? (int)iPool->Live : 0;
+}
 
-size_t KOVSysOptimizePool(KOVPool*) { return 0; }
+size_t KOVSysOptimizePool(KOVPool*) {
+  return 0;
+}
 
 int KOVSysGetPoolInfo(KOVPool* iPool, FILE* iFile, KOVPoolInfo* oInfo, int) {
   if (!iPool)
@@ -75,7 +81,9 @@ int KOVSysGetPoolInfo(KOVPool* iPool, FILE* iFile, KOVPoolInfo* oInfo, int) {
   return 0;
 }
 
-const char* KOVSysGetPoolName(KOVPool* iPool) { return iPool ? iPool->Name.c_str() : ""; }
+const char* KOVSysGetPoolName(KOVPool* iPool) {
+  return iPool ? iPool->Name.c_str() : "";
+}
 
 void KOVSysPoolFailAfter(KOVPool* iPool, long iCount) {
   if (iPool)

@@ -41,7 +41,9 @@ KOVTrace::KOVTrace(const char* iName, const char*, int, const char*, int)
 
 KOVTrace::~KOVTrace() = default;
 
-int KOVTrace::TraIsActive() const { return *_Active; }
+int KOVTrace::TraIsActive() const {
+  return *_Active;
+}
 
 void KOVTrace::TraPut(const char* iText) {
   if (*_Active)
@@ -81,13 +83,23 @@ void KOVTrace::TraPutFLN(const char* iText, double iNumber) {
 }
 
 KOVTraControle::KOVTraControle(const char* iName) : _Active(FlagOf(iName)) {}
-void KOVTraControle::TraPutFlg(int iFlag) { *_Active = iFlag ? 1 : 0; }
-int KOVTraControle::TraGetFlg() const { return *_Active; }
+void KOVTraControle::TraPutFlg(int iFlag) {
+  *_Active = iFlag ? 1 : 0;
+}
+int KOVTraControle::TraGetFlg() const {
+  return *_Active;
+}
 
-KOVTraceCapture::KOVTraceCapture() { s_Capture = new std::string(); }
+KOVTraceCapture::KOVTraceCapture() {
+  s_Capture = new std::string();
+}
 KOVTraceCapture::~KOVTraceCapture() {
   delete s_Capture;
   s_Capture = nullptr;
 }
-const std::string& KOVTraceCapture::Text() const { return *s_Capture; }
-void KOVTraceCapture::Clear() { s_Capture->clear(); }
+const std::string& KOVTraceCapture::Text() const {
+  return *s_Capture;
+}
+void KOVTraceCapture::Clear() {
+  s_Capture->clear();
+}

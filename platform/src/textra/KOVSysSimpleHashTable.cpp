@@ -13,7 +13,9 @@ unsigned int KOVSimpleHashIt(void* iElement) {
   return (unsigned int)v;
 }
 
-int KOVSimpleHashCompare(void* iA, void* iB) { return iA == iB ? 1 : 0; }
+int KOVSimpleHashCompare(void* iA, void* iB) {
+  return iA == iB ? 1 : 0;
+}
 
 // Elements live densely in _Dense; _Buckets is an open-addressing index into it
 // (0 empty, -1 removed, i+1 for _Dense[i]), kept at most half full.
