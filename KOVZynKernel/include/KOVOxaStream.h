@@ -16,16 +16,21 @@
 #include "KOVStatus.h"
 #include "KOVZynKernelExport.h"
 
-#if __has_include("KOVOxaEnumerations.h")
 #include "KOVOxaEnumerations.h"
-#define KOVOXA_STREAM_HAS_ENUMERATIONS 1
-#else
-#define KOVOXA_STREAM_HAS_ENUMERATIONS 0
-#endif
+
+// Kinds of entity, offered to client code through the stream's overloads; the library itself
+// neither writes nor reads them.
+enum KOVOxaEntityType : int {
+  KOVOxaEntityTypeNode = 0,
+  KOVOxaEntityTypeElement = 1,
+  KOVOxaEntityTypeGeometry = 2,
+  KOVOxaEntityTypePreprocessorEntity = 3,
+  KOVOxaEntityTypeSet = 4,
+  KOVOxaEntityTypeLast = 5
+};
 
 // The value kinds in the order of the stream's operations. The enumerations come in two groups,
 // each listed from its last member to its first.
-#if KOVOXA_STREAM_HAS_ENUMERATIONS
 #define KOVOXA_STREAM_SECOND_ENUMERATIONS(X)                                                       \
   X(KOVOxaValuesDistributionMode)                                                                  \
   X(KOVOxaEntityType)                                                                              \
@@ -52,10 +57,6 @@
   X(KOVOxaListType)                                                                                \
   X(KOVOxaMathType)                                                                                \
   X(KOVOxaValue)
-#else
-#define KOVOXA_STREAM_SECOND_ENUMERATIONS(X)
-#define KOVOXA_STREAM_FIRST_ENUMERATIONS(X)
-#endif
 #define KOVOXA_STREAM_COMPLEXES(X) X(KOVMathComplex) X(KOVMathComplexf)
 #define KOVOXA_STREAM_NUMBERS(X)                                                                   \
   X(double) X(float) X(unsigned int) X(int) X(unsigned short) X(short) X(unsigned char) X(char)

@@ -314,3 +314,60 @@ TEST_F(TypedStream, FileRoundTripInTheOtherOrder) {
   EXPECT_STREQ(text, "A");
   std::remove(path);
 }
+
+namespace {
+// Each enumeration: written as its 4 bytes (scalar and array), read back in both orders.
+template <class E> void CheckEnumeration(const char* iName) {
+  SCOPED_TRACE(iName);
+  KOVMemoryStream bytes;
+  KOVOxaStreamNew s(bytes);
+  const E values[2] = {static_cast<E>(0x01020304), static_cast<E>(7)};
+  ASSERT_EQ(s.Write(values[1]), S_OK);
+  ASSERT_EQ(s.Write(values, 2), S_OK);
+  EXPECT_EQ(bytes.Bytes(), KOVHexBytes("07000000 04030201 07000000"));
+  bytes.Rewind();
+  E one{};
+  E two[2] = {};
+  ASSERT_EQ(s.Read(one), S_OK);
+  ASSERT_EQ(s.Read(two, 2), S_OK);
+  EXPECT_EQ(one, values[1]);
+  EXPECT_EQ(two[0], values[0]);
+  bytes.Rewind();
+  s.SetConversion(1);
+  ASSERT_EQ(s.Read(one), S_OK);
+  ASSERT_EQ(s.Read(two, 2), S_OK);
+  EXPECT_EQ(static_cast<int>(one), 0x07000000);
+  EXPECT_EQ(static_cast<int>(two[0]), 0x04030201);
+  EXPECT_EQ(static_cast<int>(two[1]), 0x07000000);
+  E* none = nullptr;
+  EXPECT_EQ(s.Read(none, 1), E_FAIL);
+  KOV_EXPECT_ERROR(3, "oValues");
+  EXPECT_EQ(s.Read(one), E_FAIL);
+  KOV_EXPECT_ERROR(6, "iSize != oSize");
+}
+} // namespace
+
+TEST_F(TypedStream, EveryEnumerationIsFourBytesInBothOrders) {
+#define KOV_CHECK_ENUMERATION(E) CheckEnumeration<E>(#E);
+  KOVOXA_STREAM_SECOND_ENUMERATIONS(KOV_CHECK_ENUMERATION)
+  KOVOXA_STREAM_FIRST_ENUMERATIONS(KOV_CHECK_ENUMERATION)
+#undef KOV_CHECK_ENUMERATION
+}
+
+TEST_F(TypedStream, EnumerationsAndIntegersInterchange) {
+  KOVMemoryStream bytes;
+  KOVOxaStreamNew s(bytes);
+  ASSERT_EQ(s.Write(KOVOxaDataTypeEntity), S_OK);
+  ASSERT_EQ(s.Write(static_cast<unsigned int>(KOVOxaMathTypeLast)), S_OK);
+  ASSERT_EQ(s.Write(KOVOxaStatusDead | KOVOxaStatusExternalLinked), S_OK);
+  bytes.Rewind();
+  int dataType = -1;
+  KOVOxaMathType mathType = KOVOxaMathTypeScalar;
+  KOVOxaStatus status = KOVOxaStatusDisplayed;
+  ASSERT_EQ(s.Read(dataType), S_OK);
+  ASSERT_EQ(s.Read(mathType), S_OK);
+  ASSERT_EQ(s.Read(status), S_OK);
+  EXPECT_EQ(dataType, 1);
+  EXPECT_EQ(mathType, KOVOxaMathTypeLast);
+  EXPECT_EQ(static_cast<int>(status), 136);
+}
