@@ -6,37 +6,37 @@
 class KOVMathComplex {
 public:
   KOVMathComplex() = default;
-  KOVMathComplex(double iReal, double iImaginary) : _Real(iReal), _Imaginary(iImaginary) {}
-  double Real() const { return _Real; }
-  double Imaginary() const { return _Imaginary; }
-  void SetReal(double iReal) { _Real = iReal; }
-  void SetImaginary(double iImaginary) { _Imaginary = iImaginary; }
+  KOVMathComplex(double iReal, double iImaginary) : _Re(iReal), _Im(iImaginary) {}
+  double Real() const { return _Re; }
+  double Imaginary() const { return _Im; }
+  void SetReal(double iReal) { _Re = iReal; }
+  void SetImaginary(double iImaginary) { _Im = iImaginary; }
   bool operator==(const KOVMathComplex& iOther) const {
-    return _Real == iOther._Real && _Imaginary == iOther._Imaginary;
+    return _Re == iOther._Re && _Im == iOther._Im;
   }
   bool operator!=(const KOVMathComplex& iOther) const { return !(*this == iOther); }
 
 private:
-  double _Real = 0.0;
-  double _Imaginary = 0.0;
+  double _Re = 0.0;
+  double _Im = 0.0;
 };
 
 class KOVMathComplexf {
 public:
   KOVMathComplexf() = default;
-  KOVMathComplexf(float iReal, float iImaginary) : _Real(iReal), _Imaginary(iImaginary) {}
-  float Real() const { return _Real; }
-  float Imaginary() const { return _Imaginary; }
-  void SetReal(float iReal) { _Real = iReal; }
-  void SetImaginary(float iImaginary) { _Imaginary = iImaginary; }
+  KOVMathComplexf(float iReal, float iImaginary) : _Re(iReal), _Im(iImaginary) {}
+  float Real() const { return _Re; }
+  float Imaginary() const { return _Im; }
+  void SetReal(float iReal) { _Re = iReal; }
+  void SetImaginary(float iImaginary) { _Im = iImaginary; }
   bool operator==(const KOVMathComplexf& iOther) const {
-    return _Real == iOther._Real && _Imaginary == iOther._Imaginary;
+    return _Re == iOther._Re && _Im == iOther._Im;
   }
   bool operator!=(const KOVMathComplexf& iOther) const { return !(*this == iOther); }
 
 private:
-  float _Real = 0.0f;
-  float _Imaginary = 0.0f;
+  float _Re = 0.0f;
+  float _Im = 0.0f;
 };
 
 static_assert(sizeof(KOVMathComplex) == 16, "KOVMathComplex is two 8-byte parts");
