@@ -30,4 +30,5 @@ private:
   KOVStream* _Stream;
   char* _Buffer;
   unsigned long long _BufferLength;
+  unsigned long long _UsedLength; // bytes that the last string read wrote
 };

@@ -225,6 +225,7 @@ TEST_F(TypedStream, StringReadsShareOneGrowingBuffer) {
   ASSERT_EQ(s.Write(s1024.c_str(), 0), S_OK);
   ASSERT_EQ(s.Write("short", 0), S_OK);
   ASSERT_EQ(s.Write(big.c_str(), 0), S_OK);
+  ASSERT_EQ(s.Write("ab", 0), S_OK);
   bytes.Rewind();
   EXPECT_EQ(s.GetStringBufferLength(), 1024u);
   const char* first = nullptr;
@@ -247,6 +248,10 @@ TEST_F(TypedStream, StringReadsShareOneGrowingBuffer) {
   ASSERT_EQ(s.Read(fifth), S_OK);
   EXPECT_EQ(fifth, big);
   EXPECT_EQ(s.GetStringBufferLength(), 131072u);
+  const char* sixth = nullptr;
+  ASSERT_EQ(s.Read(sixth), S_OK);
+  EXPECT_EQ(sixth, fifth);
+  EXPECT_EQ(std::string(sixth, 131072), std::string("ab") + std::string(131070, '\0'));
 }
 
 TEST_F(TypedStream, StringReadFailures) {

@@ -13,7 +13,7 @@ const unsigned long long kFirstStringBuffer = 1024;
 }
 
 KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
-    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0) {
+    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0) {
   KOVOXA_GUARD;
   {
     _Buffer = static_cast<char*>(std::calloc(kFirstStringBuffer, 1));
@@ -172,8 +172,11 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
         Tra_OXATraceExpli.TraPutLN("oValues not NULL");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "oValues");
     }
+    // Only the bytes of the previous string can be non-zero: clearing them leaves the whole
+    // buffer zero without touching the rest of a buffer that one long string made large.
     if (_Buffer)
-      std::memset(_Buffer, 0, _BufferLength);
+      std::memset(_Buffer, 0, _UsedLength < _BufferLength ? _UsedLength : _BufferLength);
+    _UsedLength = 0;
     for (unsigned long long i = 0;; ++i) {
       if (i == _BufferLength) {
         // Grows only once the bytes so far have arrived, so the buffer stays within twice the
@@ -184,6 +187,7 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
           std::free(_Buffer);
           _Buffer = nullptr;
           _BufferLength = 0;
+          _UsedLength = 0;
           KOVOXA_FAIL(KOVOxaErrorTypeBAD_ALLOCATION, "_Buffer");
         }
         if (_BufferLength)
@@ -195,6 +199,7 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
       }
       unsigned long moved = 0;
       _Stream->Read(_Buffer + i, 1, &moved);
+      _UsedLength = i + 1;
       KOVOXA_CHECK(moved != 1, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       if (_Buffer[i] == 0)
         break;
