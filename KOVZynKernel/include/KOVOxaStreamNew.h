@@ -1,0 +1,34 @@
+#pragma once
+// The typed stream over a byte stream of the platform. No buffering: each value and each array
+// is one Read or Write of the byte stream, and a transfer of fewer bytes than asked fails with
+// "iSize != oSize". A string is read one byte at a time into a buffer of this object, which
+// grows geometrically from 1024 bytes as long strings arrive (only as far as the byte stream
+// holds bytes) and is reused by every later string read.
+//
+// The byte stream is not owned and must outlive this object.
+#include "KOVOxaStream.h"
+#include "KOVStream.h"
+
+class KOVZYN_EXPORT KOVOxaStreamNew : public KOVOxaStream {
+public:
+  explicit KOVOxaStreamNew(KOVStream& ioStream);
+  ~KOVOxaStreamNew() override;
+
+  HRESULT GetRemaining(unsigned long long& oRemaining) override;
+
+  KOVOXA_STREAM_DECLARE_OVERRIDES
+
+  // Length in bytes of the string buffer (0 when there is none).
+  unsigned long long GetStringBufferLength() const { return _BufferLength; }
+
+private:
+  template <class T> HRESULT PutValue(const T& iValue);
+  template <class T> HRESULT PutValues(const T* iValues, unsigned int iNumber);
+  template <class T> HRESULT GetValue(T& oValue);
+  template <class T> HRESULT GetValues(T* oValues, unsigned int iNumber);
+
+  KOVStream* _Stream;
+  char* _Buffer;
+  unsigned long long _BufferLength;
+  unsigned long long _UsedLength; // bytes that the last string read wrote
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers of the stream tests: the error that the last failing outermost call left (type and
+// detail text), taken and cleared, and byte strings written out as hexadecimal fixtures.
+#include "KOVOxaAnalysisErrors.h"
+#include "KOVTestSupport.h"
+
+#include <string>
+
+struct KOVRecordedError {
+  int Type = 0;
+  std::string Text;
+};
+
+// Reads and clears the library's last error.
+inline KOVRecordedError KOVTakeError() {
+  KOVRecordedError recorded;
+  KOVError* e = KOVError::KOVGetLastError(E_FAIL, nullptr);
+  if (e) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(e)) {
+      recorded.Type = analysis->GetAnalysisErrorType();
+      const char* text = analysis->GetAnalysisParameterChar();
+      recorded.Text = text ? text : "";
+    }
+    e->Release();
+  }
+  KOVTestResetErrors();
+  return recorded;
+}
+
+#define KOV_EXPECT_ERROR(iType, iText)                                                             \
+  do {                                                                                             \
+    KOVRecordedError recorded_ = KOVTakeError();                                                   \
+    EXPECT_EQ(recorded_.Type, (iType));                                                            \
+    EXPECT_EQ(recorded_.Text, std::string(iText));                                                 \
+  } while (0)
+
+// "01 02 ff" -> the three bytes.
+inline std::string KOVHexBytes(const char* iHex) {
+  std::string bytes;
+  int high = -1;
+  for (const char* p = iHex; *p; ++p) {
+    int v = (*p >= '0' && *p <= '9')   ? *p - '0'
+            : (*p >= 'a' && *p <= 'f') ? *p - 'a' + 10
+            : (*p >= 'A' && *p <= 'F') ? *p - 'A' + 10
+                                       : -1;
+    if (v < 0)
+      continue;
+    if (high < 0) {
+      high = v;
+    } else {
+      bytes.push_back(static_cast<char>(high * 16 + v));
+      high = -1;
+    }
+  }
+  return bytes;
+}
+
+// The host byte order the fixtures are written for.
+inline bool KOVHostIsLittleEndian() {
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}
