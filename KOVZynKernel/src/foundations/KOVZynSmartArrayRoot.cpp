@@ -127,6 +127,7 @@ HRESULT KOVZynSmartArrayRoot::AppendSmartArray(const KOVZynSmartArrayRoot& iSmar
   // The last segment before the append (null when the chain was empty): the failure exit cuts
   // the chain back to it.
   KOVZynSmartArrayRoot* previousLast = nullptr;
+  bool appending = false;
   {
     // Appending a chain to itself would walk the segments it is adding.
     for (const KOVZynSmartArrayRoot* segment = this; segment; segment = segment->_NextSmartArray)
@@ -138,6 +139,7 @@ HRESULT KOVZynSmartArrayRoot::AppendSmartArray(const KOVZynSmartArrayRoot& iSmar
         previousLast = previousLast->_NextSmartArray;
     }
     KOVZynSmartArrayRoot* last = previousLast ? previousLast : this;
+    appending = true;
     for (const KOVZynSmartArrayRoot* other = &iSmartArray; other; other = other->_NextSmartArray) {
       if (other != &iSmartArray && other->IsEmpty())
         break;
@@ -149,7 +151,7 @@ HRESULT KOVZynSmartArrayRoot::AppendSmartArray(const KOVZynSmartArrayRoot& iSmar
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
   if (previousLast)
     previousLast->DestroyFollowingSegments();
-  else
+  else if (appending)
     ClearSegment();
   KOVOXA_EXIT_END
   return E_FAIL;
