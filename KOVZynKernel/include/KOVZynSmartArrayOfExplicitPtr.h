@@ -1,5 +1,6 @@
 #pragma once
-// Smart array of KOVOxaModelDataRoot* values (8 bytes each).
+// Smart array of KOVOxaModelDataRoot* values (8 bytes each). A refused index reads
+// as a null pointer.
 #include "KOVZynSmartArray.h"
 
 class KOVOxaModelDataRoot;

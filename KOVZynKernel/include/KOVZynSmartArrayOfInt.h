@@ -1,5 +1,5 @@
 #pragma once
-// Smart array of int values (4 bytes each).
+// Smart array of int values (4 bytes each). A refused index reads 0x80004005.
 #include "KOVZynSmartArray.h"
 
 class KOVZYN_EXPORT KOVZynSmartArrayOfInt : public KOVZynSmartArray {

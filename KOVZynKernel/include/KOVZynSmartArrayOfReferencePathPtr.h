@@ -1,5 +1,6 @@
 #pragma once
-// Smart array of KOVZynReferencePath* values (8 bytes each).
+// Smart array of KOVZynReferencePath* values (8 bytes each). A refused index reads
+// as a null pointer.
 #include "KOVZynSmartArray.h"
 
 class KOVZynReferencePath;
