@@ -92,8 +92,11 @@ HRESULT KOVOxaPhysicalDescriptionCardinality::AppendValuesInCardinality(short iV
         short* values = new (std::nothrow) short[_NbValuesInCardinality + 1];
         KOVOXA_CHECK(!values, KOVOxaErrorTypeBAD_ALLOCATION,
                      "_CardinalityValues._ShortSequence = new short[_NbValuesInCardinality+1]");
-        for (unsigned short i = 0; i < _NbValuesInCardinality; ++i)
-          values[i] = ValueAt(i);
+        if (_NbValuesInCardinality >= 3)
+          std::memcpy(values, _CardinalityValues._ShortSequence,
+                      sizeof(short) * _NbValuesInCardinality);
+        else
+          std::memcpy(values, _CardinalityValues._ShortInterval, sizeof(short) * 2);
         values[_NbValuesInCardinality] = iValue;
         if (_NbValuesInCardinality >= 3)
           delete[] _CardinalityValues._ShortSequence;
