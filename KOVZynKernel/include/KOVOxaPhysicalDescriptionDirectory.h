@@ -36,7 +36,9 @@ public:
 
   const int& GetPhysicalDescriptionVersion() const { return _PhysicalDescriptionVersion; }
   const int& GetNumberOfPhysicalDescription() const { return _NbOfPhysicalDescription; }
-  const char* GetPhysicalDescriptionName() const { return _PhysicalDescriptionName.ConvertToChar(); }
+  const char* GetPhysicalDescriptionName() const {
+    return _PhysicalDescriptionName.ConvertToChar();
+  }
   unsigned char IsCertifiedInputSourceFiles() const { return _IsCertifiedInputSourceFiles; }
   unsigned char IsMandatoryCertifiedSource() const { return _IsMandatoryCertifiedSource; }
 
@@ -111,8 +113,7 @@ protected:
   HRESULT GetTemporaryChildren(int*& oTemporaryChildren);
   HRESULT GetTemporaryParents(int*& oTemporaryParents);
   HRESULT GetTemporaryApplyBy(int*& oTemporaryApplyBy);
-  HRESULT GetTemporaryApplyTo(int*& oTemporaryApplyTo,
-                              KOVOxaPosition*& oTemporaryApplyToPosition);
+  HRESULT GetTemporaryApplyTo(int*& oTemporaryApplyTo, KOVOxaPosition*& oTemporaryApplyToPosition);
 
   // Completion: parents, apply-by lists, maxima, aliases, transformed and scalable flags and,
   // when asked, the display names from the rules set's message catalog.

@@ -9,8 +9,13 @@ enum KOVOxaDataType : int {
   KOVOxaDataTypeEntity = 1,
   KOVOxaDataTypeCharac = 2
 };
-enum KOVOxaValue : int { KOVOxaValueNode = 8, KOVOxaValueElement = 9, KOVOxaValueGroup = 17,
-                         KOVOxaValueIExpression = 18, KOVOxaValueLast = 22 };
+enum KOVOxaValue : int {
+  KOVOxaValueNode = 8,
+  KOVOxaValueElement = 9,
+  KOVOxaValueGroup = 17,
+  KOVOxaValueIExpression = 18,
+  KOVOxaValueLast = 22
+};
 enum KOVOxaMathType : int { KOVOxaMathTypeScalar = 0 };
 enum KOVOxaPosition : int { KOVOxaPositionLast = 13 };
 enum KOVOxaDof : int { KOVOxaDofNone = 0 };

@@ -13,7 +13,7 @@ KOVZYN_EXPORT void* KOVOxaPhysicalDescriptionPoolNew(size_t iSize, KOVPool*& ioP
                                                      const char* iPoolName) noexcept;
 KOVZYN_EXPORT void KOVOxaPhysicalDescriptionPoolDelete(void* iBlock, KOVPool* iPool) noexcept;
 
-#define KOVOXA_PHYSICAL_DESCRIPTION_POOL(iClass, iPoolMember)                                     \
+#define KOVOXA_PHYSICAL_DESCRIPTION_POOL(iClass, iPoolMember)                                      \
 public:                                                                                            \
   static void* operator new(size_t iSize) noexcept {                                               \
     return KOVOxaPhysicalDescriptionPoolNew(iSize, iPoolMember, #iClass);                          \

@@ -41,8 +41,9 @@ public:
   virtual HRESULT GetCardinality(KOVOxaPhysicalDescriptionCardinality*& oCardinality) const;
   virtual HRESULT AppendReferToReferenceToPhysicalType(const int& iPhysicalType);
   virtual HRESULT AppendDimensionedByReferenceToPhysicalType(const int& iPhysicalType);
-  virtual HRESULT GetExtensionList(KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType,
-                                   KOVOxaPhysicalDescriptionReferenceList*& oList);
+  virtual HRESULT
+  GetExtensionList(KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType,
+                   KOVOxaPhysicalDescriptionReferenceList*& oList);
   virtual uint64_t GetAllocatedSize() const;
 
   int GetPhysicalType() const { return _PhysicalType; }
@@ -61,7 +62,8 @@ public:
   int GetApplyToDimension() const;
 
 protected:
-  virtual HRESULT SetExtensionContent(KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType);
+  virtual HRESULT
+  SetExtensionContent(KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType);
   KOVOxaPhysicalDescriptionReference(const KOVOxaPhysicalDescriptionReference& iReference);
 
   HRESULT SetIsMandatory();
@@ -97,7 +99,8 @@ public:
   uint64_t GetAllocatedSize() const override;
 
 protected:
-  HRESULT SetExtensionContent(KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType) override;
+  HRESULT SetExtensionContent(
+      KOVOxaPhysicalDescriptionReferenceType iPhysicalDescriptionReferenceType) override;
 
 private:
   HRESULT AppendToSubList(KOVOxaPhysicalDescriptionReferenceType iKind, const int& iPhysicalType);

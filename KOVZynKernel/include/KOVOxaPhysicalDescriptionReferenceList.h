@@ -60,7 +60,8 @@ public:
 
 protected:
   HRESULT LockIncrementReferenceToPhysicalType();
-  HRESULT GetCurrentReferenceToPhysicalType(KOVOxaPhysicalDescriptionReference*& oCurrentReference) const;
+  HRESULT
+  GetCurrentReferenceToPhysicalType(KOVOxaPhysicalDescriptionReference*& oCurrentReference) const;
   HRESULT SetCurrentIsMandatory();
   HRESULT SetCurrentIsReferedTo();
   HRESULT SetCurrentIsDimensionedBy();

@@ -25,9 +25,8 @@ TEST_F(CardinalityTest, UnspecifiedRefusesValuesAndMatching) {
   EXPECT_EQ(TakeRulesError(), Err(6, kUnspecifiedText));
   EXPECT_EQ(c.IsNumberOfInstanceMatching(0), 0);
   EXPECT_EQ(TakeRulesError(), Err(6, kUnspecifiedText));
-  EXPECT_DEATH(c.GetNbValuesInCardinality(),
-               "AssertionFailed:_CardinalityType != "
-               "KOVOxaPhysicalDescriptionCardinalityTypeUnspecified");
+  EXPECT_DEATH(c.GetNbValuesInCardinality(), "AssertionFailed:_CardinalityType != "
+                                             "KOVOxaPhysicalDescriptionCardinalityTypeUnspecified");
 }
 
 TEST_F(CardinalityTest, TypeIsSetOnceAndOnlyToAKnownKind) {

@@ -173,17 +173,16 @@ TEST_F(ReferenceListTest, ExtendingTheCurrentEntry) {
   EXPECT_EQ(referTo->GetPhysicalDescriptionReferenceType(), kReferTo);
   EXPECT_EQ(Types(*referTo), (std::vector<int>{12, 12}));
   List* dimensionedBy = referTo;
-  EXPECT_EQ(current->GetExtensionList(KOVOxaPhysicalDescriptionReferenceTypeDimensionedBy,
-                                      dimensionedBy),
-            S_OK);
+  EXPECT_EQ(
+      current->GetExtensionList(KOVOxaPhysicalDescriptionReferenceTypeDimensionedBy, dimensionedBy),
+      S_OK);
   EXPECT_EQ(dimensionedBy, nullptr);
   EXPECT_EQ(current->GetExtensionList(kChildren, referTo), E_FAIL);
   EXPECT_EQ(referTo, nullptr);
-  EXPECT_EQ(TakeRulesError(),
-            Err(6, "!(iPhysicalDescriptionReferenceType == "
-                   "KOVOxaPhysicalDescriptionReferenceTypeReferTo || "
-                   "iPhysicalDescriptionReferenceType == "
-                   "KOVOxaPhysicalDescriptionReferenceTypeDimensionedBy)"));
+  EXPECT_EQ(TakeRulesError(), Err(6, "!(iPhysicalDescriptionReferenceType == "
+                                     "KOVOxaPhysicalDescriptionReferenceTypeReferTo || "
+                                     "iPhysicalDescriptionReferenceType == "
+                                     "KOVOxaPhysicalDescriptionReferenceTypeDimensionedBy)"));
 }
 
 TEST_F(ReferenceListTest, PoolFailuresKeepTheList) {

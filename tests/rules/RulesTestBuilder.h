@@ -18,6 +18,8 @@
 #include <vector>
 
 struct RulesChild {
+  RulesChild(const char* iId, int iMandatory = 0, int iCombinable = 1, int iCollectable = 1)
+      : Id(iId), Mandatory(iMandatory), Combinable(iCombinable), Collectable(iCollectable) {}
   std::string Id;
   int Mandatory = 0;
   int Combinable = 1;
@@ -30,15 +32,21 @@ struct RulesChild {
 };
 
 struct RulesApplyTo {
+  RulesApplyTo(const char* iId, int iPosition, int iDimension)
+      : Id(iId), Position(iPosition), Dimension(iDimension) {}
   std::string Id;
   int Position = 0;
   int Dimension = 0;
 };
 
 struct RulesType {
+  RulesType() = default;
+  RulesType(const char* iId, const char* iName, KOVOxaDataType iDataType, int iValueType,
+            const char* iUnit = "")
+      : Id(iId), Name(iName), DataType(iDataType), ValueType(iValueType), Unit(iUnit) {}
   std::string Id;
   std::string Name;
-  KOVOxaDataType DataType;
+  KOVOxaDataType DataType = KOVOxaDataTypeSet;
   int ValueType = 22;
   std::string Unit;
   std::string Connectivity;

@@ -147,7 +147,8 @@ HRESULT KOVOxaPhysicalDescriptionBase::GetAuthorizedValuesList(
 }
 
 HRESULT
-KOVOxaPhysicalDescriptionBase::GetParentsList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionBase::GetParentsList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   oList = const_cast<KOVOxaPhysicalDescriptionReferenceList*>(&_Parents);
   return S_OK;
 }
@@ -278,7 +279,9 @@ int KOVOxaPhysicalDescriptionBase::GetMathDimension() const {
 HRESULT KOVOxaPhysicalDescriptionBase::SetMathDimension(int iMathDimension) {
   KOVOXA_FORWARD_STATUS(SetMathDimension(iMathDimension));
 }
-int KOVOxaPhysicalDescriptionBase::GetRepeat() const { KOVOXA_FORWARD_VALUE(GetRepeat(), 0); }
+int KOVOxaPhysicalDescriptionBase::GetRepeat() const {
+  KOVOXA_FORWARD_VALUE(GetRepeat(), 0);
+}
 HRESULT KOVOxaPhysicalDescriptionBase::SetRepeat(int iRepeat) {
   KOVOXA_FORWARD_STATUS(SetRepeat(iRepeat));
 }
@@ -296,15 +299,18 @@ HRESULT KOVOxaPhysicalDescriptionBase::SetIsScalable(KOVOxaValue iValueType,
   KOVOXA_FORWARD_STATUS(SetIsScalable(iValueType, iIsScalable));
 }
 HRESULT
-KOVOxaPhysicalDescriptionBase::GetChildrenList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionBase::GetChildrenList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   KOVOXA_FORWARD_STATUS(GetChildrenList(oList));
 }
 HRESULT
-KOVOxaPhysicalDescriptionBase::GetApplyToList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionBase::GetApplyToList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   KOVOXA_FORWARD_STATUS(GetApplyToList(oList));
 }
 HRESULT
-KOVOxaPhysicalDescriptionBase::GetApplyByList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionBase::GetApplyByList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   KOVOXA_FORWARD_STATUS(GetApplyByList(oList));
 }
 
@@ -351,8 +357,10 @@ int KOVOxaPhysicalDescriptionBase::Compare(void* iPhysicalDescriptionBase1Ptr,
                                            void* iPhysicalDescriptionBase2Ptr) {
   KOVOXA_ASSERT(iPhysicalDescriptionBase1Ptr && iPhysicalDescriptionBase2Ptr,
                 "iPhysicalDescriptionBase1Ptr && iPhysicalDescriptionBase2Ptr");
-  const char* Id1 = static_cast<KOVOxaPhysicalDescriptionBase*>(iPhysicalDescriptionBase1Ptr)->_Identity;
-  const char* Id2 = static_cast<KOVOxaPhysicalDescriptionBase*>(iPhysicalDescriptionBase2Ptr)->_Identity;
+  const char* Id1 =
+      static_cast<KOVOxaPhysicalDescriptionBase*>(iPhysicalDescriptionBase1Ptr)->_Identity;
+  const char* Id2 =
+      static_cast<KOVOxaPhysicalDescriptionBase*>(iPhysicalDescriptionBase2Ptr)->_Identity;
   KOVOXA_ASSERT(Id1 && Id2, "Id1 && Id2");
   return std::strcmp(Id1, Id2) == 0 ? 1 : 0;
 }
@@ -405,8 +413,10 @@ int KOVOxaPhysicalDescriptionAlias::Compare(void* iPhysicalDescriptionAlias1Ptr,
                                             void* iPhysicalDescriptionAlias2Ptr) {
   KOVOXA_ASSERT(iPhysicalDescriptionAlias1Ptr && iPhysicalDescriptionAlias2Ptr,
                 "iPhysicalDescriptionAlias1Ptr && iPhysicalDescriptionAlias2Ptr");
-  const char* Id1 = static_cast<KOVOxaPhysicalDescriptionAlias*>(iPhysicalDescriptionAlias1Ptr)->_Identity;
-  const char* Id2 = static_cast<KOVOxaPhysicalDescriptionAlias*>(iPhysicalDescriptionAlias2Ptr)->_Identity;
+  const char* Id1 =
+      static_cast<KOVOxaPhysicalDescriptionAlias*>(iPhysicalDescriptionAlias1Ptr)->_Identity;
+  const char* Id2 =
+      static_cast<KOVOxaPhysicalDescriptionAlias*>(iPhysicalDescriptionAlias2Ptr)->_Identity;
   KOVOXA_ASSERT(Id1 && Id2, "Id1 && Id2");
   return std::strcmp(Id1, Id2) == 0 ? 1 : 0;
 }

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <new>
 
-KOVPool* KOVOxaPhysicalDescriptionCardinality::S_KOVOxaPhysicalDescriptionCardinalityPool =
-    nullptr;
+KOVPool* KOVOxaPhysicalDescriptionCardinality::S_KOVOxaPhysicalDescriptionCardinalityPool = nullptr;
 
 namespace {
 bool IsSequenceOnHeap(uint16_t iType, uint16_t iCount) {
@@ -127,8 +126,9 @@ HRESULT KOVOxaPhysicalDescriptionCardinality::GetSingleValueInCardinality(short&
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaPhysicalDescriptionCardinality::GetValuesInCardinalityInterval(
-    short& oLowerValue, short& oUpperValue) const {
+HRESULT
+KOVOxaPhysicalDescriptionCardinality::GetValuesInCardinalityInterval(short& oLowerValue,
+                                                                     short& oUpperValue) const {
   KOVOXA_GUARD;
   oLowerValue = 0;
   oUpperValue = 0;

@@ -60,7 +60,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::Reset() {
 }
 
 HRESULT
-KOVOxaPhysicalDescriptionDirectory::SetNunberOfPhysicalDescription(int iNunberOfPhysicalDescription) {
+KOVOxaPhysicalDescriptionDirectory::SetNunberOfPhysicalDescription(
+    int iNunberOfPhysicalDescription) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(iNunberOfPhysicalDescription <= 0, KOVOxaErrorTypeINVALID_CONDITION,
@@ -84,10 +85,9 @@ KOVOxaPhysicalDescriptionDirectory::SetNunberOfPhysicalDescription(int iNunberOf
       KOVOXA_CHECK(!_ArrayOfPhysicalDescription[i], KOVOxaErrorTypeBAD_ALLOCATION,
                    "_ArrayOfPhysicalDescription[i] = new KOVOxaPhysicalDescriptionBase()");
     }
-    _PhysicalDescriptionFinder = new (std::nothrow)
-        KOVSysSimpleHashTable((int)KOVOxaPhysicalDescriptionBase::GetHashModuleFactor(),
-                              KOVOxaPhysicalDescriptionBase::Hash,
-                              KOVOxaPhysicalDescriptionBase::Compare);
+    _PhysicalDescriptionFinder = new (std::nothrow) KOVSysSimpleHashTable(
+        (int)KOVOxaPhysicalDescriptionBase::GetHashModuleFactor(),
+        KOVOxaPhysicalDescriptionBase::Hash, KOVOxaPhysicalDescriptionBase::Compare);
     KOVOXA_CHECK(!_PhysicalDescriptionFinder, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_PhysicalDescriptionFinder = new "
                  "KOVSysSimpleHashTable(KOVOxaPhysicalDescriptionBase::GetHashModuleFactor(), "
@@ -103,9 +103,10 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::InitializePhysicalDescription(
   {
     KOVOXA_CHECK(!_ArrayOfPhysicalDescription, KOVOxaErrorTypeNULL_POINTER,
                  "_ArrayOfPhysicalDescription");
-    KOVOXA_CHECK(iPhysicalDescriptionId < 0 || iPhysicalDescriptionId >= _NbOfPhysicalDescription,
-                 KOVOxaErrorTypeINVALID_CONDITION,
-                 "iPhysicalDescriptionId < 0 || iPhysicalDescriptionId >= _NbOfPhysicalDescription");
+    KOVOXA_CHECK(
+        iPhysicalDescriptionId < 0 || iPhysicalDescriptionId >= _NbOfPhysicalDescription,
+        KOVOxaErrorTypeINVALID_CONDITION,
+        "iPhysicalDescriptionId < 0 || iPhysicalDescriptionId >= _NbOfPhysicalDescription");
     KOVOxaPhysicalDescriptionBase* aPhysicalDescription =
         _ArrayOfPhysicalDescription[iPhysicalDescriptionId];
     KOVOXA_CHECK(!aPhysicalDescription, KOVOxaErrorTypeNULL_POINTER,
@@ -126,8 +127,7 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::InitializePhysicalDescription(
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::LocateIdentity(const char* iIdentity,
-                                                           int& oPhysicalType,
-                                                           bool& oFound) const {
+                                                           int& oPhysicalType, bool& oFound) const {
   KOVOXA_GUARD;
   oFound = false;
   {
@@ -245,8 +245,9 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeIdentity(int iPhysica
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeDataType(int iPhysicalType,
-                                                                    KOVOxaDataType& oDataType) const {
+HRESULT
+KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeDataType(int iPhysicalType,
+                                                            KOVOxaDataType& oDataType) const {
   KOVOXA_GUARD;
   oDataType = (KOVOxaDataType)6;
   {
@@ -258,8 +259,9 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeDataType(int iPhysica
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeValueType(int iPhysicalType,
-                                                                     KOVOxaValue& oValueType) const {
+HRESULT
+KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeValueType(int iPhysicalType,
+                                                             KOVOxaValue& oValueType) const {
   KOVOXA_GUARD;
   oValueType = KOVOxaValueLast;
   {

@@ -51,7 +51,8 @@ const char* const kTransformed[] = {"3D_COORDINATES",      "ORIGIN_COORDINATE",
 
 constexpr KOVOxaValue kCategories[] = {(KOVOxaValue)13, (KOVOxaValue)14, (KOVOxaValue)15};
 
-#define KOVOXA_DESCRIPTION_TEXT "aPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalDescription]"
+#define KOVOXA_DESCRIPTION_TEXT                                                                    \
+  "aPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalDescription]"
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
 
@@ -67,7 +68,8 @@ bool IsPlainName(const std::string& iName) {
 }
 } // namespace
 
-HRESULT KOVOxaPhysicalDescriptionDirectory::ComputeReverseLink(unsigned char iLoadNLSCatalog) const {
+HRESULT
+KOVOxaPhysicalDescriptionDirectory::ComputeReverseLink(unsigned char iLoadNLSCatalog) const {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(_ReverseLinkAlreadyComputed, KOVOxaErrorTypeINVALID_CONDITION,
@@ -104,7 +106,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LoadNLSCatalog() const {
       KOVOXA_CALL(DescriptionAt(k, aPhysicalDescription, KOVOXA_DESCRIPTION_TEXT));
       if (!aPhysicalDescription->GetIdentity())
         continue;
-      KOVMsg message = KOVMsgCatalog::GetCatalogMsg(name.c_str(), aPhysicalDescription->GetIdentity());
+      KOVMsg message =
+          KOVMsgCatalog::GetCatalogMsg(name.c_str(), aPhysicalDescription->GetIdentity());
       if (!message.IsEmpty())
         aPhysicalDescription->SetName(message.BuildMessage());
     }

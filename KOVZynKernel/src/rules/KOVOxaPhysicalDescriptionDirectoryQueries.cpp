@@ -31,10 +31,10 @@ const ListQuery kParents = {&Base::GetParentsList, DataTypeRule::None, "oAuthori
 const ListQuery kApplyBy = {&Base::GetApplyByList, DataTypeRule::None, "oAuthorizedApplyBy",
                             "oNumberOfApplyBy > GetMaxNbOfApplyBy()",
                             "oAuthorizedApplyBy = new KOVOxaPhysicalType[oNumberOfApplyBy]"};
-const ListQuery kValues = {
-    &Base::GetAuthorizedValuesList, DataTypeRule::OnlyCharacteristic, "oAuthorizedValues",
-    "oNumberOfAuthorizedValues > GetMaxNbOfAuthorizedValues()",
-    "oAuthorizedValues = new KOVOxaPhysicalType[oNumberOfAuthorizedValues]"};
+const ListQuery kValues = {&Base::GetAuthorizedValuesList, DataTypeRule::OnlyCharacteristic,
+                           "oAuthorizedValues",
+                           "oNumberOfAuthorizedValues > GetMaxNbOfAuthorizedValues()",
+                           "oAuthorizedValues = new KOVOxaPhysicalType[oNumberOfAuthorizedValues]"};
 
 HRESULT RunListQuery(const KOVOxaPhysicalDescriptionDirectory& iDirectory, const int& iPhysicalType,
                      int iMaximum, const ListQuery& iQuery, int& oNumber, int*& oArray) {
@@ -261,9 +261,10 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeReferedToPhysicalType
   return E_FAIL;
 }
 
-unsigned char KOVOxaPhysicalDescriptionDirectory::ChildFlag(
-    const int& iCharacPhysicalType, const int& iParentPhysicalType,
-    unsigned char (Reference::*iReader)() const) const {
+unsigned char KOVOxaPhysicalDescriptionDirectory::ChildFlag(const int& iCharacPhysicalType,
+                                                            const int& iParentPhysicalType,
+                                                            unsigned char (Reference::*iReader)()
+                                                                const) const {
   KOVOXA_GUARD;
   {
     const Base* aCharac = nullptr;
@@ -281,13 +282,15 @@ unsigned char KOVOxaPhysicalDescriptionDirectory::ChildFlag(
   return 0;
 }
 
-unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeMandatory(
-    const int& iCharacPhysicalType, const int& iParentPhysicalType) const {
+unsigned char
+KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeMandatory(const int& iCharacPhysicalType,
+                                                            const int& iParentPhysicalType) const {
   return ChildFlag(iCharacPhysicalType, iParentPhysicalType, &Reference::IsMandatory);
 }
 
-unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeCombinable(
-    const int& iCharacPhysicalType, const int& iParentPhysicalType) const {
+unsigned char
+KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeCombinable(const int& iCharacPhysicalType,
+                                                             const int& iParentPhysicalType) const {
   return ChildFlag(iCharacPhysicalType, iParentPhysicalType, &Reference::IsCombinable);
 }
 
@@ -336,8 +339,8 @@ unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeDimensionedBy(
   return 0;
 }
 
-unsigned char
-KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeNeedToBeTransformed(int iCharacPhysicalType) const {
+unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeNeedToBeTransformed(
+    int iCharacPhysicalType) const {
   KOVOXA_GUARD;
   {
     const Base* aCharac = nullptr;
@@ -366,8 +369,8 @@ unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeScalableForCateg
   return 0;
 }
 
-HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryAuthorizedValues(
-    int*& oTemporaryAuthorizedValues) {
+HRESULT
+KOVOxaPhysicalDescriptionDirectory::GetTemporaryAuthorizedValues(int*& oTemporaryAuthorizedValues) {
   return HandOutScratch(_TemporaryAuthorizedValues, _MaxNbOfAuthorizedValues,
                         oTemporaryAuthorizedValues, "oTemporaryAuthorizedValues",
                         "_TemporaryAuthorizedValues = new "
@@ -376,9 +379,10 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryAuthorizedValues(
 
 HRESULT
 KOVOxaPhysicalDescriptionDirectory::GetTemporaryReferedToValues(int*& oTemporaryReferedToValues) {
-  return HandOutScratch(_TemporaryReferedToValues, _MaxNbOfReferedToValues,
-                        oTemporaryReferedToValues, "oTemporaryReferedToValues",
-                        "_TemporaryReferedToValues = new KOVOxaPhysicalType[_MaxNbOfReferedToValues]");
+  return HandOutScratch(
+      _TemporaryReferedToValues, _MaxNbOfReferedToValues, oTemporaryReferedToValues,
+      "oTemporaryReferedToValues",
+      "_TemporaryReferedToValues = new KOVOxaPhysicalType[_MaxNbOfReferedToValues]");
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryChildren(int*& oTemporaryChildren) {
@@ -388,14 +392,12 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryChildren(int*& oTemporar
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryParents(int*& oTemporaryParents) {
-  return HandOutScratch(_TemporaryParents, _MaxNbOfParents, oTemporaryParents,
-                        "oTemporaryParents",
+  return HandOutScratch(_TemporaryParents, _MaxNbOfParents, oTemporaryParents, "oTemporaryParents",
                         "_TemporaryParents = new KOVOxaPhysicalType[_MaxNbOfParents]");
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::GetTemporaryApplyBy(int*& oTemporaryApplyBy) {
-  return HandOutScratch(_TemporaryApplyBy, _MaxNbOfApplyBy, oTemporaryApplyBy,
-                        "oTemporaryApplyBy",
+  return HandOutScratch(_TemporaryApplyBy, _MaxNbOfApplyBy, oTemporaryApplyBy, "oTemporaryApplyBy",
                         "_TemporaryApplyBy = new KOVOxaPhysicalType[_MaxNbOfApplyBy]");
 }
 

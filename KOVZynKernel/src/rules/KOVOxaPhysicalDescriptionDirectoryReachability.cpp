@@ -4,8 +4,9 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVRawCollint.h"
 
-unsigned char KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeReachable(
-    int iTargetPhysicalType, int iStartPhysicalType) const {
+unsigned char
+KOVOxaPhysicalDescriptionDirectory::IsPhysicalTypeReachable(int iTargetPhysicalType,
+                                                            int iStartPhysicalType) const {
   KOVRawCollint aPath(0);
   KOVRawCollint aVisited(0);
   return IsPhysicalTypeReachable(iTargetPhysicalType, iStartPhysicalType, aPath, aVisited);

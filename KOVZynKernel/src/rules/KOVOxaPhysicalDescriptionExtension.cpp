@@ -42,20 +42,42 @@ template <class Field> HRESULT SetCategoryOnce(Field& ioField, unsigned char iFl
 // Defaults.
 
 KOVOxaPhysicalDescriptionExtension::~KOVOxaPhysicalDescriptionExtension() = default;
-HRESULT KOVOxaPhysicalDescriptionExtension::SetUnit(const KOVUnicodeString&) { return E_FAIL; }
-const char* KOVOxaPhysicalDescriptionExtension::GetUnit() const { return nullptr; }
+HRESULT KOVOxaPhysicalDescriptionExtension::SetUnit(const KOVUnicodeString&) {
+  return E_FAIL;
+}
+const char* KOVOxaPhysicalDescriptionExtension::GetUnit() const {
+  return nullptr;
+}
 HRESULT KOVOxaPhysicalDescriptionExtension::SetConnectivity(const KOVUnicodeString&) {
   return E_FAIL;
 }
-const char* KOVOxaPhysicalDescriptionExtension::GetConnectivity() const { return nullptr; }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetMathType(const KOVOxaMathType&) { return E_FAIL; }
-KOVOxaMathType KOVOxaPhysicalDescriptionExtension::GetMathType() { return (KOVOxaMathType)6; }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetMathDimension(int) { return E_FAIL; }
-int KOVOxaPhysicalDescriptionExtension::GetMathDimension() const { return 0; }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetIsTransformed(unsigned char) { return E_FAIL; }
-unsigned char KOVOxaPhysicalDescriptionExtension::IsTransformed() const { return 0; }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetRepeat(int) { return E_FAIL; }
-int KOVOxaPhysicalDescriptionExtension::GetRepeat() const { return 0; }
+const char* KOVOxaPhysicalDescriptionExtension::GetConnectivity() const {
+  return nullptr;
+}
+HRESULT KOVOxaPhysicalDescriptionExtension::SetMathType(const KOVOxaMathType&) {
+  return E_FAIL;
+}
+KOVOxaMathType KOVOxaPhysicalDescriptionExtension::GetMathType() {
+  return (KOVOxaMathType)6;
+}
+HRESULT KOVOxaPhysicalDescriptionExtension::SetMathDimension(int) {
+  return E_FAIL;
+}
+int KOVOxaPhysicalDescriptionExtension::GetMathDimension() const {
+  return 0;
+}
+HRESULT KOVOxaPhysicalDescriptionExtension::SetIsTransformed(unsigned char) {
+  return E_FAIL;
+}
+unsigned char KOVOxaPhysicalDescriptionExtension::IsTransformed() const {
+  return 0;
+}
+HRESULT KOVOxaPhysicalDescriptionExtension::SetRepeat(int) {
+  return E_FAIL;
+}
+int KOVOxaPhysicalDescriptionExtension::GetRepeat() const {
+  return 0;
+}
 
 HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalable(KOVOxaValue iValueType,
                                                           unsigned char iIsScalable) {
@@ -85,43 +107,59 @@ unsigned char KOVOxaPhysicalDescriptionExtension::IsScalable(KOVOxaValue iValueT
 }
 
 HRESULT
-KOVOxaPhysicalDescriptionExtension::GetChildrenList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionExtension::GetChildrenList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   oList = nullptr;
   return S_OK;
 }
 HRESULT
-KOVOxaPhysicalDescriptionExtension::GetApplyToList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionExtension::GetApplyToList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   oList = nullptr;
   return S_OK;
 }
 HRESULT
-KOVOxaPhysicalDescriptionExtension::GetApplyByList(KOVOxaPhysicalDescriptionReferenceList*& oList) const {
+KOVOxaPhysicalDescriptionExtension::GetApplyByList(
+    KOVOxaPhysicalDescriptionReferenceList*& oList) const {
   oList = nullptr;
   return S_OK;
 }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalableForMass(unsigned char) { return E_FAIL; }
-unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForMass() const { return 0; }
-HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalableForLoad(unsigned char) { return E_FAIL; }
-unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForLoad() const { return 0; }
+HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalableForMass(unsigned char) {
+  return E_FAIL;
+}
+unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForMass() const {
+  return 0;
+}
+HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalableForLoad(unsigned char) {
+  return E_FAIL;
+}
+unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForLoad() const {
+  return 0;
+}
 HRESULT KOVOxaPhysicalDescriptionExtension::SetIsScalableForRestraint(unsigned char) {
   return E_FAIL;
 }
-unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForRestraint() const { return 0; }
+unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForRestraint() const {
+  return 0;
+}
 
 // Characteristic.
 
-KOVOxaPhysicalDescriptionExtensionForCharacteristic::KOVOxaPhysicalDescriptionExtensionForCharacteristic()
+KOVOxaPhysicalDescriptionExtensionForCharacteristic::
+    KOVOxaPhysicalDescriptionExtensionForCharacteristic()
     : _Repeat(1), _MathDimension(1), _IsTransformed(0), _IsScalableForMass(kNotSet),
       _IsScalableForLoad(kNotSet), _IsScalableForRestraint(kNotSet), _MathType((KOVOxaMathType)6),
       _Unit(nullptr) {}
 
-KOVOxaPhysicalDescriptionExtensionForCharacteristic::~KOVOxaPhysicalDescriptionExtensionForCharacteristic() {
+KOVOxaPhysicalDescriptionExtensionForCharacteristic::
+    ~KOVOxaPhysicalDescriptionExtensionForCharacteristic() {
   // A characteristic without unit holds no text: only a stored unit is freed.
   if (_Unit && Alloc::Free(&_Unit, "_Unit") != KOVOxaErrorTypeOK)
     KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
 }
 
-HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetUnit(const KOVUnicodeString& iUnit) {
+HRESULT
+KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetUnit(const KOVUnicodeString& iUnit) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(_Unit, KOVOxaErrorTypeINVALID_CONDITION, "_Unit");
@@ -133,7 +171,8 @@ HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetUnit(const KOVUn
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetMathType(const KOVOxaMathType& iMathType) {
+HRESULT
+KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetMathType(const KOVOxaMathType& iMathType) {
   _MathType = iMathType;
   return S_OK;
 }
@@ -143,7 +182,8 @@ HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetMathDimension(in
   return S_OK;
 }
 
-HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsTransformed(unsigned char iIsTransformed) {
+HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsTransformed(
+    unsigned char iIsTransformed) {
   _IsTransformed = iIsTransformed & 0xF;
   return S_OK;
 }
@@ -157,7 +197,8 @@ uint64_t KOVOxaPhysicalDescriptionExtensionForCharacteristic::GetAllocatedSize()
   return sizeof(*this) + (_Unit ? std::strlen(_Unit) : 0);
 }
 
-HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForMass(unsigned char iIsScalable) {
+HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForMass(
+    unsigned char iIsScalable) {
   unsigned field = _IsScalableForMass;
   HRESULT hr = SetCategoryOnce(field, iIsScalable);
   _IsScalableForMass = field;
@@ -166,7 +207,8 @@ HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForMas
 unsigned char KOVOxaPhysicalDescriptionExtensionForCharacteristic::IsScalableForMass() const {
   return _IsScalableForMass == kNotSet ? 0 : _IsScalableForMass;
 }
-HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForLoad(unsigned char iIsScalable) {
+HRESULT KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForLoad(
+    unsigned char iIsScalable) {
   unsigned field = _IsScalableForLoad;
   HRESULT hr = SetCategoryOnce(field, iIsScalable);
   _IsScalableForLoad = field;
@@ -176,7 +218,8 @@ unsigned char KOVOxaPhysicalDescriptionExtensionForCharacteristic::IsScalableFor
   return _IsScalableForLoad == kNotSet ? 0 : _IsScalableForLoad;
 }
 HRESULT
-KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForRestraint(unsigned char iIsScalable) {
+KOVOxaPhysicalDescriptionExtensionForCharacteristic::SetIsScalableForRestraint(
+    unsigned char iIsScalable) {
   unsigned field = _IsScalableForRestraint;
   HRESULT hr = SetCategoryOnce(field, iIsScalable);
   _IsScalableForRestraint = field;
@@ -193,13 +236,15 @@ KOVOxaPhysicalDescriptionExtensionForSetOrEntity::KOVOxaPhysicalDescriptionExten
       _ApplyToList(KOVOxaPhysicalDescriptionReferenceTypeApplyTo),
       _ApplyByList(KOVOxaPhysicalDescriptionReferenceTypeApplyBy) {}
 
-KOVOxaPhysicalDescriptionExtensionForSetOrEntity::~KOVOxaPhysicalDescriptionExtensionForSetOrEntity() {
+KOVOxaPhysicalDescriptionExtensionForSetOrEntity::
+    ~KOVOxaPhysicalDescriptionExtensionForSetOrEntity() {
   if (_Connectivity && Alloc::Free(&_Connectivity, "_Connectivity") != KOVOxaErrorTypeOK)
     KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
 }
 
 HRESULT
-KOVOxaPhysicalDescriptionExtensionForSetOrEntity::SetConnectivity(const KOVUnicodeString& iConnectivity) {
+KOVOxaPhysicalDescriptionExtensionForSetOrEntity::SetConnectivity(
+    const KOVUnicodeString& iConnectivity) {
   return SetOnce(_Connectivity, iConnectivity, "_Connectivity");
 }
 

@@ -37,14 +37,16 @@ KOVOxaPhysicalDescriptionReference::KOVOxaPhysicalDescriptionReference(
 
 KOVOxaPhysicalDescriptionReference::~KOVOxaPhysicalDescriptionReference() = default;
 
-unsigned char KOVOxaPhysicalDescriptionReference::IsRoot() { return 1; }
+unsigned char KOVOxaPhysicalDescriptionReference::IsRoot() {
+  return 1;
+}
 
 KOVOxaPhysicalDescriptionCardinalityType KOVOxaPhysicalDescriptionReference::GetCardinalityType() {
   return KOVOxaPhysicalDescriptionCardinalityTypeUnspecified;
 }
 
-HRESULT KOVOxaPhysicalDescriptionReference::SetCardinalityType(
-    KOVOxaPhysicalDescriptionCardinalityType) {
+HRESULT
+KOVOxaPhysicalDescriptionReference::SetCardinalityType(KOVOxaPhysicalDescriptionCardinalityType) {
   return E_FAIL;
 }
 
@@ -68,10 +70,12 @@ HRESULT KOVOxaPhysicalDescriptionReference::GetExtensionList(
   return S_OK;
 }
 
-uint64_t KOVOxaPhysicalDescriptionReference::GetAllocatedSize() const { return sizeof(*this); }
+uint64_t KOVOxaPhysicalDescriptionReference::GetAllocatedSize() const {
+  return sizeof(*this);
+}
 
-HRESULT KOVOxaPhysicalDescriptionReference::SetExtensionContent(
-    KOVOxaPhysicalDescriptionReferenceType) {
+HRESULT
+KOVOxaPhysicalDescriptionReference::SetExtensionContent(KOVOxaPhysicalDescriptionReferenceType) {
   return E_FAIL;
 }
 
@@ -153,7 +157,9 @@ KOVOxaPhysicalDescriptionReferenceExtended::~KOVOxaPhysicalDescriptionReferenceE
   delete _DimensionnedByListOfReferencedPhysicalType;
 }
 
-unsigned char KOVOxaPhysicalDescriptionReferenceExtended::IsRoot() { return 0; }
+unsigned char KOVOxaPhysicalDescriptionReferenceExtended::IsRoot() {
+  return 0;
+}
 
 KOVOxaPhysicalDescriptionCardinalityType
 KOVOxaPhysicalDescriptionReferenceExtended::GetCardinalityType() {

@@ -192,8 +192,8 @@ HRESULT KOVOxaPhysicalDescriptionReferenceList::AppendUniqueReferenceToPhysicalT
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaPhysicalDescriptionReferenceList::GetNumberOfReferenceToPhysicalType(
-    int& oNumber) const {
+HRESULT
+KOVOxaPhysicalDescriptionReferenceList::GetNumberOfReferenceToPhysicalType(int& oNumber) const {
   oNumber = _NbReferencedPhysicalTypes;
   return S_OK;
 }
@@ -351,14 +351,16 @@ HRESULT KOVOxaPhysicalDescriptionReferenceList::SetCurrentIsReferedTo() {
 HRESULT KOVOxaPhysicalDescriptionReferenceList::SetCurrentIsDimensionedBy() {
   KOVOXA_SET_CURRENT(SetIsDimensionedBy());
 }
-HRESULT KOVOxaPhysicalDescriptionReferenceList::SetCurrentIsCombinable(unsigned char iIsCombinable) {
+HRESULT
+KOVOxaPhysicalDescriptionReferenceList::SetCurrentIsCombinable(unsigned char iIsCombinable) {
   KOVOXA_SET_CURRENT(SetIsCombinable(iIsCombinable));
 }
 HRESULT
 KOVOxaPhysicalDescriptionReferenceList::SetCurrentIsCollectable(unsigned char iIsCollectable) {
   KOVOXA_SET_CURRENT(SetIsCollectable(iIsCollectable));
 }
-HRESULT KOVOxaPhysicalDescriptionReferenceList::SetCurrentApplyToPosition(KOVOxaPosition iPosition) {
+HRESULT
+KOVOxaPhysicalDescriptionReferenceList::SetCurrentApplyToPosition(KOVOxaPosition iPosition) {
   KOVOXA_SET_CURRENT(SetApplyToPosition(iPosition));
 }
 HRESULT KOVOxaPhysicalDescriptionReferenceList::SetCurrentApplyToDimension(int iDimension) {

@@ -13,7 +13,9 @@ KOVRawCollint::KOVRawCollint(int iInitialSize) : _Values(nullptr), _Size(0), _Ca
   }
 }
 
-KOVRawCollint::~KOVRawCollint() { std::free(_Values); }
+KOVRawCollint::~KOVRawCollint() {
+  std::free(_Values);
+}
 
 int KOVRawCollint::Append(int iValue) {
   if (_Size == _Capacity) {
