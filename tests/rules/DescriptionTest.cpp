@@ -12,7 +12,7 @@ class DescriptionTest : public KOVErrorFixture {};
 TEST_F(DescriptionTest, FreshRecord) {
   Base d;
   EXPECT_EQ(RulesAccess::GetIndex(d), -1);
-  EXPECT_EQ(d.GetDataType(), (KOVOxaDataType)6);
+  EXPECT_EQ(d.GetDataType(), KOVOxaDataTypeLast);
   EXPECT_EQ(d.GetValueType(), KOVOxaValueLast);
   EXPECT_EQ(d.GetIdentity(), nullptr);
   Sequence* dofs = reinterpret_cast<Sequence*>(&d);
@@ -92,15 +92,15 @@ TEST_F(DescriptionTest, DataTypeMakesTheExtension) {
   EXPECT_EQ(TakeRulesError(),
             Err(6, "!(iDataType == KOVOxaDataTypeSet || iDataType == KOVOxaDataTypeEntity || "
                    "iDataType == KOVOxaDataTypeCharac)"));
-  EXPECT_EQ(d.GetDataType(), (KOVOxaDataType)6);
+  EXPECT_EQ(d.GetDataType(), KOVOxaDataTypeLast);
 
   EXPECT_EQ(d.SetDataType(KOVOxaDataTypeEntity), S_OK);
-  EXPECT_EQ(d.GetMathType(), (KOVOxaMathType)6);
+  EXPECT_EQ(d.GetMathType(), KOVOxaMathTypeLast);
   EXPECT_EQ(d.GetRepeat(), 0);
   EXPECT_EQ(d.GetUnit(), nullptr);
   EXPECT_EQ(d.SetUnit(KOVUnicodeString("m")), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(1));
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)13, 1), E_FAIL);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueRestraint, 1), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(1));
   EXPECT_EQ(d.SetConnectivity(KOVUnicodeString("NONE")), S_OK);
   EXPECT_STREQ(d.GetConnectivity(), "NONE");
@@ -150,19 +150,19 @@ TEST_F(DescriptionTest, CharacteristicSettings) {
   EXPECT_EQ(d.IsTransformed(), 3);
 
   // Each category is set once; a confirming repeat succeeds, a contradicting one fails.
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)14), 0);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)14, 1), S_OK);
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)14), 1);
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)13), 0);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)14, 1), S_OK);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)14, 0), E_FAIL);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueLoad), 0);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueLoad, 1), S_OK);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueLoad), 1);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueRestraint), 0);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueLoad, 1), S_OK);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueLoad, 0), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(1));
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)14), 1);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)8, 1), S_OK);
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)8), 0);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)15, 0), S_OK);
-  EXPECT_EQ(d.SetIsScalable((KOVOxaValue)15, 1), E_FAIL);
-  EXPECT_EQ(d.IsScalable((KOVOxaValue)15), 0);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueLoad), 1);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueNode, 1), S_OK);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueNode), 0);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueMass, 0), S_OK);
+  EXPECT_EQ(d.SetIsScalable(KOVOxaValueMass, 1), E_FAIL);
+  EXPECT_EQ(d.IsScalable(KOVOxaValueMass), 0);
   TakeRulesError();
 }
 

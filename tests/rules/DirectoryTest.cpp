@@ -117,7 +117,7 @@ TEST_F(DirectoryTest, IdentityAndNumberLookUp) {
   KOVOxaDataType dataType = kSet;
   KOVOxaValue valueType = KOVOxaValueNode;
   EXPECT_EQ(d.GetPhysicalTypeDataType(0, dataType), S_OK);
-  EXPECT_EQ(dataType, (KOVOxaDataType)6);
+  EXPECT_EQ(dataType, KOVOxaDataTypeLast);
   EXPECT_EQ(d.GetPhysicalTypeValueType(0, valueType), S_OK);
   EXPECT_EQ(valueType, KOVOxaValueLast);
   EXPECT_EQ(d.GetPhysicalTypeDataType(NODES, dataType), S_OK);
@@ -158,7 +158,7 @@ TEST_F(DirectoryTest, UnknownIdentitiesAndBadNumbers) {
     EXPECT_EQ(identity, nullptr);
     EXPECT_EQ(TakeRulesError(), expected);
     EXPECT_EQ(d.GetPhysicalTypeDataType(bad, dataType), E_FAIL);
-    EXPECT_EQ(dataType, (KOVOxaDataType)6);
+    EXPECT_EQ(dataType, KOVOxaDataTypeLast);
     EXPECT_EQ(d.GetPhysicalTypeValueType(bad, valueType), E_FAIL);
     EXPECT_EQ(valueType, KOVOxaValueLast);
     EXPECT_EQ(TakeRulesError(), expected);
@@ -384,13 +384,13 @@ TEST_F(DirectoryTest, ScalabilityFollowsTheHighestNumberedParent) {
   // PRESSURE is combinable under PRESSURE_LOAD (5) and not under GRAVITY_LOAD (6), both LOAD
   // entities: the completion succeeds and the higher number decides.
   const Directory& d = Make();
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(PRESSURE, (KOVOxaValue)14), 0);
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, (KOVOxaValue)14), 1);
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, (KOVOxaValue)13), 0);
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, (KOVOxaValue)7), 0);
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(COORDINATES, (KOVOxaValue)14), 0);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(PRESSURE, KOVOxaValueLoad), 0);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, KOVOxaValueLoad), 1);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, KOVOxaValueRestraint), 0);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(FORCE, KOVOxaValuePointer), 0);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(COORDINATES, KOVOxaValueLoad), 0);
   EXPECT_EQ(TakeRulesError().Type, 0);
-  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(MESH, (KOVOxaValue)14), 0);
+  EXPECT_EQ(d.IsPhysicalTypeScalableForCategory(MESH, KOVOxaValueLoad), 0);
   EXPECT_EQ(TakeRulesError(), Err(27, "", 0));
 }
 

@@ -80,8 +80,8 @@ HRESULT KOVOxaPhysicalDescriptionSequenceOfInt::AppendIntInSequence(int iValue) 
       _NbIntInSequence = 1;
       return S_OK;
     }
-    KOVOxaErrorType type =
-        Alloc::Malloc(&values, (long long)_NbIntInSequence + 1, "_IntInSequence._PointerOfInt");
+    KOVOxaErrorType type = Alloc::Malloc(&values, (long long)_NbIntInSequence + 1,
+                                         "_IntInSequence._PointerOfInt", "int");
     KOVOXA_CHECK(type != KOVOxaErrorTypeOK, type, "_IntInSequence._PointerOfInt");
     if (_NbIntInSequence == 1) {
       values[0] = _IntInSequence._Value;
@@ -105,7 +105,7 @@ uint64_t KOVOxaPhysicalDescriptionSequenceOfInt::GetAllocatedSize() const {
 
 KOVOxaPhysicalDescriptionBase::KOVOxaPhysicalDescriptionBase()
     : _PhysicalTypeIndex(-1), _IdentityOwnership(0), _HashCode(kHashNotComputed),
-      _DataType((KOVOxaDataType)6), _ValueType(KOVOxaValueLast), _Identity(nullptr),
+      _DataType(KOVOxaDataTypeLast), _ValueType(KOVOxaValueLast), _Identity(nullptr),
       _Extension(nullptr), _DofSequence(nullptr), _AuthorizedValues(nullptr),
       _Parents(KOVOxaPhysicalDescriptionReferenceTypeParents) {}
 
@@ -117,7 +117,7 @@ KOVOxaPhysicalDescriptionBase::~KOVOxaPhysicalDescriptionBase() {
 HRESULT KOVOxaPhysicalDescriptionBase::Reset() {
   _PhysicalTypeIndex = -1;
   _HashCode = kHashNotComputed;
-  _DataType = (KOVOxaDataType)6;
+  _DataType = KOVOxaDataTypeLast;
   _ValueType = KOVOxaValueLast;
   if (_IdentityOwnership == 1 && _Identity) {
     if (Alloc::Free(&_Identity, "_Identity") != KOVOxaErrorTypeOK)
@@ -268,7 +268,7 @@ HRESULT KOVOxaPhysicalDescriptionBase::SetConnectivity(const KOVUnicodeString& i
   KOVOXA_FORWARD_STATUS(SetConnectivity(iConnectivity));
 }
 KOVOxaMathType KOVOxaPhysicalDescriptionBase::GetMathType() {
-  KOVOXA_FORWARD_VALUE(GetMathType(), (KOVOxaMathType)6);
+  KOVOXA_FORWARD_VALUE(GetMathType(), KOVOxaMathTypeLast);
 }
 HRESULT KOVOxaPhysicalDescriptionBase::SetMathType(const KOVOxaMathType& iMathType) {
   KOVOXA_FORWARD_STATUS(SetMathType(iMathType));

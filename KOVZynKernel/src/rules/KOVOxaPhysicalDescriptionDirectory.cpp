@@ -249,7 +249,7 @@ HRESULT
 KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeDataType(int iPhysicalType,
                                                             KOVOxaDataType& oDataType) const {
   KOVOXA_GUARD;
-  oDataType = (KOVOxaDataType)6;
+  oDataType = KOVOxaDataTypeLast;
   {
     const KOVOxaPhysicalDescriptionBase* aPhysicalDescription = nullptr;
     KOVOXA_CALL(GetPhysicalDescription(iPhysicalType, aPhysicalDescription));

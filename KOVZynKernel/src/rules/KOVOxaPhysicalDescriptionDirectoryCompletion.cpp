@@ -49,7 +49,7 @@ const char* const kTransformed[] = {"3D_COORDINATES",      "ORIGIN_COORDINATE",
                                     "LOCAL_XZ_COORDINATE", "LOCAL_Z_COORDINATE",
                                     "ORIENTATION_POINT",   "DEFINITION_POINT"};
 
-constexpr KOVOxaValue kCategories[] = {(KOVOxaValue)13, (KOVOxaValue)14, (KOVOxaValue)15};
+constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KOVOxaValueMass};
 
 #define KOVOXA_DESCRIPTION_TEXT                                                                    \
   "aPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalDescription]"

@@ -12,9 +12,9 @@ KOVPool* KOVOxaPhysicalDescriptionExtensionForSetOrEntity::_Pool = nullptr;
 
 namespace {
 constexpr unsigned kNotSet = 2;
-constexpr KOVOxaValue kRestraint = (KOVOxaValue)13;
-constexpr KOVOxaValue kLoad = (KOVOxaValue)14;
-constexpr KOVOxaValue kMass = (KOVOxaValue)15;
+constexpr KOVOxaValue kRestraint = KOVOxaValueRestraint;
+constexpr KOVOxaValue kLoad = KOVOxaValueLoad;
+constexpr KOVOxaValue kMass = KOVOxaValueMass;
 
 // A text that can be stored once: refused when already stored, copied otherwise.
 HRESULT SetOnce(char*& ioText, const KOVUnicodeString& iText, const char* iName) {
@@ -58,7 +58,7 @@ HRESULT KOVOxaPhysicalDescriptionExtension::SetMathType(const KOVOxaMathType&) {
   return E_FAIL;
 }
 KOVOxaMathType KOVOxaPhysicalDescriptionExtension::GetMathType() {
-  return (KOVOxaMathType)6;
+  return KOVOxaMathTypeLast;
 }
 HRESULT KOVOxaPhysicalDescriptionExtension::SetMathDimension(int) {
   return E_FAIL;
@@ -148,7 +148,7 @@ unsigned char KOVOxaPhysicalDescriptionExtension::IsScalableForRestraint() const
 KOVOxaPhysicalDescriptionExtensionForCharacteristic::
     KOVOxaPhysicalDescriptionExtensionForCharacteristic()
     : _Repeat(1), _MathDimension(1), _IsTransformed(0), _IsScalableForMass(kNotSet),
-      _IsScalableForLoad(kNotSet), _IsScalableForRestraint(kNotSet), _MathType((KOVOxaMathType)6),
+      _IsScalableForLoad(kNotSet), _IsScalableForRestraint(kNotSet), _MathType(KOVOxaMathTypeLast),
       _Unit(nullptr) {}
 
 KOVOxaPhysicalDescriptionExtensionForCharacteristic::

@@ -60,8 +60,9 @@ HRESULT KOVOxaPhysicalDescriptionReferenceList::LockIncrementReferenceToPhysical
                  "_LockIncrementReferenceToPhysicalType");
     _LockIncrementReferenceToPhysicalType = 1;
     _LockAddReferenceToPhysicalType = 0;
-    KOVOxaErrorType type = Alloc::Malloc(&_ReferencedPhysicalTypes, _NbReferencedPhysicalTypes,
-                                         "_ReferencedPhysicalTypes");
+    KOVOxaErrorType type =
+        Alloc::Malloc(&_ReferencedPhysicalTypes, _NbReferencedPhysicalTypes,
+                      "_ReferencedPhysicalTypes", "KOVOxaPhysicalDescriptionReference*");
     KOVOXA_CHECK(type != KOVOxaErrorTypeOK, type, "_ReferencedPhysicalTypes");
     for (unsigned i = 0; i < _NbReferencedPhysicalTypes; ++i)
       _ReferencedPhysicalTypes[i] = nullptr;
@@ -134,7 +135,8 @@ HRESULT KOVOxaPhysicalDescriptionReferenceList::AppendReferenceToPhysicalType(
     KOVOXA_CHECK(_NbReferencedPhysicalTypes >= (unsigned)MaxNumberOfReferences,
                  KOVOxaErrorTypeINVALID_CONDITION, "_NbReferencedPhysicalTypes >= 8191");
     const unsigned count = _NbReferencedPhysicalTypes;
-    KOVOxaErrorType type = Alloc::Malloc(&grown, (long long)count + 1, "_ReferencedPhysicalTypes");
+    KOVOxaErrorType type = Alloc::Malloc(&grown, (long long)count + 1, "_ReferencedPhysicalTypes",
+                                         "KOVOxaPhysicalDescriptionReference*");
     KOVOXA_CHECK(type != KOVOxaErrorTypeOK, type, "_ReferencedPhysicalTypes");
     if (count)
       std::memcpy(grown, _ReferencedPhysicalTypes, sizeof(*grown) * count);
