@@ -2,6 +2,7 @@
 
 #include "KOVMsgCatalog.h"
 #include "KOVRawCollint.h"
+#include "KOVTrace.h"
 
 #include <cstring>
 #include <memory>
@@ -572,4 +573,24 @@ TEST_F(DirectoryTest, ScratchArrays) {
   int* none = nullptr;
   EXPECT_EQ(RulesAccess::TemporaryChildren(bare, none), S_OK);
   EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(DirectoryTest, BadNumberTrace) {
+  const Directory& d = Make();
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  const char* identity = nullptr;
+  EXPECT_EQ(d.GetPhysicalTypeIdentity(N, identity), E_FAIL);
+  EXPECT_NE(capture.Text().find("ERROR : BAD_P_TYPE\nMESSAGE : Bad physical type ->13\n"),
+            std::string::npos)
+      << capture.Text();
+  capture.Clear();
+  int number = 0;
+  EXPECT_EQ(d.GetPhysicalTypeNumber("VIRTUAL_NODES", number), E_FAIL);
+  EXPECT_NE(capture.Text().find("MESSAGE : Bad physical type identifier (VIRTUAL_NODES)"),
+            std::string::npos)
+      << capture.Text();
+  capture.Clear();
+  EXPECT_EQ(d.GetPhysicalTypeNumberFromIdentity("VIRTUAL_NODES"), 0);
+  EXPECT_TRUE(capture.Text().empty()) << capture.Text();
 }
