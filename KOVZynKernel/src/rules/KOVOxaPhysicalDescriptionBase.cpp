@@ -343,8 +343,10 @@ HRESULT KOVOxaPhysicalDescriptionBase::SetPhysicalTypeIndex(int iPhysicalTypeInd
 }
 
 unsigned int KOVOxaPhysicalDescriptionBase::GetHashCode() {
-  if (_HashCode == kHashNotComputed)
+  if (_HashCode == kHashNotComputed) {
+    KOVOXA_ASSERT(_Identity, "_Identity");
     _HashCode = IdentityHash(_Identity, GetHashModuleFactor());
+  }
   return _HashCode;
 }
 
@@ -403,7 +405,7 @@ HRESULT KOVOxaPhysicalDescriptionAlias::SetPhysicalDescription(
 unsigned int KOVOxaPhysicalDescriptionAlias::Hash(void* iPhysicalDescriptionAliasPtr) {
   KOVOXA_ASSERT(iPhysicalDescriptionAliasPtr, "iPhysicalDescriptionAliasPtr");
   auto* alias = static_cast<KOVOxaPhysicalDescriptionAlias*>(iPhysicalDescriptionAliasPtr);
-  KOVOXA_ASSERT(alias->_Identity, "Id1 && Id2");
+  KOVOXA_ASSERT(alias->_Identity, "_Identity");
   if (alias->_HashCode == kHashNotComputed)
     alias->_HashCode = IdentityHash(alias->_Identity, GetHashModuleFactor());
   return alias->_HashCode;
