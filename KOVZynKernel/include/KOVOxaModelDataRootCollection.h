@@ -16,16 +16,20 @@ constexpr unsigned int KOVOxaModelDataRootHashCodeMax = 0x3ffff;
 
 class KOVZYN_EXPORT KOVOxaModelDataRootCollectionItem {
 public:
-  KOVOxaModelDataRootCollectionItem() : _Item(nullptr), _Next(nullptr) {}
+  KOVOxaModelDataRootCollectionItem() : _Item(nullptr), _Next(nullptr), _Tag(0) {}
   ~KOVOxaModelDataRootCollectionItem() { Clear(); }
   void Set(KOVOxaModelDataRoot* iDataRoot, KOVOxaModelDataRootCollectionItem* iNext);
   void Clear() {
     _Item = nullptr;
     _Next = nullptr;
+    _Tag = 0;
   }
 
   KOVOxaModelDataRoot* _Item;
   KOVOxaModelDataRootCollectionItem* _Next;
+  // The data tag of _Item, kept beside the chain link so that a look-up by tag walks the chain
+  // without touching the data roots.
+  unsigned int _Tag;
 };
 
 class KOVZYN_EXPORT KOVOxaModelDataRootCollectionItemPage {

@@ -54,6 +54,7 @@ void KOVOxaModelDataRootCollectionItem::Set(KOVOxaModelDataRoot* iDataRoot,
   _Item = iDataRoot;
   KOVOXA_COLLECTION_ASSERT(_Item, "_Item");
   _Next = iNext;
+  _Tag = iDataRoot->GetDataTag();
 }
 
 KOVOxaModelDataRootCollectionItemPage::KOVOxaModelDataRootCollectionItemPage(
@@ -207,11 +208,20 @@ int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaMode
   KOVOXA_COLLECTION_ASSERT(
       (aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
       "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
-  for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
-    if (_KeyComparator(iKey, it->_Item) == 0) {
-      oHandle = it->_Item;
-      return 0;
-    }
+  if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
+    const unsigned int tag = *static_cast<const unsigned int*>(iKey);
+    for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
+      if (it->_Tag == tag) {
+        oHandle = it->_Item;
+        return 0;
+      }
+  } else {
+    for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
+      if (_KeyComparator(iKey, it->_Item) == 0) {
+        oHandle = it->_Item;
+        return 0;
+      }
+  }
   oHandle.Nullify();
   return -1;
 }
@@ -244,6 +254,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
                              "_HasherModuleFactor");
     found->_Item = LastItem->_Item;
     found->_Next = LastItem->_Next;
+    found->_Tag = LastItem->_Tag;
     KOVOxaModelDataRootCollectionItem** anItemIter = &_Buckets[aStorageBucket];
     while (*anItemIter && *anItemIter != LastItem)
       anItemIter = &(*anItemIter)->_Next;
