@@ -23,7 +23,7 @@ class BenchDataRoot : public KOVOxaModelDataRoot {
 public:
   KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootSet)
   BenchDataRoot(unsigned int iTag)
-      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, 1, 1) {}
+      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, 1, KOVOxaDataTypeSet) {}
   static void Destroy(KOVOxaModelRoot* iObject) { KOVOxaModelRoot::InternalDestructor(iObject); }
   // The data-root kinds bring their own destructors; the benchmark registers this one.
   static bool Register() {

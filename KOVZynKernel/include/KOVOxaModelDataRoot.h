@@ -3,6 +3,7 @@
 // the collection, the field model and the handles rely on: the 32-bit count, the data tag, the
 // bucket and physical type word, the model tag and the hash rule. The kinds, relations and
 // status come with the data-root kinds.
+#include "KOVOxaEnumerations.h"
 #include "KOVOxaModelRoot.h"
 #include "KOVOxaModelRootHandler.h"
 #include "KOVZynKernelExport.h"
@@ -22,8 +23,9 @@ public:
     return (int)(_HashAndPhysicalType >> KOVOxaModelDataRootPhysicalTypeShift);
   }
   unsigned int GetModelTag() const { return _RootHeader._Word; }
-  int GetDataType() const {
-    return (_RootHeader._Byte1 & KOVOxaModelRootDataTypeMask) >> KOVOxaModelRootDataTypeShift;
+  KOVOxaDataType GetDataType() const {
+    return (KOVOxaDataType)((_RootHeader._Byte1 & KOVOxaModelRootDataTypeMask) >>
+                            KOVOxaModelRootDataTypeShift);
   }
   int IsSuppressed() const { return (_RootHeader._Byte1 & KOVOxaModelRootSuppressedMask) != 0; }
   // The registered field model of the item's model tag.
@@ -53,7 +55,7 @@ public:
 protected:
   // Built in the current field model: takes its model tag and its collection's bucket count.
   KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType, unsigned int iDataTag,
-                      int iPhysicalType, int iDataType);
+                      int iPhysicalType, KOVOxaDataType iDataType);
   ~KOVOxaModelDataRoot() {}
 
   unsigned int _ReferenceCount;

@@ -3,6 +3,7 @@
 // the data roots of each physical type, keeps the registries of user lists, orphans and list
 // iterators, one must-be-empty list per list type, the factory, the physical type convertor and
 // the external link manager. Its pools come from its two concrete forms, shared and unshared.
+#include "KOVOxaErrorType.h"
 #include "KOVOxaModelClassType.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFactory.h"
@@ -20,6 +21,8 @@ class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
 class KOVSysSimpleHashTable;
+
+typedef unsigned int KOVUINT32;
 
 constexpr unsigned int KOVOxaModelDataRootModelTagMax = 65535;
 // The data root keeps its physical type in 14 bits.
@@ -132,7 +135,7 @@ protected:
   unsigned char _Initialized;
 
 private:
-  void ReleaseCountArrays();
+  KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
 
   KOVUuid _ModelUUID;
   unsigned int _ModelTag;

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ModelFixture, RootHeaderLayoutAndKinds) {
   auto model = Unshared();
-  ListH list(new KOVOxaModelList(3, 0));
+  ListH list(new KOVOxaModelList(KOVOxaListTypeApplyBy, 0));
   EXPECT_EQ(KOVOxaModelClassTypeList, list->GetClassType());
   EXPECT_EQ(1u, list->GetReferenceCount());
   EXPECT_EQ(3, list->GetListType());
@@ -76,7 +76,7 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
   auto model = Unshared();
   const size_t before = LiveBlocks(*model, KOVOxaModelClassTypeList);
   {
-    ListH a(new KOVOxaModelList(5, 0));
+    ListH a(new KOVOxaModelList(KOVOxaListTypeUser, 0));
     EXPECT_EQ(before + 1, LiveBlocks(*model, KOVOxaModelClassTypeList));
     {
       ListH b(a);
@@ -139,7 +139,7 @@ TEST_F(ModelFixture, FatalPaths) {
   EXPECT_DEATH(
       {
         KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
-        new KOVOxaModelList(1, 0);
+        new KOVOxaModelList(KOVOxaListTypeParent, 0);
       },
       "AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel");
   // An 8-bit count that would wrap stops the program.

@@ -11,7 +11,8 @@ class TestDataRoot : public KOVOxaModelDataRoot {
 public:
   KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootSet)
   TestDataRoot(unsigned int iTag, int iPhysicalType)
-      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, iPhysicalType, 1) {}
+      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, iPhysicalType,
+                            KOVOxaDataTypeSet) {}
   static void Destroy(KOVOxaModelRoot* iObject) {
     ++s_Destroyed;
     KOVOxaModelRoot::InternalDestructor(iObject);

@@ -6,7 +6,8 @@
 #include "KOVOxaModelFieldModelManager.h"
 
 KOVOxaModelDataRoot::KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType,
-                                         unsigned int iDataTag, int iPhysicalType, int iDataType)
+                                         unsigned int iDataTag, int iPhysicalType,
+                                         KOVOxaDataType iDataType)
     : KOVOxaModelRoot(iClassType), _ReferenceCount(0), _DataTag(iDataTag), _HashAndPhysicalType(0) {
   if (!((unsigned)iPhysicalType <= KOVOxaModelPhysicalTypeMax))
     KOVFatalError("AssertionFailed:iPhysicalType <= KOVOxaModelPhysicalTypeMax", __FILE__,

@@ -24,7 +24,7 @@ HRESULT
 KOVOxaModelFieldModel::InsertListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
       KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
                     "KOVOxaListTypeUser",
                     __FILE__, __LINE__);
@@ -48,7 +48,7 @@ HRESULT
 KOVOxaModelFieldModel::RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
       KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
                     "KOVOxaListTypeUser",
                     __FILE__, __LINE__);
@@ -233,7 +233,11 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
       delete _ModelDataCollection;
       _ModelDataCollection = nullptr;
     }
-    ReleaseCountArrays();
+    if (_ModelPhysicalTypeInstance[0] || _ModelPhysicalTypeInstance[1]) {
+      KOVOxaErrorType freed =
+          ReleaseCountArrays("_ModelPhysicalTypeInstance[0]", "_ModelPhysicalTypeInstance[1]");
+      KOVOXA_CHECK(freed != KOVOxaErrorTypeOK, freed, "_ModelPhysicalTypeInstance");
+    }
     delete[] _MembersListManager;
     _MembersListManager = nullptr;
     for (auto& emptyList : _EmptyListManager)

@@ -2,7 +2,7 @@
 
 #include "KOVFatal.h"
 
-KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
+KOVOxaModelList::KOVOxaModelList(KOVOxaListType iListType, unsigned char iMustBeEmpty)
     : KOVOxaModelRoot(KOVOxaModelClassTypeList) {
   _RootHeader._Byte1 = (unsigned char)(iListType & KOVOxaModelListTypeMask);
   if (iMustBeEmpty)
