@@ -131,15 +131,18 @@ void UnorderedMapInsert(benchmark::State& state) {
 BENCHMARK(UnorderedMapInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every tag once, in a random order.
-const std::vector<unsigned>& LookupKeys() {
-  static std::vector<unsigned> keys = [] {
-    std::vector<unsigned> k(kCount);
+// Every tag once: in a random order (argument 1) or in tag order, as a stream reader binds.
+const std::vector<unsigned>& LookupKeys(bool iShuffled) {
+  static std::vector<unsigned> keys[2];
+  std::vector<unsigned>& k = keys[iShuffled];
+  if (k.empty()) {
+    k.resize(kCount);
     for (int i = 0; i < kCount; ++i)
       k[i] = (unsigned)i + 1;
-    std::shuffle(k.begin(), k.end(), std::mt19937(12345));
-    return k;
-  }();
-  return keys;
+    if (iShuffled)
+      std::shuffle(k.begin(), k.end(), std::mt19937(12345));
+  }
+  return k;
 }
 
 void CollectionLookup(benchmark::State& state) {
@@ -151,7 +154,7 @@ void CollectionLookup(benchmark::State& state) {
   }
   KOVOxaModelDataRootCollection* collection = data.Model.GetModelDataCollection();
   KOVOxaModelRootHandler_KOVOxaModelDataRoot found;
-  const std::vector<unsigned>& keys = LookupKeys();
+  const std::vector<unsigned>& keys = LookupKeys(state.range(0) != 0);
   size_t next = 0;
   for (auto _ : state) {
     collection->FindFromKey(found, &keys[next]);
@@ -170,13 +173,13 @@ void CollectionLookup(benchmark::State& state) {
     data.Model.RemoveFromModelDataCollection(h.GetAccess());
   data.Items.clear();
 }
-BENCHMARK(CollectionLookup);
+BENCHMARK(CollectionLookup)->Arg(0)->Arg(1);
 
 void UnorderedMapLookup(benchmark::State& state) {
   std::unordered_map<unsigned, void*> map;
   for (unsigned tag = 1; tag <= (unsigned)kCount; ++tag)
     map.emplace(tag, &map);
-  const std::vector<unsigned>& keys = LookupKeys();
+  const std::vector<unsigned>& keys = LookupKeys(state.range(0) != 0);
   size_t next = 0;
   for (auto _ : state) {
     auto it = map.find(keys[next]);
@@ -186,5 +189,5 @@ void UnorderedMapLookup(benchmark::State& state) {
   // A node (next, key, value: 24 bytes) is a 32-byte heap chunk, plus the bucket array.
   state.counters["bytes_per_item"] = (double)(map.bucket_count() * sizeof(void*)) / kCount + 32.0;
 }
-BENCHMARK(UnorderedMapLookup);
+BENCHMARK(UnorderedMapLookup)->Arg(0)->Arg(1);
 } // namespace
