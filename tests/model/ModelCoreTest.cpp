@@ -84,7 +84,8 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
       Root r(a.GetAccess());
       ListH c(r); // checked conversion from the general handle
       EXPECT_EQ(4u, a->GetReferenceCount());
-      c = c;
+      ListH& same = c;
+      c = same;
       c = c.GetAccess();
       c = r;
       EXPECT_EQ(4u, a->GetReferenceCount());

@@ -367,7 +367,8 @@ void KOVOxaModelDataRootCollection::DumpStatistics() const {
   if (!s_Dump || !std::strstr(s_Dump, "ON"))
     return;
   KOVTrace& t = Tra_OXATraceExpli;
-  auto sizeLine = [&t](const char* iText, uint64_t iSize) {
+  auto sizeLine = [](const char* iText, uint64_t iSize) {
+    KOVTrace& t = Tra_OXATraceExpli;
     int value = (int)(int32_t)(uint32_t)iSize;
     if (iSize < 0x100000) {
       t.TraPut(iText, value / 1024);
