@@ -44,6 +44,7 @@ public:
   // Current field model: the one whose pools receive new model objects.
   static void SetCurrentFieldModel(KOVOxaModelFieldModel* iFieldModel);
   static KOVOxaModelFieldModel*& GetCurrentFieldModel();
+  // The item's own model (registered), else the current one.
   static KOVOxaModelFieldModel*& GetCurrentFieldModel(const KOVOxaModelDataRoot& iData);
 
   unsigned int GetModelTag() const { return _ModelTag; }

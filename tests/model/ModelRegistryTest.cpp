@@ -109,7 +109,7 @@ TEST_F(Registry, CurrentModelOfAnItem) {
   auto b = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
                                                            nullptr, nullptr);
   EXPECT_EQ(b.get(), KOVOxaModelFieldModel::GetCurrentFieldModel());
-  EXPECT_EQ(b.get(), KOVOxaModelFieldModel::GetCurrentFieldModel(*item));
+  EXPECT_EQ(a.get(), KOVOxaModelFieldModel::GetCurrentFieldModel(*item)); // its own model
   KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
   EXPECT_EQ(a.get(), KOVOxaModelFieldModel::GetCurrentFieldModel(*item));
   EXPECT_EQ(a.get(), item->GetFieldModel());

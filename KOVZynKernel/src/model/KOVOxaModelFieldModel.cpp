@@ -43,8 +43,7 @@ KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
   const KOVOxaModelFieldModelManager& manager =
       KOVOxaModelFieldModelManager::GetFieldModelManager();
   unsigned int tag = _FieldModelLastTag;
-  if (tag >= KOVOxaModelDataRootModelTagMax ||
-      (tag < manager._InstancesCapacity && manager._FieldModelInstances[tag]))
+  if (tag >= KOVOxaModelDataRootModelTagMax || manager.FindFieldModelFromTag(tag))
     tag = manager.LowestFreeTag();
   _ModelTag = tag;
   _FieldModelLastTag = (unsigned short)(tag + 1);
@@ -99,7 +98,12 @@ KOVOxaModelFieldModel*& KOVOxaModelFieldModel::GetCurrentFieldModel() {
 KOVOxaModelFieldModel*&
 KOVOxaModelFieldModel::GetCurrentFieldModel(const KOVOxaModelDataRoot& iData) {
   static KOVOxaModelFieldModel* myCurrentFieldModel = nullptr;
-  myCurrentFieldModel = _CurrentFieldModel ? _CurrentFieldModel : iData.GetFieldModel();
+  // The item's own model while it is registered, so that an item of another model reaches its
+  // own model's shared lists; else the current one.
+  myCurrentFieldModel = KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(
+      iData.GetModelTag());
+  if (!myCurrentFieldModel)
+    myCurrentFieldModel = _CurrentFieldModel;
   if (!myCurrentFieldModel)
     KOVFatalError("AssertionFailed:myCurrentFieldModel", __FILE__, __LINE__);
   return myCurrentFieldModel;
