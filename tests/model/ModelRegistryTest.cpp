@@ -200,3 +200,40 @@ TEST_F(Registry, LeakingPoolOfSetZeroIsOnlyTraced) {
                                   "ModelTag = 0 (Pool Number 0) is leaking !!!!"));
   }
 }
+
+TEST_F(Registry, FieldModelInvariants) {
+  EXPECT_DEATH(
+      KOVOxaModelFieldModelUnshared(KOVSimulationFieldModelType_Last, 16384, nullptr, nullptr),
+      "AssertionFailed:_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax");
+  KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 16383, nullptr, nullptr);
+  EXPECT_EQ(1u, model.GetModelDataLastTag(1));
+  EXPECT_EQ(S_OK, model.SetModelDataLastTag(10));
+  EXPECT_DEATH(model.SetModelDataLastTag(9), "AssertionFailed:iModelLastTag >= _ModelDataLastTag");
+  EXPECT_EQ(11u, model.GetModelDataLastTag(1));
+  DataH stranger(new TestDataRoot(1, 1));
+  EXPECT_DEATH(model.FindInModelDataCollection(stranger),
+               "AssertionFailed:\\(aModelPos = \\(\\*_ModelDataCollection\\).Find");
+  DataH empty;
+  EXPECT_DEATH(model.FindInModelDataCollection(empty), "AssertionFailed:!aModelData.IsNull\\(\\)");
+  stranger.Nullify();
+}
+
+TEST_F(Registry, ResizeTimingTraceFollowsItsSwitch) {
+  auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 3,
+                                                             nullptr, nullptr);
+  KOVOxaModelDataRootCollection* collection = model->GetModelDataCollection();
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  EXPECT_EQ(1, collection->DumpResizeStasistic(0));
+  collection->ResizeUp();
+  EXPECT_EQ(32u, collection->GetHasherModuleFactor());
+  EXPECT_EQ("", capture.Text());
+  EXPECT_EQ(0, collection->DumpResizeStasistic(1));
+  collection->ResizeDown();
+  EXPECT_EQ(16u, collection->GetHasherModuleFactor());
+  EXPECT_EQ(0u, capture.Text().find("KOVOxaModelDataRootCollection::Resize(Down) : CPU ="));
+  EXPECT_NE(std::string::npos, capture.Text().find(" ms - ELAPSED ="));
+  EXPECT_NE(std::string::npos, capture.Text().find(" ms.\n"));
+  collection->ResizeDown(); // at the minimum: nothing
+  EXPECT_EQ(16u, collection->GetHasherModuleFactor());
+}
