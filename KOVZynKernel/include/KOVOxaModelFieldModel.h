@@ -122,6 +122,9 @@ protected:
                         KOVIZynReferencePathManager* iPathManager, void* iAnalysisExplicitModel);
   HRESULT Init(unsigned int iHasherModuleFactor);
   HRESULT Reset();
+  // Reset for the destructors: in throw mode an error recorded on the way is thrown at the end
+  // of the outermost call, which a destructor must not let escape.
+  HRESULT ResetBeforeDestruction();
   HRESULT CleanAllDatasInPools();
   HRESULT CommitModelUUID(const KOVUuid& iUuid);
   KOVIZynReferencePathManager* GetReferencePathManager() const;
@@ -134,6 +137,7 @@ protected:
 
   // 1 once Init has succeeded: a model that was never initialised is not reset.
   unsigned char _Initialized;
+  unsigned char _ResetDone;
 
 private:
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "KOVEnv.h"
 #include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelFieldModelShared.h"
@@ -236,4 +237,17 @@ TEST_F(Registry, ResizeTimingTraceFollowsItsSwitch) {
   EXPECT_NE(std::string::npos, capture.Text().find(" ms.\n"));
   collection->ResizeDown(); // at the minimum: nothing
   EXPECT_EQ(16u, collection->GetHasherModuleFactor());
+}
+
+TEST_F(Registry, ThrowModeLeavesDestructorsQuiet) {
+  KOVSetEnv("TRACE_EXPLICIT", "THROW");
+  KOVOxaModelList* leaked = nullptr;
+  {
+    KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 3, nullptr, nullptr);
+    KOVOxaModelFieldModel::SetCollectAllocatorActivity(1);
+    leaked = new KOVOxaModelList(KOVOxaListTypeUser, 0); // never released: set 1 leaks
+  }
+  KOVOxaModelFieldModel::SetCollectAllocatorActivity(0);
+  EXPECT_EQ(1, KOVOxaGetErrorThrowMode());
+  KOVSysDeletePool(KOVSysPoolOfBlock(leaked));
 }

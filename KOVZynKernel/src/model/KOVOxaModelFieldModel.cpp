@@ -31,7 +31,7 @@ KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
                                              unsigned int iMaxPhysicalType,
                                              KOVIZynReferencePathManager* iPathManager,
                                              void* iAnalysisExplicitModel)
-    : _Initialized(0), _ModelUUID(), _ModelTag(0), _ModelDataLastTag(0),
+    : _Initialized(0), _ResetDone(0), _ModelUUID(), _ModelTag(0), _ModelDataLastTag(0),
       _ModelMaxPhysicalType(iMaxPhysicalType), _LinkToMesh(0), _CheckKilled(1), _UndoMode(1),
       _AnalysisExplicitModel(iAnalysisExplicitModel), _ModelPhysicalTypeInstance(),
       _ModelType(iType), _ModelHandler(nullptr), _LinkManager(iPathManager),

@@ -1,3 +1,4 @@
+#include "KOVError.h"
 #include "KOVIZynMeshProvider.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
@@ -176,9 +177,19 @@ HRESULT KOVOxaModelFieldModel::Reset() {
     _CheckKilled = 1;
     _UndoMode = 1;
     _AnalysisExplicitModel = nullptr;
+    _ResetDone = 1;
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::ResetBeforeDestruction() {
+  _ResetDone = 0;
+  try {
+    return Reset();
+  } catch (KOVError::ThrowSmartPtr&) {
+    return _ResetDone ? S_OK : E_FAIL;
+  }
 }
 
 HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
