@@ -6,32 +6,12 @@
 
 #include <string>
 
-struct KOVRecordedError {
-  int Type = 0;
-  std::string Text;
-};
-
-// Reads and clears the library's last error.
-inline KOVRecordedError KOVTakeError() {
-  KOVRecordedError recorded;
-  KOVError* e = KOVError::KOVGetLastError(E_FAIL, nullptr);
-  if (e) {
-    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(e)) {
-      recorded.Type = analysis->GetAnalysisErrorType();
-      const char* text = analysis->GetAnalysisParameterChar();
-      recorded.Text = text ? text : "";
-    }
-    e->Release();
-  }
-  KOVTestResetErrors();
-  return recorded;
-}
-
 #define KOV_EXPECT_ERROR(iType, iText)                                                             \
   do {                                                                                             \
-    KOVRecordedError recorded_ = KOVTakeError();                                                   \
-    EXPECT_EQ(recorded_.Type, (iType));                                                            \
-    EXPECT_EQ(recorded_.Text, std::string(iText));                                                 \
+    KOVPublishedError published_ = KOVTakePublishedError();                                        \
+    KOVTestResetErrors();                                                                          \
+    EXPECT_EQ((int)published_.Type, (int)(iType));                                                 \
+    EXPECT_EQ(published_.Text, std::string(iText));                                                \
   } while (0)
 
 // "01 02 ff" -> the three bytes.

@@ -1,5 +1,4 @@
 #include "KOVTestSupport.h"
-#include "foundations/KOVFoundationsTestErrors.h"
 
 #include "KOVOxaMalloc.h"
 #include "KOVOxaTraces.h"

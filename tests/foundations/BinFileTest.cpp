@@ -1,5 +1,4 @@
 #include "KOVTestSupport.h"
-#include "foundations/KOVFoundationsTestErrors.h"
 
 #include "KOVOxaBinFile.h"
 #include "KOVOxaErrorMacros.h"

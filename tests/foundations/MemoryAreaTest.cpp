@@ -21,24 +21,6 @@
 namespace {
 using MA = KOVZynMemoryArea;
 
-// Checks the error of the last failed outermost call (type and recorded text), then clears it.
-void ExpectError(KOVOxaErrorType iType, const char* iText) {
-  EXPECT_EQ(KOVOxaGetLastError(nullptr, nullptr, nullptr), iType);
-  KOVError* e = KOVError::KOVGetLastError(E_FAIL, nullptr);
-  ASSERT_NE(e, nullptr);
-  e->Release();
-  auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e);
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->GetAnalysisErrorType(), iType);
-  const char* text = error->GetAnalysisParameterChar();
-  EXPECT_STREQ(text ? text : "", iText);
-  KOVTestResetErrors();
-}
-
-void ExpectNoError() {
-  EXPECT_EQ(KOVError::KOVGetLastError(E_FAIL, nullptr), nullptr);
-}
-
 const char* kInconsistent = "KOVZynMemoryAreaRef refer to an inconsistent memory area...";
 
 class MemoryArea : public KOVErrorFixture {};
@@ -62,12 +44,12 @@ TEST_F(MemoryArea, AllocatedAtFirstUse) {
   ASSERT_EQ(MA::AllocateMemoryArea(8, other), S_OK);
   EXPECT_EQ(other.GetAllocationSize(), 8u);
   EXPECT_TRUE(other.IsValid());
-  ExpectNoError();
+  KOVExpectNoError();
 
   // A size of 0 fails and leaves the output null, releasing what it held.
   EXPECT_EQ(MA::AllocateMemoryArea(0, other), E_FAIL);
   EXPECT_TRUE(other.IsNull());
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iAllocationSize <= 0");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iAllocationSize <= 0");
 }
 
 TEST_F(MemoryArea, FailedAllocationIsRecorded) {
@@ -77,7 +59,7 @@ TEST_F(MemoryArea, FailedAllocationIsRecorded) {
   KOVZynMemoryAreaRef ref;
   ASSERT_EQ(MA::AllocateMemoryArea(uint64_t(1) << 62, ref), S_OK);
   EXPECT_EQ(ref.GetAllocationZone(), nullptr);
-  ExpectError(KOVOxaErrorTypeBAD_ALLOCATION, "_AllocationZone = malloc(_AllocationSize)");
+  KOVExpectError(KOVOxaErrorTypeBAD_ALLOCATION, "_AllocationZone = malloc(_AllocationSize)");
   EXPECT_FALSE(ref.IsValid());
 }
 
@@ -111,16 +93,16 @@ TEST_F(MemoryArea, ExternalViewBounds) {
       EXPECT_EQ(view.GetAllocationSize(), c._Size);
       EXPECT_EQ(view.GetAllocationZone(), (char*)source.GetAllocationZone() + c._Offset);
       EXPECT_TRUE(view.IsValid());
-      ExpectNoError();
+      KOVExpectNoError();
     } else {
       EXPECT_EQ(hr, E_FAIL);
       EXPECT_TRUE(view.IsNull());
-      ExpectError(KOVOxaErrorTypeINVALID_CONDITION, c._Text);
+      KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c._Text);
     }
   }
   KOVZynMemoryAreaRef view, none;
   EXPECT_EQ(MA::HandleExternalMemoryArea(1, 0, none, view), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iSourceMemoryAreaRef.IsNull()");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iSourceMemoryAreaRef.IsNull()");
 }
 
 TEST_F(MemoryArea, ViewAllocatesItsSourceAndKeepsItAlive) {
@@ -138,7 +120,7 @@ TEST_F(MemoryArea, ViewAllocatesItsSourceAndKeepsItAlive) {
   EXPECT_TRUE(viewOfView.IsValid());
   EXPECT_EQ(std::string((const char*)viewOfView.GetAllocationZone(), 4), "89ab");
   viewOfView.Nullify(); // the last holder: the whole chain goes (the leak check sees it)
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(MemoryArea, DeallocateOnlyReferenceDestroys) {
@@ -147,9 +129,9 @@ TEST_F(MemoryArea, DeallocateOnlyReferenceDestroys) {
   ref.GetAllocationZone();
   EXPECT_EQ(MA::DeallocateMemoryArea(ref), S_OK);
   EXPECT_TRUE(ref.IsNull());
-  ExpectNoError();
+  KOVExpectNoError();
   EXPECT_EQ(MA::DeallocateMemoryArea(ref), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.IsNull()");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.IsNull()");
 }
 
 TEST_F(MemoryArea, DeallocateSharedAreaFreesAndFails) {
@@ -164,30 +146,30 @@ TEST_F(MemoryArea, DeallocateSharedAreaFreesAndFails) {
     EXPECT_EQ(MA::DeallocateMemoryArea(first), E_FAIL);
     EXPECT_EQ(capture.Text().rfind("Deallocate a MemoryArea still referenced...\n", 0), 0u);
   }
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.GetReferenceCount() != 1");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.GetReferenceCount() != 1");
   EXPECT_FALSE(first.IsNull());
   EXPECT_FALSE(first.IsValid());
   EXPECT_FALSE(second.IsValid());
   EXPECT_FALSE(view.IsValid());
 
   EXPECT_EQ(second.GetAllocationSize(), 0u);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
   EXPECT_EQ(first.GetAllocationZone(), nullptr);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
   // A view of memory given back hands out no zone.
   EXPECT_EQ(view.GetAllocationZone(), nullptr);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!_SourceMemoryAreaRef.IsValid()");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!_SourceMemoryAreaRef.IsValid()");
   EXPECT_EQ(view.GetAllocationSize(), 0u);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!_SourceMemoryAreaRef.IsValid()");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!_SourceMemoryAreaRef.IsValid()");
 
   // Given back already: the second attempt fails in the area itself.
   EXPECT_EQ(MA::DeallocateMemoryArea(second), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status != KOVZynMemoryAreaAllocated");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status != KOVZynMemoryAreaAllocated");
   // Nor can a view of deallocated memory be made.
   KOVZynMemoryAreaRef late;
   EXPECT_EQ(MA::HandleExternalMemoryArea(1, 0, second, late), E_FAIL);
   EXPECT_TRUE(late.IsNull());
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
 }
 
 TEST_F(MemoryArea, ReferenceSemantics) {
@@ -213,7 +195,7 @@ TEST_F(MemoryArea, ReferenceSemantics) {
   a.Nullify();
   EXPECT_EQ(view.Nullify(), 0);
   EXPECT_FALSE(view.IsValid());
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(MemoryArea, NullReferenceQueries) {
@@ -222,11 +204,11 @@ TEST_F(MemoryArea, NullReferenceQueries) {
   EXPECT_FALSE(none.IsValid());
   EXPECT_EQ(none.Nullify(), 0);
   EXPECT_EQ(none.GetAllocationSize(), 0u);
-  ExpectError(KOVOxaErrorTypeKO, kInconsistent);
+  KOVExpectError(KOVOxaErrorTypeKO, kInconsistent);
   EXPECT_EQ(none.GetAllocationZone(), nullptr);
-  ExpectError(KOVOxaErrorTypeKO, kInconsistent);
+  KOVExpectError(KOVOxaErrorTypeKO, kInconsistent);
   EXPECT_EQ(none.GetReferenceCount(), 0);
-  ExpectError(KOVOxaErrorTypeKO, kInconsistent);
+  KOVExpectError(KOVOxaErrorTypeKO, kInconsistent);
 }
 
 TEST(MemoryAreaDeath, ReferenceCountOverflowStops) {

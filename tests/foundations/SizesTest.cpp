@@ -1,5 +1,4 @@
 #include "KOVTestSupport.h"
-#include "foundations/KOVFoundationsTestErrors.h"
 
 #include "KOVOxaComponentServices.h"
 #include "KOVOxaTraces.h"

@@ -25,23 +25,6 @@ using IntArray = Array<KOVZynSmartArrayOfInt>;
 using PtrArray = Array<KOVZynSmartArrayOfExplicitPtr>;
 using PathArray = Array<KOVZynSmartArrayOfReferencePathPtr>;
 
-void ExpectError(KOVOxaErrorType iType, const char* iText) {
-  EXPECT_EQ(KOVOxaGetLastError(nullptr, nullptr, nullptr), iType);
-  KOVError* e = KOVError::KOVGetLastError(E_FAIL, nullptr);
-  ASSERT_NE(e, nullptr);
-  e->Release();
-  auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e);
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->GetAnalysisErrorType(), iType);
-  const char* text = error->GetAnalysisParameterChar();
-  EXPECT_STREQ(text ? text : "", iText);
-  KOVTestResetErrors();
-}
-
-void ExpectNoError() {
-  EXPECT_EQ(KOVError::KOVGetLastError(E_FAIL, nullptr), nullptr);
-}
-
 // A new area of iBytes bytes holding iFirst, iFirst + 1, ... as ints.
 KOVZynMemoryAreaRef IntArea(unsigned int iBytes, int iFirst = 0) {
   KOVZynMemoryAreaRef ref;
@@ -78,7 +61,7 @@ TEST_F(SmartArray, RunFollowedByRepeatedValue) {
   a[3] = -3;
   EXPECT_EQ(reader[3], -3);
   EXPECT_EQ(reader[4], 4);
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, RefusedAppendsLeaveTheArrayAsItWas) {
@@ -113,11 +96,11 @@ TEST_F(SmartArray, RefusedAppendsLeaveTheArrayAsItWas) {
         EXPECT_EQ(hr, S_OK);
         EXPECT_EQ(a.GetNumberOfValues(), 2u * prefix + c._Count);
         EXPECT_EQ(a[2 * prefix], 200);
-        ExpectNoError();
+        KOVExpectNoError();
         continue;
       }
       EXPECT_EQ(hr, E_FAIL);
-      ExpectError(KOVOxaErrorTypeINVALID_CONDITION, c._Text);
+      KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c._Text);
       EXPECT_EQ(a.IsEmpty(), prefix == 0);
       EXPECT_EQ(a.GetNumberOfValues(), 2u * prefix);
       EXPECT_EQ(area.GetReferenceCount(), 1); // the array kept no reference
@@ -129,7 +112,7 @@ TEST_F(SmartArray, RefusedAppendsLeaveTheArrayAsItWas) {
   }
   IntArray a;
   EXPECT_EQ(a.AppendMemoryArea(KOVZynMemoryAreaRef(), 1), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.IsNull()");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.IsNull()");
   EXPECT_TRUE(a.IsEmpty());
 }
 
@@ -144,17 +127,17 @@ TEST_F(SmartArray, RefusedIndexYieldsTheErrorCell) {
     EXPECT_EQ(capture.Text().rfind("Trying to acces subscript above upper array bound...\n", 0),
               0u);
   }
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
   EXPECT_EQ(a[0xFFFFFFFFu], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
   EXPECT_EQ(a[14], 0); // the array still answers
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, EmptyRefusesEveryIndexAndFillsAgain) {
   IntArray a;
   EXPECT_EQ(a[0], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
   KOVZynMemoryAreaRef area = IntArea(8, 5);
   ASSERT_EQ(a.AppendMemoryArea(area, 2), S_OK);
   ASSERT_EQ(a.AppendMemoryArea(IntArea(8), 2), S_OK);
@@ -164,11 +147,11 @@ TEST_F(SmartArray, EmptyRefusesEveryIndexAndFillsAgain) {
   EXPECT_EQ(a.GetNumberOfValues(), 0u);
   EXPECT_TRUE(a.IsEmpty());
   EXPECT_EQ(a[0], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
   ASSERT_EQ(a.AppendMemoryArea(IntArea(12, 40), 3), S_OK);
   EXPECT_EQ(a.GetNumberOfValues(), 3u);
   EXPECT_EQ(a[2], 42);
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, MemoryGivenBackIsNotReached) {
@@ -181,7 +164,7 @@ TEST_F(SmartArray, MemoryGivenBackIsNotReached) {
   KOVTestResetErrors();
   EXPECT_EQ(a[1], 1);
   EXPECT_EQ(a[2], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
   EXPECT_EQ(MA::DeallocateMemoryArea(first), E_FAIL);
   KOVTestResetErrors();
   {
@@ -189,7 +172,7 @@ TEST_F(SmartArray, MemoryGivenBackIsNotReached) {
     EXPECT_EQ(a[0], (int)0x80004005);
     EXPECT_EQ(capture.Text().rfind("Trying to acces to an invalid Memory Area...\n", 0), 0u);
   }
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
 }
 
 TEST_F(SmartArray, ViewsOfOneArea) {
@@ -204,7 +187,7 @@ TEST_F(SmartArray, ViewsOfOneArea) {
     EXPECT_EQ(a[i], expected[i]);
   ((int*)source.GetAllocationZone())[2] = 20;
   EXPECT_EQ(a[3], 20);
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, AppendingArraysSharesTheirAreas) {
@@ -233,10 +216,10 @@ TEST_F(SmartArray, AppendingArraysSharesTheirAreas) {
 
   // Onto itself: refused, nothing changes.
   EXPECT_EQ(b.AppendSmartArray(b), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "&iSmartArray == this");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "&iSmartArray == this");
   EXPECT_EQ(b.GetNumberOfValues(), 7u);
   EXPECT_EQ(b[6], 31);
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, FailedArrayAppendIsUndone) {
@@ -249,7 +232,7 @@ TEST_F(SmartArray, FailedArrayAppendIsUndone) {
   KOVTestResetErrors();
   for (IntArray* target : {&a, new IntArray}) {
     EXPECT_EQ(target->AppendSmartArray(b), E_FAIL);
-    ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
     ASSERT_EQ(target->AppendMemoryArea(IntArea(4, 7), 1), S_OK);
     if (target == &a) {
       EXPECT_EQ(a.GetNumberOfValues(), 3u);
@@ -261,7 +244,7 @@ TEST_F(SmartArray, FailedArrayAppendIsUndone) {
       delete target;
     }
   }
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, IndexingForwardsAndBackwardsAcrossSegments) {
@@ -287,7 +270,7 @@ TEST_F(SmartArray, IndexingForwardsAndBackwardsAcrossSegments) {
     const unsigned int i = (step * 37u) % (unsigned)model.size();
     ASSERT_EQ(a[i], model[i]) << i;
   }
-  ExpectNoError();
+  KOVExpectNoError();
 }
 
 TEST_F(SmartArray, CountBoundedByTheStartWord) {
@@ -295,11 +278,11 @@ TEST_F(SmartArray, CountBoundedByTheStartWord) {
   ASSERT_EQ(a.AppendDegenerateMemoryArea(IntArea(4, 6), 0x7FFFFFFF), S_OK);
   EXPECT_EQ(a.GetNumberOfValues(), 0x7FFFFFFFu);
   EXPECT_EQ(a.AppendDegenerateMemoryArea(IntArea(4), 1), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iStartIndex + aValuesNumber > 0x7FFFFFFF");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iStartIndex + aValuesNumber > 0x7FFFFFFF");
   EXPECT_EQ(a.GetNumberOfValues(), 0x7FFFFFFFu);
   EXPECT_EQ(a[0x7FFFFFFEu], 6);
   EXPECT_EQ(a[0x7FFFFFFFu], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
 }
 
 TEST_F(SmartArray, PointerArrays) {
@@ -316,14 +299,14 @@ TEST_F(SmartArray, PointerArrays) {
   EXPECT_EQ(reader[1], nullptr);
   // A refused index reads as null, whichever pointer array asked.
   EXPECT_EQ(reader[3], nullptr);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kBound);
   PathArray paths;
   EXPECT_EQ(paths[0], nullptr);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
   // An int array still reads the status there.
   IntArray ints;
   EXPECT_EQ(ints[0], (int)0x80004005);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, kInvalid);
   // Arrays of other value sizes do not mix.
   PtrArray q;
   ASSERT_EQ(q.AppendMemoryArea(IntArea(8), 1), S_OK);
@@ -332,7 +315,7 @@ TEST_F(SmartArray, PointerArrays) {
   IntArray wrong;
   ASSERT_EQ(wrong.AppendMemoryArea(IntArea(8), 2), S_OK);
   EXPECT_EQ(wrong.AppendMemoryArea(area, 3), E_FAIL);
-  ExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_UnitaryValueSize != aUnitaryValueSize");
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_UnitaryValueSize != aUnitaryValueSize");
 }
 
 TEST(SmartArrayDeath, ValueSizeZeroStops) {
