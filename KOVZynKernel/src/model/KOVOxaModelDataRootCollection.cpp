@@ -162,6 +162,7 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
       "(aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < "
       "_HasherModuleFactor");
   item->Set(iModelDataRootToAdd, _Buckets[aStorageBucket]);
+  item->_Index = _NbStoredItems;
   _Buckets[aStorageBucket] = item;
   static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->AddRef();
   ++_NbStoredItems;
@@ -192,12 +193,7 @@ int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataR
   for (KOVOxaModelDataRootCollectionItem* it = _Buckets[bucket]; it; it = it->_Next) {
     if (_Comparator(it->_Item, iModelDataRoot) != 0)
       continue;
-    // Items never move inside their page: the page holding the item gives its index.
-    for (unsigned int p = 0; p < _NbItemsPages; ++p) {
-      const KOVOxaModelDataRootCollectionItem* first = &_ItemsPages[p]->GetItem(0);
-      if (it >= first && it < first + _ItemsPagesSize)
-        return (int)(p * _ItemsPagesSize + (unsigned)(it - first));
-    }
+    return (int)it->_Index;
   }
   return -1;
 }
