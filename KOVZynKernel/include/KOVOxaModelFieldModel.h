@@ -158,4 +158,5 @@ private:
 
   friend class KOVOxaModelFieldModelManager;
   friend class KOVOxaModelFieldModelHandler;
+  friend class KOVOxaModelDataRoot; // moves its per-type counts when its physical type changes
 };
