@@ -166,4 +166,5 @@ private:
 
   friend class KOVOxaModelFieldModelManager;
   friend class KOVOxaModelFieldModelHandler;
+  friend class KOVOxaModelDataRoot; // moves its per-type counts when its physical type changes
 };

@@ -3,6 +3,7 @@
 #include "KOVFatal.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVSysPool.h"
 
@@ -150,6 +151,14 @@ int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
 int KOVOxaModelRoot::InitInternalDestructors() {
   // Entries of the classes still to come are filled by their own files as they are added.
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListChained] =
+      KOVOxaModelListChained::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElement] =
+      KOVOxaModelListElement::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElementTarget] =
+      KOVOxaModelListElementTarget::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElementTargetPositioned] =
+      KOVOxaModelListElementTargetPositioned::InternalDestructor;
   return 1;
 }
 
