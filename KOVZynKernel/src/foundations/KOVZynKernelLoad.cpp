@@ -2,6 +2,7 @@
 // in this order when the library is loaded and destroyed in the reverse order when it is
 // unloaded. Objects added later take their place in the order below.
 #include "KOVOxaTraces.h"
+#include "foundations/KOVOxaEnumTables.h"
 #include "KOVZynKernelExport.h"
 
 // 1. The three traces.
@@ -12,7 +13,30 @@ KOVTrace Tra_OXATraceExpDbg("OXATraceExpDbg", "Analysis debug traces for explici
 KOVTrace Tra_OXATraceExpPrf("OXATraceExpPrf", "Analysis performance traces for explicit model", 0,
                             "STDOUT", 1024);
 
-// 2. The translated enumeration texts.
+// 2. The translated enumeration texts, empty until their first use.
+KOVUnicodeString KOVOxaValueNLS[23];
+KOVUnicodeString KOVOxaMathTypeNLS[7];
+KOVUnicodeString KOVOxaListTypeNLS[7];
+KOVUnicodeString KOVOxaPositionNLS[14];
+KOVUnicodeString KOVOxaDofNLS[25];
+KOVUnicodeString KOVOxaDataTypeNLS[7];
+KOVUnicodeString KOVOxaStatusNLS[11];
+KOVUnicodeString KOVOxaCompareTypeNLS[12];
+KOVUnicodeString KOVOxaCheckTypeNLS[6];
+KOVUnicodeString KOVOxaRefFrameNLS[4];
+KOVUnicodeString KOVOxaRefFrameTypeNLS[6];
+KOVUnicodeString KOVOxaAggregationModeNLS[6];
+KOVUnicodeString KOVOxaSpace1DTypeNLS[4];
+KOVUnicodeString KOVOxaSpace2DTypeNLS[5];
+KOVUnicodeString KOVOxaSpace3DTypeNLS[4];
+KOVUnicodeString KOVOxaSpaceVectorTypeNLS[6];
+KOVUnicodeString KOVOxaApplyQualifierNLS[8];
+KOVUnicodeString KOVOxaMeshTypeNLS[3];
+KOVUnicodeString KOVOxaSubTypeNLS[7];
+KOVUnicodeString KOVOxaComponentNLS[15];
+KOVUnicodeString KOVOxaBendingTypeNLS[5];
+KOVUnicodeString KOVOxaWallTypeNLS[5];
+KOVUnicodeString KOVOxaValuesDistributionModeNLS[15];
 // 3. The field model manager's table.
 // 4. The memory services' dump switch.
 // 5. The model root's per-class-type tables.
