@@ -1,12 +1,161 @@
 #pragma once
-// The field model: container of one model.
+// The field model: container of one explicit model. It owns the data-root collection, counts
+// the data roots of each physical type, keeps the registries of user lists, orphans and list
+// iterators, one must-be-empty list per list type, the factory, the physical type convertor and
+// the external link manager. Its pools come from its two concrete forms, shared and unshared.
+#include "KOVOxaModelClassType.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "KOVOxaModelFactory.h"
+#include "KOVOxaModelPhysicalTypeConvertor.h"
+#include "KOVOxaModelRootHandler.h"
+#include "KOVSimulationFieldModelType.h"
+#include "KOVStatus.h"
+#include "KOVUuid.h"
 #include "KOVZynKernelExport.h"
+
+class KOVIZynMeshProvider;
+class KOVIZynReferencePathManager;
+class KOVOxaModelDataRootCollection;
+class KOVOxaModelFieldModelHandler;
+class KOVOxaModelListIteratorRoot;
+class KOVOxaModelMemoryServices;
+class KOVSysSimpleHashTable;
+
+constexpr unsigned int KOVOxaModelDataRootModelTagMax = 65535;
+// The data root keeps its physical type in 14 bits.
+constexpr unsigned int KOVOxaModelPhysicalTypeMax = 16383;
+constexpr unsigned int KOVOxaModelNbListTypes = 6;
 
 class KOVZYN_EXPORT KOVOxaModelFieldModel {
 public:
+  virtual ~KOVOxaModelFieldModel();
+  KOVOxaModelFieldModel(const KOVOxaModelFieldModel&) = delete;
+  KOVOxaModelFieldModel& operator=(const KOVOxaModelFieldModel&) = delete;
+
+  // The pools of the model, given by the concrete forms.
+  virtual void* GetPool(KOVOxaModelClassType iClassType) = 0;
+  virtual HRESULT AllocatePool(KOVOxaModelClassType iClassType) = 0;
+  virtual const KOVOxaModelMemoryServices* GetModelMemoryServices() const = 0;
+  virtual int IsPoolAllocated(KOVOxaModelClassType iClassType) const = 0;
+
+  // Current field model: the one whose pools receive new model objects.
+  static void SetCurrentFieldModel(KOVOxaModelFieldModel* iFieldModel);
+  static KOVOxaModelFieldModel*& GetCurrentFieldModel();
+  static KOVOxaModelFieldModel*& GetCurrentFieldModel(const KOVOxaModelDataRoot& iData);
+
+  unsigned int GetModelTag() const { return _ModelTag; }
+  static const unsigned short& GetModelLastTag();
+  static void ResetModelLastTag() { _FieldModelLastTag = 0; }
+  const KOVUuid& GetModelUUID() const { return _ModelUUID; }
+  const KOVSimulationFieldModelType& GetModelType() const { return _ModelType; }
+  const unsigned int& GetLastPhysicalType() const;
+  const unsigned int& GetModelDataLastTag(unsigned char iIncrement);
+  HRESULT SetModelDataLastTag(const unsigned int& iModelLastTag);
+  unsigned char GetCheckKilled() const { return _CheckKilled; }
+  const unsigned char& SetCheckKilled(const unsigned char& iCheckKilled);
+  unsigned char GetUndoMode() const { return _UndoMode; }
+  void SetUndoMode(unsigned char iUndoMode) { _UndoMode = iUndoMode; }
+  unsigned char IsLinkToMesh() const { return _LinkToMesh; }
+  void* GetAnalysisExplicitModel() { return _AnalysisExplicitModel; }
+  const KOVOxaModelExternalLinkManager& GetLinkManager() const { return _LinkManager; }
+  const KOVOxaModelFactory& GetModelDataFactory() const { return _ModelDataFactory; }
+  KOVOxaModelDataRootCollection* GetModelDataCollection() const;
+  unsigned int GetNbDataInCollection() const;
+  const unsigned int& GetCurrentHasherFactorInCollection() const;
+  HRESULT GetDataInCollection(int iPosition,
+                              KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData) const;
+  int FindInModelDataCollection(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iData);
+  // The weak handler of the model, with one reference for the caller; null after an error.
+  KOVOxaModelFieldModelHandler* GetModelHandler();
+  HRESULT GetFieldModelMeshProvider(KOVIZynMeshProvider*& oProvider) const;
+  HRESULT SetFieldModelMeshProvider(KOVIZynMeshProvider* iProvider);
+  HRESULT SetModelType(const KOVSimulationFieldModelType& iType);
+  HRESULT SetModelUUID(const KOVUuid& iUuid);
+
+  // Collection and physical types.
+  HRESULT InsertInModelDataCollection(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData,
+                                      unsigned char iUnused = 0);
+  HRESULT RemoveFromModelDataCollection(KOVOxaModelDataRoot* iData);
+  unsigned int GetNumberOfPhysicalTypeInstance(int iPhysicalType) const;
+  // The collection position at or before which no data root of that type lies.
+  unsigned int GetPhysicalTypeInstanceLowerBound(int iPhysicalType) const;
+  HRESULT SetLastPhysicalType(const unsigned int& iMaxPhysicalType);
+  static HRESULT LinkWithTag(unsigned int iTag, KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData,
+                             const KOVOxaModelFieldModel* iModel);
+
+  // Registries.
+  HRESULT InsertListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser);
+  HRESULT RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser);
+  HRESULT InsertOrphanModelData(KOVOxaModelDataRoot* iOrphanModelData);
+  HRESULT RemoveOrphanModelData(KOVOxaModelDataRoot* iData);
+  HRESULT InsertListIterator(const KOVOxaModelListIteratorRoot* iListIterator);
+  HRESULT RemoveListIterator(const KOVOxaModelListIteratorRoot* iListIterator);
+  int GetNbListUser() const;
+  int GetNbOrphanModelData() const;
+  int GetNbListIterator() const;
+
+  // The shared must-be-empty list of a list type (0 to 5).
+  const KOVOxaModelRootHandler_KOVOxaModelList& GetEmptyList(int iListType) const;
+
+  // Removes a data root from the model with its relations.
+  HRESULT SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData);
+
+  // Collect allocator: while active, model objects go to the temporary pool set 1.
+  static void SetCollectAllocatorActivity(unsigned char iActive);
+  static unsigned char IsActiveCollectAllocator();
+
   // The error-display switch: 1 records and reports errors, 0 makes every instantiation only
   // reset the record. Returns the previous value.
   static unsigned char DisplayError(unsigned char iOn);
 
   static unsigned char _DisplayError;
+  static KOVOxaModelFieldModel* _CurrentFieldModel;
+  static unsigned short _FieldModelLastTag;
+  static unsigned int _ModelPoolSetId;
+
+protected:
+  KOVOxaModelFieldModel(KOVSimulationFieldModelType iType, unsigned int iMaxPhysicalType,
+                        KOVIZynReferencePathManager* iPathManager, void* iAnalysisExplicitModel);
+  HRESULT Init(unsigned int iHasherModuleFactor);
+  HRESULT Reset();
+  HRESULT CleanAllDatasInPools();
+  HRESULT CommitModelUUID(const KOVUuid& iUuid);
+  KOVIZynReferencePathManager* GetReferencePathManager() const;
+
+  // Physical type conversion while a stream is read.
+  HRESULT InitConversion(int iNbConversionEntry);
+  HRESULT CheckConversion(int iNbConversionEntry);
+  HRESULT StoreConversion(int iNewPhysicalType, int iOldPhysicalType);
+  HRESULT Convert(int& ioPhysicalType) const;
+
+  // 1 once Init has succeeded: a model that was never initialised is not reset.
+  unsigned char _Initialized;
+
+private:
+  void ReleaseCountArrays();
+
+  KOVUuid _ModelUUID;
+  unsigned int _ModelTag;
+  unsigned int _ModelDataLastTag;
+  unsigned int _ModelMaxPhysicalType;
+  unsigned char _LinkToMesh;
+  unsigned char _CheckKilled;
+  unsigned char _UndoMode;
+  void* _AnalysisExplicitModel;
+  unsigned int* _ModelPhysicalTypeInstance[2];
+  KOVSimulationFieldModelType _ModelType;
+  KOVOxaModelFieldModelHandler* _ModelHandler;
+  KOVOxaModelExternalLinkManager _LinkManager;
+  KOVOxaModelPhysicalTypeConvertor _PhysicalTypeConvertor;
+  KOVOxaModelDataRootCollection* _ModelDataCollection;
+  KOVIZynMeshProvider* _MeshProvider;
+  KOVSysSimpleHashTable* _ModelUserListHashTable;
+  KOVSysSimpleHashTable* _ModelOrphanDataHashTable;
+  KOVSysSimpleHashTable* _ModelListIteratorHashTable;
+  KOVOxaModelRootHandler_KOVOxaModelRoot* _MembersListManager;
+  KOVOxaModelRootHandler_KOVOxaModelList _EmptyListManager[KOVOxaModelNbListTypes];
+  KOVOxaModelFactory _ModelDataFactory;
+
+  friend class KOVOxaModelFieldModelManager;
+  friend class KOVOxaModelFieldModelHandler;
 };

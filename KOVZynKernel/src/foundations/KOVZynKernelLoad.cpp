@@ -1,6 +1,9 @@
 // The library's load-time objects, defined in this one translation unit so that they are made
 // in this order when the library is loaded and destroyed in the reverse order when it is
 // unloaded. Objects added later take their place in the order below.
+#include "KOVOxaModelFieldModelManager.h"
+#include "KOVOxaModelMemoryServices.h"
+#include "KOVOxaModelRoot.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaEnumTables.h"
 #include "KOVZynKernelExport.h"
@@ -38,8 +41,17 @@ KOVUnicodeString KOVOxaBendingTypeNLS[5];
 KOVUnicodeString KOVOxaWallTypeNLS[5];
 KOVUnicodeString KOVOxaValuesDistributionModeNLS[15];
 // 3. The field model manager's table.
+KOVOxaModelFieldModelManager KOVOxaModelFieldModelManager::_UniqueManager;
 // 4. The memory services' dump switch.
+const char* KOVOxaModelMemoryServices::_AllocatorDump =
+    KOVOxaModelMemoryServices::ReadAllocatorDump();
 // 5. The model root's per-class-type tables.
+unsigned char KOVOxaModelRoot::_InternalDestructorsInitialized =
+    (unsigned char)KOVOxaModelRoot::InitInternalDestructors();
+unsigned char KOVOxaModelRoot::_InternalRefCountMethodsInitialized =
+    (unsigned char)KOVOxaModelRoot::InitInternalRefCountMethods();
+unsigned char KOVOxaModelRoot::_IsAKindOfMapInitialized =
+    (unsigned char)KOVOxaModelRoot::InitIsAKindOfMap();
 // 6. The rules reader's XML tag strings.
 // 7. The object-modeler module registration.
 

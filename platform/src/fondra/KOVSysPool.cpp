@@ -1,77 +1,264 @@
 #include "KOVSysPool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 
-// A first, plain pool: every block carries a small header naming its pool. The model issue
-// replaces it with size-class free lists in large blocks.
+// Every block lives in a chunk aligned on kChunkSize, whose header names the pool and the size
+// class: masking a block's address finds both, so a release needs no search and no pool
+// argument. Small blocks are carved from a chunk of their class by a bump pointer and recycled
+// through an intrusive free list per class; a block above KOVSysPoolMaxSmallBlock gets a chunk
+// of its own.
+namespace {
+constexpr size_t kChunkSize = 64 * 1024;
+constexpr uintptr_t kChunkMask = ~uintptr_t(kChunkSize - 1);
+constexpr unsigned kLargeClass = 0xFFFFFFFFu;
+
+constexpr size_t kClassSizes[] = {16,  32,  48,  64,  80,   96,   112,  128,  144, 160, 176,
+                                  192, 208, 224, 240, 256,  288,  320,  352,  384, 416, 448,
+                                  480, 512, 640, 768, 1024, 1536, 2048, 3072, 4096};
+constexpr unsigned kNbClasses = sizeof(kClassSizes) / sizeof(kClassSizes[0]);
+
+struct Chunk {
+  KOVPool* Pool;
+  unsigned Class;
+  unsigned Live;
+  Chunk* Prev;
+  Chunk* Next;
+  size_t Bytes; // usable bytes: block capacity of a small chunk, block size of a large one
+  char* Bump;
+  char* End;
+};
+constexpr size_t kChunkHeader = (sizeof(Chunk) + 63) & ~size_t(63);
+
+struct FreeBlock {
+  FreeBlock* Next;
+};
+
+// Class of each size in 16-byte steps, 0 to KOVSysPoolMaxSmallBlock.
+struct ClassTable {
+  unsigned char Index[KOVSysPoolMaxSmallBlock / 16 + 1];
+  ClassTable() {
+    unsigned c = 0;
+    for (size_t step = 0; step <= KOVSysPoolMaxSmallBlock / 16; ++step) {
+      size_t size = step * 16;
+      while (kClassSizes[c] < size)
+        ++c;
+      Index[step] = (unsigned char)c;
+    }
+  }
+};
+const ClassTable kClassTable;
+
+inline Chunk* ChunkOf(const void* iBlock) {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(iBlock) & kChunkMask);
+}
+
+long s_CreateFailAfter = -1;
+} // namespace
+
 struct KOVPool {
   std::string Name;
-  size_t Allocated = 0;
+  unsigned Option = 0;
+  FreeBlock* FreeLists[kNbClasses] = {};
+  Chunk* Current[kNbClasses] = {};
+  Chunk* Chunks = nullptr;  // every chunk, small and large
+  size_t Allocated = 0;     // live bytes, by class size
+  size_t SmallReserved = 0; // usable bytes of the small chunks
+  size_t SmallAllocated = 0;
   size_t Live = 0;
+  int NbChunks = 0;
   long FailAfter = -1;
 };
 
 namespace {
-struct BlockHeader {
-  KOVPool* Pool;
-  size_t Size;
-};
-constexpr size_t kHeader = (sizeof(BlockHeader) + 15) & ~size_t(15);
+Chunk* NewChunk(KOVPool* iPool, unsigned iClass, size_t iBytes) {
+  void* memory = nullptr;
+  if (posix_memalign(&memory, kChunkSize, kChunkHeader + iBytes) != 0 || !memory)
+    return nullptr;
+  Chunk* chunk = static_cast<Chunk*>(memory);
+  chunk->Pool = iPool;
+  chunk->Class = iClass;
+  chunk->Live = 0;
+  chunk->Prev = nullptr;
+  chunk->Next = iPool->Chunks;
+  if (iPool->Chunks)
+    iPool->Chunks->Prev = chunk;
+  iPool->Chunks = chunk;
+  chunk->Bytes = iBytes;
+  chunk->Bump = reinterpret_cast<char*>(chunk) + kChunkHeader;
+  chunk->End = chunk->Bump + iBytes;
+  ++iPool->NbChunks;
+  return chunk;
+}
+
+void FreeChunk(KOVPool* iPool, Chunk* iChunk) {
+  if (iChunk->Prev)
+    iChunk->Prev->Next = iChunk->Next;
+  else
+    iPool->Chunks = iChunk->Next;
+  if (iChunk->Next)
+    iChunk->Next->Prev = iChunk->Prev;
+  --iPool->NbChunks;
+  std::free(iChunk);
+}
+
+void ReleaseAll(KOVPool* iPool) {
+  Chunk* chunk = iPool->Chunks;
+  while (chunk) {
+    Chunk* next = chunk->Next;
+    std::free(chunk);
+    chunk = next;
+  }
+  delete iPool;
+}
+
+void* AllocateLarge(KOVPool* iPool, size_t iSize) {
+  Chunk* chunk = NewChunk(iPool, kLargeClass, iSize);
+  if (!chunk)
+    return nullptr;
+  chunk->Live = 1;
+  chunk->Bump = chunk->End;
+  iPool->Allocated += iSize;
+  ++iPool->Live;
+  return reinterpret_cast<char*>(chunk) + kChunkHeader;
+}
 } // namespace
 
-KOVPool* KOVSysCreatePool(unsigned int, unsigned int, const char* iName) {
+KOVPool* KOVSysCreatePool(unsigned int iOption, unsigned int, const char* iName) {
+  if (s_CreateFailAfter == 0)
+    return nullptr;
+  if (s_CreateFailAfter > 0)
+    --s_CreateFailAfter;
   KOVPool* pool = new (std::nothrow) KOVPool();
-  if (pool)
+  if (pool) {
     pool->Name = iName ? iName : "";
+    pool->Option = iOption;
+  }
   return pool;
 }
 
 void KOVSysDeletePool(KOVPool* iPool) {
-  delete iPool;
+  if (iPool)
+    ReleaseAll(iPool);
 }
 
 void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) {
   if (!iPool)
     return nullptr;
-  if (iPool->FailAfter == 0)
-    return nullptr;
-  if (iPool->FailAfter > 0)
+  if (iPool->FailAfter >= 0) {
+    if (iPool->FailAfter == 0)
+      return nullptr;
     --iPool->FailAfter;
-  auto* raw = static_cast<char*>(std::malloc(kHeader + iSize));
-  if (!raw)
-    return nullptr;
-  auto* header = reinterpret_cast<BlockHeader*>(raw);
-  header->Pool = iPool;
-  header->Size = iSize;
-  iPool->Allocated += iSize;
+  }
+  if (iSize > KOVSysPoolMaxSmallBlock)
+    return AllocateLarge(iPool, iSize);
+  unsigned c = kClassTable.Index[(iSize + 15) >> 4];
+  size_t blockSize = kClassSizes[c];
+  void* block;
+  if (FreeBlock* head = iPool->FreeLists[c]) {
+    iPool->FreeLists[c] = head->Next;
+    block = head;
+    ++ChunkOf(block)->Live;
+  } else {
+    Chunk* chunk = iPool->Current[c];
+    if (!chunk || chunk->Bump + blockSize > chunk->End) {
+      size_t capacity = ((kChunkSize - kChunkHeader) / blockSize) * blockSize;
+      chunk = NewChunk(iPool, c, capacity);
+      if (!chunk)
+        return nullptr;
+      iPool->Current[c] = chunk;
+      iPool->SmallReserved += capacity;
+    }
+    block = chunk->Bump;
+    chunk->Bump += blockSize;
+    ++chunk->Live;
+  }
+  iPool->Allocated += blockSize;
+  iPool->SmallAllocated += blockSize;
   ++iPool->Live;
-  return raw + kHeader;
+  return block;
 }
 
 void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
   if (!iBlock)
     return;
-  char* raw = static_cast<char*>(iBlock) - kHeader;
-  auto* header = reinterpret_cast<BlockHeader*>(raw);
-  header->Pool->Allocated -= header->Size;
-  --header->Pool->Live;
-  std::free(raw);
+  Chunk* chunk = ChunkOf(iBlock);
+  KOVPool* pool = chunk->Pool;
+  --pool->Live;
+  if (chunk->Class == kLargeClass) {
+    pool->Allocated -= chunk->Bytes;
+    FreeChunk(pool, chunk);
+    return;
+  }
+  size_t blockSize = kClassSizes[chunk->Class];
+  pool->Allocated -= blockSize;
+  pool->SmallAllocated -= blockSize;
+  --chunk->Live;
+  FreeBlock* block = static_cast<FreeBlock*>(iBlock);
+  block->Next = pool->FreeLists[chunk->Class];
+  pool->FreeLists[chunk->Class] = block;
 }
 
-int KOVSysFlushPool(KOVPool* iPool, int) {
-  return iPool ? (int)iPool->Live : 0;
+KOVPool* KOVSysPoolOfBlock(const void* iBlock) {
+  return iBlock ? ChunkOf(iBlock)->Pool : nullptr;
 }
 
-size_t KOVSysOptimizePool(KOVPool*) {
+int KOVSysFlushPool(KOVPool* iPool, int iMode) {
+  if (!iPool)
+    return 0;
+  if (iPool->Live == 0) {
+    ReleaseAll(iPool);
+    return 0;
+  }
+  if (iMode & KOVSysPoolFlushReport)
+    std::printf("Pool %s is leaking %zu blocks (%zu bytes)\n", iPool->Name.c_str(), iPool->Live,
+                iPool->Allocated);
+  return iPool->Live > 0x7fffffff ? 0x7fffffff : (int)iPool->Live;
+}
+
+size_t KOVSysOptimizePool(KOVPool* iPool) {
+  if (!iPool)
+    return 0;
+  size_t released = 0;
+  for (unsigned c = 0; c < kNbClasses; ++c) {
+    // Drop the free blocks of empty chunks from the list, then the chunks themselves.
+    FreeBlock** link = &iPool->FreeLists[c];
+    while (*link) {
+      if (ChunkOf(*link)->Live == 0)
+        *link = (*link)->Next;
+      else
+        link = &(*link)->Next;
+    }
+  }
+  Chunk* chunk = iPool->Chunks;
+  while (chunk) {
+    Chunk* next = chunk->Next;
+    if (chunk->Class != kLargeClass && chunk->Live == 0) {
+      if (iPool->Current[chunk->Class] == chunk)
+        iPool->Current[chunk->Class] = nullptr;
+      iPool->SmallReserved -= chunk->Bytes;
+      released += kChunkHeader + chunk->Bytes;
+      FreeChunk(iPool, chunk);
+    }
+    chunk = next;
+  }
+  return released;
+}
+
+int KOVSysOptimizePool(KOVPool* iPool, int) {
+  if (!iPool)
+    return -1;
+  KOVSysOptimizePool(iPool);
   return 0;
 }
 
 int KOVSysGetPoolInfo(KOVPool* iPool, FILE* iFile, KOVPoolInfo* oInfo, int) {
   if (!iPool)
     return -1;
-  KOVPoolInfo info{iPool->Allocated, 0, 0, iPool->Live};
+  KOVPoolInfo info{iPool->Allocated, iPool->SmallReserved - iPool->SmallAllocated, iPool->NbChunks,
+                   iPool->Live};
   if (oInfo)
     *oInfo = info;
   if (iFile)
@@ -88,4 +275,8 @@ const char* KOVSysGetPoolName(KOVPool* iPool) {
 void KOVSysPoolFailAfter(KOVPool* iPool, long iCount) {
   if (iPool)
     iPool->FailAfter = iCount;
+}
+
+void KOVSysPoolCreateFailAfter(long iCount) {
+  s_CreateFailAfter = iCount;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Stored-to-current physical type numbers, filled while a stream is read.
+#include "KOVStatus.h"
+#include "KOVZynKernelExport.h"
+
+typedef int KOVOxaPhysicalType;
+
+class KOVZYN_EXPORT KOVOxaModelPhysicalTypeConvertor {
+public:
+  KOVOxaModelPhysicalTypeConvertor() : _NbConversionEntry(0), _ConversionTable(nullptr) {}
+  ~KOVOxaModelPhysicalTypeConvertor();
+  KOVOxaModelPhysicalTypeConvertor(const KOVOxaModelPhysicalTypeConvertor&) = delete;
+  KOVOxaModelPhysicalTypeConvertor& operator=(const KOVOxaModelPhysicalTypeConvertor&) = delete;
+
+  HRESULT Initialize(int iNbConversionEntry);
+  HRESULT ValidInitialization(int iNbConversionEntry);
+  HRESULT StoreConversion(int iNewPhysicalType, int iOldPhysicalType);
+  HRESULT Convert(int& ioPhysicalType) const;
+
+  int GetNbConversionEntry() const { return _NbConversionEntry; }
+
+private:
+  int _NbConversionEntry;
+  KOVOxaPhysicalType* _ConversionTable;
+};

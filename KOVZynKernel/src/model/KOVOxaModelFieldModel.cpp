@@ -1,0 +1,415 @@
+#include "KOVOxaModelFieldModel.h"
+
+#include "KOVIZynMeshProvider.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCollection.h"
+#include "KOVOxaModelFieldModelHandler.h"
+#include "KOVOxaModelFieldModelManager.h"
+#include "KOVOxaModelList.h"
+
+#include <cstring>
+#include <new>
+
+KOVOxaModelFieldModel* KOVOxaModelFieldModel::_CurrentFieldModel = nullptr;
+unsigned short KOVOxaModelFieldModel::_FieldModelLastTag = 0;
+
+unsigned char KOVOxaModelFieldModel::_DisplayError = 1;
+
+unsigned char KOVOxaModelFieldModel::DisplayError(unsigned char iOn) {
+  unsigned char previous = _DisplayError;
+  _DisplayError = iOn;
+  return previous;
+}
+
+namespace {
+KOVOxaModelRootHandler_KOVOxaModelList s_NoList;
+}
+
+KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
+                                             unsigned int iMaxPhysicalType,
+                                             KOVIZynReferencePathManager* iPathManager,
+                                             void* iAnalysisExplicitModel)
+    : _Initialized(0), _ModelUUID(), _ModelTag(0), _ModelDataLastTag(0),
+      _ModelMaxPhysicalType(iMaxPhysicalType), _LinkToMesh(0), _CheckKilled(1), _UndoMode(1),
+      _AnalysisExplicitModel(iAnalysisExplicitModel), _ModelPhysicalTypeInstance(),
+      _ModelType(iType), _ModelHandler(nullptr), _LinkManager(iPathManager),
+      _PhysicalTypeConvertor(), _ModelDataCollection(nullptr), _MeshProvider(nullptr),
+      _ModelUserListHashTable(nullptr), _ModelOrphanDataHashTable(nullptr),
+      _ModelListIteratorHashTable(nullptr), _MembersListManager(nullptr), _EmptyListManager(),
+      _ModelDataFactory() {
+  // Once the counter has reached the highest tag, it continues from the lowest free one.
+  const KOVOxaModelFieldModelManager& manager =
+      KOVOxaModelFieldModelManager::GetFieldModelManager();
+  unsigned int tag = _FieldModelLastTag;
+  if (tag >= KOVOxaModelDataRootModelTagMax ||
+      (tag < manager._InstancesCapacity && manager._FieldModelInstances[tag]))
+    tag = manager.LowestFreeTag();
+  _ModelTag = tag;
+  _FieldModelLastTag = (unsigned short)(tag + 1);
+  _LinkManager.SetOwnerModel(this);
+}
+
+HRESULT KOVOxaModelFieldModel::Init(unsigned int iHasherModuleFactor) {
+  KOVOXA_GUARD;
+  {
+    if (!(_ModelTag < KOVOxaModelDataRootModelTagMax))
+      KOVFatalError("AssertionFailed:_ModelTag < KOVOxaModelDataRootModelTagMax", __FILE__,
+                    __LINE__);
+    if (!(_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax))
+      KOVFatalError("AssertionFailed:_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax", __FILE__,
+                    __LINE__);
+    _CurrentFieldModel = this;
+    KOVOXA_CALL(KOVOxaModelFieldModelManager::GetFieldModelManager().AddFieldModel(this));
+    for (int i = 0; i < 2; ++i) {
+      _ModelPhysicalTypeInstance[i] = new (std::nothrow) unsigned int[_ModelMaxPhysicalType + 1]();
+      KOVOXA_CHECK(!_ModelPhysicalTypeInstance[i], KOVOxaErrorTypeBAD_ALLOCATION,
+                   i == 0 ? "_ModelPhysicalTypeInstance[0]" : "_ModelPhysicalTypeInstance[1]");
+    }
+    _MembersListManager =
+        new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[_ModelMaxPhysicalType + 1];
+    KOVOXA_CHECK(!_MembersListManager, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_MembersListManager = new Handler(KOVOxaModelRoot)[_ModelMaxPhysicalType+1]");
+    for (unsigned int i = 0; i < KOVOxaModelNbListTypes; ++i)
+      _EmptyListManager[i] = new KOVOxaModelList((int)i, 1);
+    KOVOXA_CALL(_ModelDataFactory.SetFieldModel(this));
+    _ModelDataCollection = new (std::nothrow) KOVOxaModelDataRootCollection(
+        KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey,
+        KOVOxaModelDataRoot::Hash, KOVOxaModelDataRoot::HashFromKey, iHasherModuleFactor);
+    KOVOXA_CHECK(!_ModelDataCollection, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelDataCollection = new KOVOxaModelDataRootCollection(KOVOxaModelDataRoot::"
+                 "Compare, KOVOxaModelDataRoot::CompareFromKey, KOVOxaModelDataRoot::Hash, "
+                 "KOVOxaModelDataRoot::HashFromKey, iHasherModuleFactor)");
+    _Initialized = 1;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+void KOVOxaModelFieldModel::SetCurrentFieldModel(KOVOxaModelFieldModel* iFieldModel) {
+  _CurrentFieldModel = iFieldModel;
+}
+
+KOVOxaModelFieldModel*& KOVOxaModelFieldModel::GetCurrentFieldModel() {
+  if (!_CurrentFieldModel)
+    KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__, __LINE__);
+  return _CurrentFieldModel;
+}
+
+KOVOxaModelFieldModel*&
+KOVOxaModelFieldModel::GetCurrentFieldModel(const KOVOxaModelDataRoot& iData) {
+  static KOVOxaModelFieldModel* myCurrentFieldModel = nullptr;
+  myCurrentFieldModel = _CurrentFieldModel ? _CurrentFieldModel : iData.GetFieldModel();
+  if (!myCurrentFieldModel)
+    KOVFatalError("AssertionFailed:myCurrentFieldModel", __FILE__, __LINE__);
+  return myCurrentFieldModel;
+}
+
+const unsigned short& KOVOxaModelFieldModel::GetModelLastTag() {
+  static unsigned short copy;
+  copy = _FieldModelLastTag;
+  return copy;
+}
+
+const unsigned int& KOVOxaModelFieldModel::GetLastPhysicalType() const {
+  static unsigned int copy;
+  copy = _ModelMaxPhysicalType;
+  return copy;
+}
+
+const unsigned int& KOVOxaModelFieldModel::GetModelDataLastTag(unsigned char iIncrement) {
+  static unsigned int copy;
+  if (iIncrement)
+    ++_ModelDataLastTag;
+  copy = _ModelDataLastTag;
+  return copy;
+}
+
+HRESULT KOVOxaModelFieldModel::SetModelDataLastTag(const unsigned int& iModelLastTag) {
+  if (!(iModelLastTag >= _ModelDataLastTag))
+    KOVFatalError("AssertionFailed:iModelLastTag >= _ModelDataLastTag", __FILE__, __LINE__);
+  _ModelDataLastTag = iModelLastTag;
+  return S_OK;
+}
+
+const unsigned char& KOVOxaModelFieldModel::SetCheckKilled(const unsigned char& iCheckKilled) {
+  static unsigned char previous;
+  previous = _CheckKilled;
+  _CheckKilled = iCheckKilled;
+  return previous;
+}
+
+KOVOxaModelDataRootCollection* KOVOxaModelFieldModel::GetModelDataCollection() const {
+  if (!_ModelDataCollection)
+    KOVFatalError("AssertionFailed:_ModelDataCollection", __FILE__, __LINE__);
+  return _ModelDataCollection;
+}
+
+unsigned int KOVOxaModelFieldModel::GetNbDataInCollection() const {
+  return GetModelDataCollection()->GetDataLength();
+}
+
+const unsigned int& KOVOxaModelFieldModel::GetCurrentHasherFactorInCollection() const {
+  return GetModelDataCollection()->GetHasherModuleFactor();
+}
+
+HRESULT KOVOxaModelFieldModel::GetDataInCollection(
+    int iPosition, KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData) const {
+  oData = (*GetModelDataCollection())[(unsigned int)iPosition];
+  return S_OK;
+}
+
+int KOVOxaModelFieldModel::FindInModelDataCollection(
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot& iData) {
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot& aModelData = iData;
+  if (aModelData.IsNull())
+    KOVFatalError("AssertionFailed:!aModelData.IsNull()", __FILE__, __LINE__);
+  int aModelPos = GetModelDataCollection()->FindPosition(aModelData.GetAccess());
+  if (aModelPos == -1)
+    KOVFatalError("AssertionFailed:(aModelPos = "
+                  "(*_ModelDataCollection).Find(aModelData.operator KOVOxaModelDataRoot*())) != -1",
+                  __FILE__, __LINE__);
+  return aModelPos;
+}
+
+KOVOxaModelFieldModelHandler* KOVOxaModelFieldModel::GetModelHandler() {
+  KOVOXA_GUARD;
+  {
+    if (!_ModelHandler) {
+      _ModelHandler = new (std::nothrow) KOVOxaModelFieldModelHandler(this);
+      KOVOXA_CHECK(!_ModelHandler, KOVOxaErrorTypeBAD_ALLOCATION,
+                   "_ModelHandler = new KOVOxaModelFieldModelHandler(this)");
+      _ModelHandler->AddRef();
+    }
+    _ModelHandler->AddRef();
+    return _ModelHandler;
+  }
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  KOVOXA_EXIT_END
+  return nullptr;
+}
+
+HRESULT KOVOxaModelFieldModel::GetFieldModelMeshProvider(KOVIZynMeshProvider*& oProvider) const {
+  oProvider = _MeshProvider;
+  return S_OK;
+}
+
+HRESULT KOVOxaModelFieldModel::SetFieldModelMeshProvider(KOVIZynMeshProvider* iProvider) {
+  if (iProvider && _MeshProvider)
+    return E_FAIL;
+  if (_MeshProvider)
+    _MeshProvider->Release();
+  _MeshProvider = iProvider;
+  if (_MeshProvider)
+    _MeshProvider->AddRef();
+  return S_OK;
+}
+
+HRESULT KOVOxaModelFieldModel::SetModelType(const KOVSimulationFieldModelType& iType) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(_ModelType != KOVSimulationFieldModelType_Last, KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ModelType != KOVSimulationFieldModelType_Last");
+    _ModelType = iType;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::SetModelUUID(const KOVUuid& iUuid) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CALL(
+        KOVOxaModelFieldModelManager::GetFieldModelManager().ChangeFieldModelID(this, iUuid));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::CommitModelUUID(const KOVUuid& iUuid) {
+  _ModelUUID = iUuid;
+  return S_OK;
+}
+
+KOVIZynReferencePathManager* KOVOxaModelFieldModel::GetReferencePathManager() const {
+  return _LinkManager.GetReferencePathManager();
+}
+
+HRESULT KOVOxaModelFieldModel::InsertInModelDataCollection(
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData, unsigned char) {
+  KOVOxaModelDataRoot* aModelDataPtr = ioData.GetAccess();
+  if (!aModelDataPtr)
+    KOVFatalError("AssertionFailed:aModelDataPtr", __FILE__, __LINE__);
+  int anInsertionPos;
+  if (!((anInsertionPos = (*GetModelDataCollection()).Add(aModelDataPtr)) != -1))
+    KOVFatalError("AssertionFailed:(anInsertionPos = (*_ModelDataCollection).Add(aModelDataPtr)) "
+                  "!= -1",
+                  __FILE__, __LINE__);
+  aModelDataPtr->Lock();
+  const unsigned int t = (unsigned int)aModelDataPtr->GetPhysicalType();
+  unsigned int* count = _ModelPhysicalTypeInstance[0];
+  unsigned int* first = _ModelPhysicalTypeInstance[1];
+  if (t <= _ModelMaxPhysicalType) {
+    ++count[t];
+    if (count[t] == 1 || first[t] > (unsigned int)anInsertionPos)
+      first[t] = (unsigned int)anInsertionPos;
+  }
+  return S_OK;
+}
+
+HRESULT KOVOxaModelFieldModel::RemoveFromModelDataCollection(KOVOxaModelDataRoot* iData) {
+  KOVOxaModelDataRoot* iModelDataPtr = iData;
+  if (!iModelDataPtr)
+    KOVFatalError("AssertionFailed:iModelDataPtr", __FILE__, __LINE__);
+  KOVOxaModelDataRootCollection* collection = GetModelDataCollection();
+  unsigned int aCollectionLength;
+  if (!((aCollectionLength = collection->GetDataLength()) > 0))
+    KOVFatalError(
+        "AssertionFailed:(aCollectionLength = (*_ModelDataCollection).GetDataLength()) > 0",
+        __FILE__, __LINE__);
+  iModelDataPtr->UnLock();
+  const unsigned int t = (unsigned int)iModelDataPtr->GetPhysicalType();
+  KOVOxaModelDataRoot* theLastModelDataPtr;
+  if (!(theLastModelDataPtr = (*collection)[aCollectionLength - 1]))
+    KOVFatalError("AssertionFailed:(theLastModelDataPtr = "
+                  "(*_ModelDataCollection)[aCollectionLength-1])",
+                  __FILE__, __LINE__);
+  const unsigned int tl = (unsigned int)theLastModelDataPtr->GetPhysicalType();
+  // The removed item's position, where the last item lands.
+  const int aRemovePos = collection->FindPosition(iModelDataPtr);
+  if (!(aRemovePos != -1 && collection->Remove(iModelDataPtr) != -1))
+    KOVFatalError("AssertionFailed:(aRemovePos = (*_ModelDataCollection).Remove(iModelDataPtr)) "
+                  "!= -1",
+                  __FILE__, __LINE__);
+  unsigned int* count = _ModelPhysicalTypeInstance[0];
+  unsigned int* first = _ModelPhysicalTypeInstance[1];
+  if (t <= _ModelMaxPhysicalType)
+    --count[t];
+  if (tl <= _ModelMaxPhysicalType && count[tl] != 0 && first[tl] > (unsigned int)aRemovePos)
+    first[tl] = (unsigned int)aRemovePos;
+  return S_OK;
+}
+
+unsigned int KOVOxaModelFieldModel::GetNumberOfPhysicalTypeInstance(int iPhysicalType) const {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(
+        !(iPhysicalType > 0 && iPhysicalType <= (KOVOxaPhysicalType)_ModelMaxPhysicalType),
+        KOVOxaErrorTypeINVALID_CONDITION,
+        "!(iPhysicalType > 0 && iPhysicalType <= (KOVOxaPhysicalType)_ModelMaxPhysicalType)");
+    return _ModelPhysicalTypeInstance[0][iPhysicalType];
+  }
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  KOVOXA_EXIT_END
+  return 0;
+}
+
+unsigned int KOVOxaModelFieldModel::GetPhysicalTypeInstanceLowerBound(int iPhysicalType) const {
+  if (iPhysicalType <= 0 || (unsigned int)iPhysicalType > _ModelMaxPhysicalType)
+    return 0;
+  return _ModelPhysicalTypeInstance[1][iPhysicalType];
+}
+
+void KOVOxaModelFieldModel::ReleaseCountArrays() {
+  delete[] _ModelPhysicalTypeInstance[0];
+  delete[] _ModelPhysicalTypeInstance[1];
+  _ModelPhysicalTypeInstance[0] = nullptr;
+  _ModelPhysicalTypeInstance[1] = nullptr;
+}
+
+HRESULT KOVOxaModelFieldModel::SetLastPhysicalType(const unsigned int& iMaxPhysicalType) {
+  KOVOXA_GUARD;
+  unsigned int* counts[2] = {nullptr, nullptr};
+  KOVOxaModelRootHandler_KOVOxaModelRoot* members = nullptr;
+  {
+    if (iMaxPhysicalType == _ModelMaxPhysicalType)
+      return S_OK;
+    KOVOXA_CHECK(GetNbDataInCollection(), KOVOxaErrorTypeINVALID_CONDITION,
+                 "GetNbDataInCollection()");
+    KOVOXA_CHECK(iMaxPhysicalType > KOVOxaModelPhysicalTypeMax, KOVOxaErrorTypeBAD_P_TYPE,
+                 "iMaxPhysicalType > KOVOxaModelPhysicalTypeMax");
+    // Everything is allocated before the new maximum is committed.
+    members = new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[iMaxPhysicalType + 1];
+    KOVOXA_CHECK(!members, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_MembersListManager = new Handler(KOVOxaModelRoot)[iMaxPhysicalType+1]");
+    for (int i = 0; i < 2; ++i) {
+      counts[i] = new (std::nothrow) unsigned int[iMaxPhysicalType + 1]();
+      KOVOXA_CHECK(!counts[i], KOVOxaErrorTypeBAD_ALLOCATION,
+                   i == 0 ? "_ModelPhysicalTypeInstance[0]" : "_ModelPhysicalTypeInstance[1]");
+    }
+    delete[] _MembersListManager;
+    ReleaseCountArrays();
+    _MembersListManager = members;
+    _ModelPhysicalTypeInstance[0] = counts[0];
+    _ModelPhysicalTypeInstance[1] = counts[1];
+    _ModelMaxPhysicalType = iMaxPhysicalType;
+  }
+  return S_OK;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  delete[] members;
+  delete[] counts[0];
+  delete[] counts[1];
+  KOVOXA_EXIT_END
+  return E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::LinkWithTag(unsigned int iTag,
+                                           KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData,
+                                           const KOVOxaModelFieldModel* iModel) {
+  KOVOXA_GUARD;
+  {
+    oData.Nullify();
+    const KOVOxaModelFieldModel* aFieldModel = iModel;
+    KOVOXA_CHECK(!aFieldModel, KOVOxaErrorTypeNULL_POINTER, "aFieldModel");
+    aFieldModel->GetModelDataCollection()->FindFromKey(oData, &iTag);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+const KOVOxaModelRootHandler_KOVOxaModelList&
+KOVOxaModelFieldModel::GetEmptyList(int iListType) const {
+  if (iListType < 0 || iListType >= (int)KOVOxaModelNbListTypes)
+    return s_NoList;
+  return _EmptyListManager[iListType];
+}
+
+void KOVOxaModelFieldModel::SetCollectAllocatorActivity(unsigned char iActive) {
+  _ModelPoolSetId = iActive ? 1 : 0;
+}
+
+unsigned char KOVOxaModelFieldModel::IsActiveCollectAllocator() {
+  return _ModelPoolSetId == 1;
+}
+
+HRESULT KOVOxaModelFieldModel::InitConversion(int iNbConversionEntry) {
+  KOVOXA_GUARD;
+  { KOVOXA_CALL(_PhysicalTypeConvertor.Initialize(iNbConversionEntry)); }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::CheckConversion(int iNbConversionEntry) {
+  KOVOXA_GUARD;
+  { KOVOXA_CALL(_PhysicalTypeConvertor.ValidInitialization(iNbConversionEntry)); }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::StoreConversion(int iNewPhysicalType, int iOldPhysicalType) {
+  KOVOXA_GUARD;
+  { KOVOXA_CALL(_PhysicalTypeConvertor.StoreConversion(iNewPhysicalType, iOldPhysicalType)); }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::Convert(int& ioPhysicalType) const {
+  KOVOXA_GUARD;
+  {
+    int converted = ioPhysicalType;
+    KOVOXA_CALL(_PhysicalTypeConvertor.Convert(converted));
+    ioPhysicalType = converted;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}

@@ -1,0 +1,262 @@
+#include "KOVIZynMeshProvider.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCollection.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelFieldModelHandler.h"
+#include "KOVOxaModelFieldModelManager.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelListIteratorRoot.h"
+#include "KOVSysSimpleHashTable.h"
+
+#include <new>
+
+namespace {
+void DestroyWhenEmpty(KOVSysSimpleHashTable*& ioTable) {
+  if (ioTable && ioTable->Size() == 0) {
+    delete ioTable;
+    ioTable = nullptr;
+  }
+}
+} // namespace
+
+HRESULT
+KOVOxaModelFieldModel::InsertListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
+  KOVOXA_GUARD;
+  {
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+      KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
+                    "KOVOxaListTypeUser",
+                    __FILE__, __LINE__);
+    KOVOxaModelList* aListPtr = iListUser.GetAccess();
+    if (!_ModelUserListHashTable)
+      _ModelUserListHashTable = new (std::nothrow) KOVSysSimpleHashTable(50);
+    KOVOXA_CHECK(!_ModelUserListHashTable, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelUserListHashTable = new KOVSysSimpleHashTable(50)");
+    KOVOXA_CHECK(_ModelUserListHashTable->Locate(aListPtr), KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ModelUserListHashTable->Locate(aListPtr)");
+    KOVOXA_CHECK((_ModelUserListHashTable->Insert(aListPtr) == -1),
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_ModelUserListHashTable->Insert(aListPtr) == -1)");
+    static_cast<KOVOxaModelRoot*>(aListPtr)->AddRef();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelFieldModel::RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
+  KOVOXA_GUARD;
+  {
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+      KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
+                    "KOVOxaListTypeUser",
+                    __FILE__, __LINE__);
+    KOVOxaModelList* aListPtr = iListUser.GetAccess();
+    KOVOXA_CHECK(!_ModelUserListHashTable, KOVOxaErrorTypeNULL_POINTER, "_ModelUserListHashTable");
+    KOVOXA_CHECK(!_ModelUserListHashTable->Locate(aListPtr), KOVOxaErrorTypeNULL_POINTER,
+                 "_ModelUserListHashTable->Locate(aListPtr)");
+    _ModelUserListHashTable->Remove(aListPtr);
+    // The caller's handle deletes the list when it lets go.
+    static_cast<KOVOxaModelRoot*>(aListPtr)->Release();
+    DestroyWhenEmpty(_ModelUserListHashTable);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::InsertOrphanModelData(KOVOxaModelDataRoot* iOrphanModelData) {
+  KOVOXA_GUARD;
+  {
+    if (!(iOrphanModelData && !iOrphanModelData->IsOrphan()))
+      KOVFatalError("AssertionFailed:iOrphanModelData && !iOrphanModelData->IsOrphan()", __FILE__,
+                    __LINE__);
+    if (!_ModelOrphanDataHashTable)
+      _ModelOrphanDataHashTable = new (std::nothrow) KOVSysSimpleHashTable(10);
+    KOVOXA_CHECK(!_ModelOrphanDataHashTable, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelOrphanDataHashTable = new KOVSysSimpleHashTable(10)");
+    KOVOXA_CHECK(_ModelOrphanDataHashTable->Locate(iOrphanModelData),
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ModelOrphanDataHashTable->Locate(iOrphanModelData)");
+    KOVOXA_CHECK((_ModelOrphanDataHashTable->Insert(iOrphanModelData) == -1),
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_ModelOrphanDataHashTable->Insert(iOrphanModelData) == -1)");
+    static_cast<KOVOxaModelRoot*>(iOrphanModelData)->AddRef();
+    iOrphanModelData->SetOrphan();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::RemoveOrphanModelData(KOVOxaModelDataRoot* iData) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaModelDataRoot* aDataRootPtr = iData;
+    if (!(aDataRootPtr && aDataRootPtr->IsOrphan()))
+      KOVFatalError("AssertionFailed:aDataRootPtr && aDataRootPtr->IsOrphan()", __FILE__, __LINE__);
+    KOVOXA_CHECK(!_ModelOrphanDataHashTable, KOVOxaErrorTypeNULL_POINTER,
+                 "_ModelOrphanDataHashTable");
+    KOVOXA_CHECK(!_ModelOrphanDataHashTable->Locate(aDataRootPtr), KOVOxaErrorTypeNULL_POINTER,
+                 "_ModelOrphanDataHashTable->Locate(aDataRootPtr)");
+    _ModelOrphanDataHashTable->Remove(aDataRootPtr);
+    static_cast<KOVOxaModelRoot*>(aDataRootPtr)->Release();
+    DestroyWhenEmpty(_ModelOrphanDataHashTable);
+    aDataRootPtr->UnSetOrphan();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelFieldModel::InsertListIterator(const KOVOxaModelListIteratorRoot* iListIterator) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iListIterator, KOVOxaErrorTypeNULL_POINTER, "iListIterator");
+    if (!_ModelListIteratorHashTable)
+      _ModelListIteratorHashTable = new (std::nothrow) KOVSysSimpleHashTable(50);
+    KOVOXA_CHECK(!_ModelListIteratorHashTable, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelListIteratorHashTable = new KOVSysSimpleHashTable(50)");
+    KOVOXA_CHECK((_ModelListIteratorHashTable->Insert((void*)iListIterator) != 1),
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_ModelListIteratorHashTable->Insert((void*)iListIterator) != 1)");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelFieldModel::RemoveListIterator(const KOVOxaModelListIteratorRoot* iListIterator) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iListIterator, KOVOxaErrorTypeNULL_POINTER, "iListIterator");
+    KOVOXA_CHECK(!_ModelListIteratorHashTable, KOVOxaErrorTypeNULL_POINTER,
+                 "_ModelListIteratorHashTable");
+    _ModelListIteratorHashTable->Remove((void*)iListIterator);
+    DestroyWhenEmpty(_ModelListIteratorHashTable);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+int KOVOxaModelFieldModel::GetNbListUser() const {
+  return _ModelUserListHashTable ? _ModelUserListHashTable->Size() : 0;
+}
+int KOVOxaModelFieldModel::GetNbOrphanModelData() const {
+  return _ModelOrphanDataHashTable ? _ModelOrphanDataHashTable->Size() : 0;
+}
+int KOVOxaModelFieldModel::GetNbListIterator() const {
+  return _ModelListIteratorHashTable ? _ModelListIteratorHashTable->Size() : 0;
+}
+
+// The relations of a data root (parents, children, apply links, external links, collectors)
+// come with those relations; what holds now is leaving the orphan registry and the collection.
+HRESULT
+KOVOxaModelFieldModel::SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(ioData.IsNull(), KOVOxaErrorTypeNULL_POINTER, "ioData");
+    _CurrentFieldModel = this;
+    if (ioData->IsOrphan())
+      KOVOXA_CALL(RemoveOrphanModelData(ioData.GetAccess()));
+    ioData.Suppress(nullptr);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::Reset() {
+  KOVOXA_GUARD;
+  {
+    if (_MeshProvider)
+      _MeshProvider->NotifyReset();
+    _CurrentFieldModel = this;
+    KOVOXA_CALL(CleanAllDatasInPools());
+    KOVOXA_CALL(KOVOxaModelFieldModelManager::GetFieldModelManager().RemoveFieldModel(this));
+    _CurrentFieldModel = nullptr;
+    _CheckKilled = 1;
+    _UndoMode = 1;
+    _AnalysisExplicitModel = nullptr;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
+  KOVOXA_GUARD;
+  {
+    // Each iterator unregisters itself; one that does not is taken out here, so the loop ends.
+    while (_ModelListIteratorHashTable && _ModelListIteratorHashTable->Size() > 0) {
+      KOVOxaModelListIteratorRoot* aListIterator;
+      KOVOXA_CHECK(
+          !(aListIterator = (KOVOxaModelListIteratorRoot*)_ModelListIteratorHashTable->Get(0)),
+          KOVOxaErrorTypeNULL_POINTER,
+          "aListIterator = (KOVOxaModelListIteratorRoot*)_ModelListIteratorHashTable->Get(0)");
+      aListIterator->ReleaseFromFieldModel();
+      if (_ModelListIteratorHashTable && _ModelListIteratorHashTable->Locate(aListIterator))
+        RemoveListIterator(aListIterator);
+    }
+    delete _ModelListIteratorHashTable;
+    _ModelListIteratorHashTable = nullptr;
+
+    while (_ModelUserListHashTable && _ModelUserListHashTable->Size() > 0) {
+      KOVOxaModelRootHandler_KOVOxaModelList aList(
+          static_cast<KOVOxaModelList*>(_ModelUserListHashTable->Get(0)));
+      KOVOXA_CALL(RemoveListUser(aList));
+    }
+    delete _ModelUserListHashTable;
+    _ModelUserListHashTable = nullptr;
+
+    while (_ModelOrphanDataHashTable && _ModelOrphanDataHashTable->Size() > 0) {
+      KOVOxaModelRootHandler_KOVOxaModelDataRoot anOrphan(
+          static_cast<KOVOxaModelDataRoot*>(_ModelOrphanDataHashTable->Get(0)));
+      KOVOXA_CALL(SuppressFromModel(anOrphan));
+    }
+    delete _ModelOrphanDataHashTable;
+    _ModelOrphanDataHashTable = nullptr;
+
+    if (_ModelDataCollection) {
+      while (_ModelDataCollection->GetDataLength() > 0) {
+        const unsigned int before = _ModelDataCollection->GetDataLength();
+        KOVOxaModelRootHandler_KOVOxaModelDataRoot aModelData((*_ModelDataCollection)[0]);
+        KOVOxaModelDataRoot* aModelDataPtr = aModelData.GetAccess();
+        if (!aModelDataPtr)
+          KOVFatalError("AssertionFailed:aModelDataPtr", __FILE__, __LINE__);
+        _CurrentFieldModel = this;
+        if (aModelDataPtr->IsOrphan())
+          RemoveOrphanModelData(aModelDataPtr);
+        aModelData.Suppress(nullptr);
+        // A suppression that left the item in place would loop for ever.
+        if (!(_ModelDataCollection->GetDataLength() < before))
+          KOVFatalError("AssertionFailed:_ModelDataCollection->GetDataLength() < before", __FILE__,
+                        __LINE__);
+      }
+      delete _ModelDataCollection;
+      _ModelDataCollection = nullptr;
+    }
+    ReleaseCountArrays();
+    delete[] _MembersListManager;
+    _MembersListManager = nullptr;
+    for (auto& emptyList : _EmptyListManager)
+      emptyList.Nullify();
+    if (_MeshProvider)
+      _MeshProvider->Release();
+    _MeshProvider = nullptr;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+KOVOxaModelFieldModel::~KOVOxaModelFieldModel() {
+  _AnalysisExplicitModel = nullptr;
+  _ModelDataCollection = nullptr;
+  _MeshProvider = nullptr;
+  _ModelUserListHashTable = nullptr;
+  _ModelOrphanDataHashTable = nullptr;
+  _ModelListIteratorHashTable = nullptr;
+  if (_ModelHandler) {
+    KOVOxaModelFieldModelHandler* handler = _ModelHandler;
+    handler->_FieldModel = nullptr; // handlers held elsewhere now read null
+    _ModelHandler = nullptr;
+    handler->Release();
+  }
+}

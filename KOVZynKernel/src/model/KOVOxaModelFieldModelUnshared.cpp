@@ -1,0 +1,49 @@
+#include "KOVOxaModelFieldModelUnshared.h"
+
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataRootCollection.h"
+
+KOVOxaModelFieldModelUnshared::KOVOxaModelFieldModelUnshared(
+    KOVSimulationFieldModelType iType, unsigned int iMaxPhysicalType,
+    KOVIZynReferencePathManager* iPathManager, void* iAnalysisExplicitModel)
+    : KOVOxaModelFieldModel(iType, iMaxPhysicalType, iPathManager, iAnalysisExplicitModel),
+      _ModelDataMemoryServicesInstance(GetModelTag()) {
+  if (!SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared)))
+    KOVFatalError("AssertionFailed:SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared))",
+                  __FILE__, __LINE__);
+}
+
+KOVOxaModelFieldModelUnshared::~KOVOxaModelFieldModelUnshared() {
+  if (_Initialized && !SUCCEEDED(Reset()))
+    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  // The embedded services flush the pools when they are destroyed, after this body.
+}
+
+void* KOVOxaModelFieldModelUnshared::GetPool(KOVOxaModelClassType iClassType) {
+  return _ModelDataMemoryServicesInstance
+      ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iClassType]][_ModelPoolSetId];
+}
+
+HRESULT KOVOxaModelFieldModelUnshared::AllocatePool(KOVOxaModelClassType iPoolId) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CALL(_ModelDataMemoryServicesInstance.InitPool(iPoolId));
+    if (!_ModelDataMemoryServicesInstance
+             ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId])
+      KOVFatalError("AssertionFailed:_ModelDataMemoryServicesInstance._FieldModelPools["
+                    "KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]",
+                    __FILE__, __LINE__);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+const KOVOxaModelMemoryServices* KOVOxaModelFieldModelUnshared::GetModelMemoryServices() const {
+  return &_ModelDataMemoryServicesInstance;
+}
+
+int KOVOxaModelFieldModelUnshared::IsPoolAllocated(KOVOxaModelClassType iClassType) const {
+  return _ModelDataMemoryServicesInstance
+             ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iClassType]][_ModelPoolSetId] !=
+         nullptr;
+}

@@ -1,0 +1,183 @@
+#include "KOVOxaModelRoot.h"
+
+#include "KOVFatal.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelMemoryServices.h"
+#include "KOVSysPool.h"
+
+#include <initializer_list>
+
+KOVOxaModelRootInternalDestructorFunction
+    KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeLast + 1] = {};
+KOVOxaModelRootInternalCountFunction KOVOxaModelRootInternalAddRef[KOVOxaModelClassTypeLast + 1] =
+    {};
+KOVOxaModelRootInternalCountFunction KOVOxaModelRootInternalRelease[KOVOxaModelClassTypeLast + 1] =
+    {};
+KOVOxaModelRootInternalCountFunction
+    KOVOxaModelRootInternalGetReferenceCount[KOVOxaModelClassTypeLast + 1] = {};
+
+unsigned char KOVOxaModelRoot::_IsAKindOfMap[KOVOxaModelRootClassTypeMapSize]
+                                            [KOVOxaModelRootClassTypeMapSize] = {};
+unsigned char KOVOxaModelRoot::_ManageAutoDelete = 1;
+
+KOVOxaModelRoot::KOVOxaModelRoot(const KOVOxaModelClassType& iClassType) {
+  const int classType = (int)iClassType;
+  if (!(classType >= 0 && classType <= KOVOxaModelRootClassTypeMax))
+    KOVFatalError("AssertionFailed:iClassType >= 0 && iClassType <= KOVOxaModelRootClassTypeMax",
+                  __FILE__, __LINE__);
+  if (classType >= KOVOxaModelClassTypeDataRootSet &&
+      classType <= KOVOxaModelClassTypeDataRootCharac) {
+    _RootHeader._Byte0 =
+        (unsigned char)((classType << KOVOxaModelRootClassTypeShift) | KOVOxaModelRootDataRootMask);
+    _RootHeader._Word = 0xFFFF; // no field model yet; the data root writes byte 1 and its tag
+  } else if (classType >= KOVOxaModelClassTypeList &&
+             classType <= KOVOxaModelClassTypeListElementTargetPositioned) {
+    _RootHeader._Byte0 = (unsigned char)(classType << KOVOxaModelRootClassTypeShift);
+    _RootHeader._Byte1 = 0;
+    _RootHeader._Word = 0;
+  } else {
+    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  }
+}
+
+KOVOxaListElementDataType KOVOxaModelRoot::GetListElementDataType() const {
+  if (IsInheritedFromDataRoot())
+    return KOVOxaListElementDataTypeDataRoot;
+  if (IsAKindOf(KOVOxaModelClassTypeListElementTarget))
+    return KOVOxaListElementDataTypeTarget;
+  return KOVOxaListElementDataTypeOther;
+}
+
+unsigned int KOVOxaModelRoot::AddRef() {
+  KOVOxaModelRootInternalCountFunction entry = KOVOxaModelRootInternalAddRef[GetClassType()];
+  if (!entry)
+    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalAddRef[_RootHeader._ClassType]", __FILE__,
+                  __LINE__);
+  return entry(this);
+}
+
+unsigned int KOVOxaModelRoot::Release() {
+  KOVOxaModelRootInternalCountFunction entry = KOVOxaModelRootInternalRelease[GetClassType()];
+  if (!entry)
+    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalRelease[_RootHeader._ClassType]",
+                  __FILE__, __LINE__);
+  return entry(this);
+}
+
+unsigned int KOVOxaModelRoot::GetReferenceCount() const {
+  KOVOxaModelRootInternalCountFunction entry =
+      KOVOxaModelRootInternalGetReferenceCount[GetClassType()];
+  if (!entry)
+    KOVFatalError(
+        "AssertionFailed:KOVOxaModelRootInternalGetReferenceCount[_RootHeader._ClassType]",
+        __FILE__, __LINE__);
+  return entry(const_cast<KOVOxaModelRoot*>(this));
+}
+
+void KOVOxaModelRoot::InternalDelete() {
+  KOVOxaModelRootInternalDestructorFunction destructor =
+      KOVOxaModelRootInternalDestructor[GetClassType()];
+  if (!destructor)
+    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalDestructor[_RootHeader._ClassType]",
+                  __FILE__, __LINE__);
+  destructor(this);
+  KOVSpecializedDelete(this, nullptr, (unsigned int)KOVOxaModelMemoryServices::_PoolOption);
+}
+
+void KOVOxaModelRoot::Suppress(KOVSysSimpleHashTable* ioImpactedData) {
+  if (!IsInheritedFromDataRoot())
+    KOVFatalError("AssertionFailed:IsInheritedFromDataRoot()", __FILE__, __LINE__);
+  _RootHeader._Byte1 |= KOVOxaModelRootSuppressedMask;
+  static_cast<KOVOxaModelDataRoot*>(this)->Suppress(ioImpactedData);
+}
+
+void KOVOxaModelRoot::operator delete(void* iPointer) {
+  if (iPointer)
+    KOVSpecializedDelete(iPointer, nullptr, (unsigned int)KOVOxaModelMemoryServices::_PoolOption);
+}
+
+unsigned char& KOVOxaModelRoot::ManageAutoDelete() {
+  return _ManageAutoDelete;
+}
+
+unsigned char KOVOxaModelRoot::ManageAutoDelete(const unsigned char& iManageAutoDelete) {
+  unsigned char previous = _ManageAutoDelete;
+  _ManageAutoDelete = iManageAutoDelete;
+  return previous;
+}
+
+unsigned int KOVOxaModelRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
+  // An 8-bit count that wrapped would let a later release delete a live object.
+  if (iObject->_RootHeader._Byte1 == 0xFF)
+    KOVFatalError("AssertionFailed:ReferenceCount < 255", __FILE__, __LINE__);
+  return ++iObject->_RootHeader._Byte1;
+}
+
+unsigned int KOVOxaModelRoot::InternalRelease(KOVOxaModelRoot* iObject) {
+  return --iObject->_RootHeader._Byte1;
+}
+
+unsigned int KOVOxaModelRoot::InternalGetReferenceCount(KOVOxaModelRoot* iObject) {
+  return iObject->_RootHeader._Byte1;
+}
+
+void KOVOxaModelRoot::InternalDestructor(KOVOxaModelRoot* iObject) {
+  iObject->_RootHeader._Byte0 |= KOVOxaModelRootKilledMask;
+}
+
+int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
+  if (iObjectClassType == iAskedClassType)
+    return 1;
+  if (iAskedClassType == KOVOxaModelClassTypeRoot)
+    return 1;
+  switch (iAskedClassType) {
+  case KOVOxaModelClassTypeDataRoot:
+    return iObjectClassType >= KOVOxaModelClassTypeDataRootSet &&
+           iObjectClassType <= KOVOxaModelClassTypeDataRootCharac;
+  case KOVOxaModelClassTypeDataExtension:
+    return iObjectClassType >= KOVOxaModelClassTypeDataExtensionHeader &&
+           iObjectClassType <= KOVOxaModelClassTypeDataExtensionHeaderFeature;
+  case KOVOxaModelClassTypeHeader:
+    return iObjectClassType == KOVOxaModelClassTypeHeaderExtended;
+  case KOVOxaModelClassTypeListElementTarget:
+    return iObjectClassType == KOVOxaModelClassTypeListElementTargetPositioned;
+  default:
+    return 0;
+  }
+}
+
+int KOVOxaModelRoot::InitInternalDestructors() {
+  // Entries of the classes still to come are filled by their own files as they are added.
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
+  return 1;
+}
+
+int KOVOxaModelRoot::InitInternalRefCountMethods() {
+  for (int t = KOVOxaModelClassTypeDataRootSet; t <= KOVOxaModelClassTypeDataRootCharac; ++t) {
+    KOVOxaModelRootInternalAddRef[t] = KOVOxaModelDataRoot::InternalAddRef;
+    KOVOxaModelRootInternalRelease[t] = KOVOxaModelDataRoot::InternalRelease;
+    KOVOxaModelRootInternalGetReferenceCount[t] = KOVOxaModelDataRoot::InternalGetReferenceCount;
+  }
+  for (int t : {KOVOxaModelClassTypeList, KOVOxaModelClassTypeListMember}) {
+    KOVOxaModelRootInternalAddRef[t] = KOVOxaModelList::InternalAddRef;
+    KOVOxaModelRootInternalRelease[t] = KOVOxaModelList::InternalRelease;
+    KOVOxaModelRootInternalGetReferenceCount[t] = KOVOxaModelList::InternalGetReferenceCount;
+  }
+  for (int t = KOVOxaModelClassTypeHeader; t <= KOVOxaModelClassTypeListElementTargetPositioned;
+       ++t) {
+    if (t == KOVOxaModelClassTypeListMember)
+      continue;
+    KOVOxaModelRootInternalAddRef[t] = KOVOxaModelRoot::InternalAddRef;
+    KOVOxaModelRootInternalRelease[t] = KOVOxaModelRoot::InternalRelease;
+    KOVOxaModelRootInternalGetReferenceCount[t] = KOVOxaModelRoot::InternalGetReferenceCount;
+  }
+  return 1;
+}
+
+int KOVOxaModelRoot::InitIsAKindOfMap() {
+  for (int t = 0; t < KOVOxaModelRootClassTypeMapSize; ++t)
+    for (int k = 0; k < KOVOxaModelRootClassTypeMapSize; ++k)
+      _IsAKindOfMap[t][k] = (unsigned char)CheckIsAKindOf(t, k);
+  return 1;
+}

@@ -1,0 +1,421 @@
+#include "ModelTestSupport.h"
+
+#include "KOVEnv.h"
+#include "KOVOxaAnalysisErrors.h"
+#include "KOVOxaModelDataRootCollection.h"
+#include "KOVOxaModelFieldModelHandler.h"
+#include "KOVOxaModelFieldModelManager.h"
+#include "KOVOxaModelFieldModelShared.h"
+#include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaTraces.h"
+#include "KOVSysPool.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+using Root = KOVOxaModelRootHandler_KOVOxaModelRoot;
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
+
+class ModelFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    TestDataRoot::Register();
+  }
+  static std::unique_ptr<KOVOxaModelFieldModelUnshared> Unshared(unsigned iMax = 10) {
+    return std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, iMax,
+                                                           nullptr, nullptr);
+  }
+  static size_t LiveBlocks(KOVOxaModelFieldModel& iModel, KOVOxaModelClassType iClassType) {
+    KOVPoolInfo info{};
+    KOVSysGetPoolInfo(static_cast<KOVPool*>(iModel.GetPool(iClassType)), nullptr, &info, 1);
+    return info.LiveBlocks;
+  }
+  static DataH Insert(KOVOxaModelFieldModel& iModel, unsigned iTag, int iType) {
+    KOVOxaModelFieldModel::SetCurrentFieldModel(&iModel);
+    DataH h(new TestDataRoot(iTag, iType));
+    iModel.InsertInModelDataCollection(h);
+    return h;
+  }
+};
+} // namespace
+
+TEST_F(ModelFixture, RootHeaderLayoutAndKinds) {
+  auto model = Unshared();
+  ListH list(new KOVOxaModelList(3, 0));
+  EXPECT_EQ(KOVOxaModelClassTypeList, list->GetClassType());
+  EXPECT_EQ(1u, list->GetReferenceCount());
+  EXPECT_EQ(3, list->GetListType());
+  EXPECT_EQ(KOVOxaListElementDataTypeOther, list->GetListElementDataType());
+  EXPECT_FALSE(list->IsLocked());
+  EXPECT_TRUE(list->IsAKindOf(KOVOxaModelClassTypeRoot));
+  EXPECT_FALSE(list->IsAKindOf(KOVOxaModelClassTypeDataRoot));
+  EXPECT_FALSE(list->IsAKindOf(KOVOxaModelClassTypeValuesArea)); // beyond the map: 0
+  DataH set(new TestDataRoot(7, 2));
+  EXPECT_TRUE(set->IsAKindOf(KOVOxaModelClassTypeDataRoot));
+  EXPECT_TRUE(set->IsInheritedFromDataRoot());
+  EXPECT_EQ(KOVOxaListElementDataTypeDataRoot, set->GetListElementDataType());
+  EXPECT_EQ(model->GetModelTag(), set->GetModelTag());
+  EXPECT_EQ(7u, set->GetDataTag());
+  EXPECT_EQ(2, set->GetPhysicalType());
+  int ones = 0;
+  for (auto& row : KOVOxaModelRoot::_IsAKindOfMap)
+    for (unsigned char cell : row)
+      ones += cell;
+  EXPECT_EQ(44, ones);
+  EXPECT_TRUE(KOVOxaModelRoot::_IsAKindOfMap[16][11]);
+  EXPECT_FALSE(KOVOxaModelRoot::_IsAKindOfMap[16][15]);
+  EXPECT_TRUE(KOVOxaModelRoot::_IsAKindOfMap[12][7]);
+  EXPECT_TRUE(KOVOxaModelRoot::_IsAKindOfMap[17][13]);
+}
+
+TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
+  auto model = Unshared();
+  const size_t before = LiveBlocks(*model, KOVOxaModelClassTypeList);
+  {
+    ListH a(new KOVOxaModelList(5, 0));
+    EXPECT_EQ(before + 1, LiveBlocks(*model, KOVOxaModelClassTypeList));
+    {
+      ListH b(a);
+      EXPECT_EQ(2u, a->GetReferenceCount());
+      Root r(a.GetAccess());
+      ListH c(r); // checked conversion from the general handle
+      EXPECT_EQ(4u, a->GetReferenceCount());
+      c = c;
+      c = c.GetAccess();
+      c = r;
+      EXPECT_EQ(4u, a->GetReferenceCount());
+    }
+    EXPECT_EQ(1u, a->GetReferenceCount());
+    Root empty;
+    ListH fromEmpty(empty);
+    EXPECT_TRUE(fromEmpty.IsNull());
+    EXPECT_EQ(nullptr, fromEmpty.GetAccess());
+  }
+  EXPECT_EQ(before, LiveBlocks(*model, KOVOxaModelClassTypeList));
+}
+
+TEST_F(ModelFixture, DataRootSurvivesWhileAutoDeleteIsOff) {
+  auto model = Unshared();
+  EXPECT_EQ(1, KOVOxaModelRoot::ManageAutoDelete(0));
+  TestDataRoot* raw = new TestDataRoot(1, 1);
+  {
+    DataH h(raw);
+    h.Nullify();
+  }
+  EXPECT_EQ(0, TestDataRoot::s_Destroyed);
+  EXPECT_EQ(0u, raw->GetReferenceCount());
+  EXPECT_EQ(0, KOVOxaModelRoot::ManageAutoDelete(1));
+  DataH again(raw);
+  again.Nullify();
+  EXPECT_EQ(1, TestDataRoot::s_Destroyed);
+}
+
+TEST_F(ModelFixture, FatalPaths) {
+  auto model = Unshared();
+  struct Bad : KOVOxaModelRoot {
+    explicit Bad(int iType) : KOVOxaModelRoot((KOVOxaModelClassType)iType) {}
+  };
+  EXPECT_DEATH({ Bad b(5); }, "AssertionFailed:0");
+  EXPECT_DEATH({ Bad b(18); }, "AssertionFailed:0");
+  EXPECT_DEATH({ Bad b(64); }, "AssertionFailed:iClassType >= 0 && iClassType <= "
+                               "KOVOxaModelRootClassTypeMax");
+  EXPECT_DEATH(
+      {
+        DataH d(new TestDataRoot(1, 1));
+        Root r(d.GetAccess());
+        ListH l(r);
+      },
+      "AssertionFailed:\\(\\*aHandler\\).IsAKindOf\\(ClassType\\)");
+  EXPECT_DEATH(
+      {
+        ListH l;
+        l->GetListType();
+      },
+      "AssertionFailed:_myObject != KOVOxaModelRootNULL && !_myObject->IsKilled\\(\\)");
+  EXPECT_DEATH(
+      {
+        KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
+        new KOVOxaModelList(1, 0);
+      },
+      "AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel");
+  // An 8-bit count that would wrap stops the program.
+  struct Element : KOVOxaModelRoot {
+    KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeListElement)
+    Element() : KOVOxaModelRoot(KOVOxaModelClassTypeListElement) {}
+  };
+  EXPECT_DEATH(
+      {
+        KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+        Element* e = new Element();
+        std::vector<KOVOxaModelRootHandler_KOVOxaModelRoot> handles(256, e);
+      },
+      "AssertionFailed:ReferenceCount < 255");
+}
+
+TEST_F(ModelFixture, TagsManagerAndHandlers) {
+  KOVOxaModelFieldModelHandler* handler = nullptr;
+  {
+    auto a = Unshared();
+    auto b = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_FEM, 10,
+                                                           nullptr, nullptr);
+    EXPECT_EQ(0u, a->GetModelTag());
+    EXPECT_EQ(1u, b->GetModelTag());
+    KOVOxaModelFieldModelManager& manager = KOVOxaModelFieldModelManager::GetFieldModelManager();
+    EXPECT_EQ(a.get(), manager.GetFieldModelFromTag(0));
+    EXPECT_EQ(b.get(), manager.GetFieldModelFromID(b->GetModelUUID()));
+    EXPECT_EQ(nullptr, manager.GetFieldModelFromID(KOVUuid()));
+    const KOVOxaModelFieldModel** all = nullptr;
+    EXPECT_EQ(2, manager.GetAllFieldModelInSession(all));
+    EXPECT_EQ(a.get(), all[0]);
+    EXPECT_EQ(b.get(), all[1]);
+    delete[] all;
+    EXPECT_STREQ("UnShared Allocator ModelTag = 0",
+                 a->GetModelMemoryServices()->GetMemoryServicesIdentifier());
+    EXPECT_STREQ("Shared Allocator", b->GetModelMemoryServices()->GetMemoryServicesIdentifier());
+    // A duplicate UUID is refused and the model stays registered under its own.
+    EXPECT_EQ(E_FAIL, b->SetModelUUID(a->GetModelUUID()));
+    EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+    EXPECT_EQ(b.get(), manager.GetFieldModelFromID(b->GetModelUUID()));
+    KOVTestResetErrors();
+    KOVUuid fresh;
+    EXPECT_EQ(S_OK, b->SetModelUUID(fresh));
+    EXPECT_EQ(b.get(), manager.GetFieldModelFromID(fresh));
+    EXPECT_EQ(E_FAIL, b->SetModelType(KOVSimulationFieldModelType_FEM)); // set at construction
+    KOVTestResetErrors();
+    EXPECT_EQ(S_OK, a->SetModelType(KOVSimulationFieldModelType_FEM));
+    EXPECT_EQ(E_FAIL, a->SetModelType(KOVSimulationFieldModelType_FEM));
+    handler = a->GetModelHandler();
+    EXPECT_EQ(a.get(), handler->GetFieldModelPtr());
+  }
+  EXPECT_EQ(nullptr, handler->GetFieldModelPtr());
+  EXPECT_EQ(0, handler->Release());
+  EXPECT_EQ(0u, KOVOxaModelFieldModel::_FieldModelLastTag);
+  auto c = Unshared();
+  EXPECT_EQ(0u, c->GetModelTag());
+  EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+}
+
+TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
+  auto a = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
+                                                         nullptr, nullptr);
+  auto b = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
+                                                         nullptr, nullptr);
+  EXPECT_EQ(a->GetModelMemoryServices(), b->GetModelMemoryServices());
+  a.reset();
+  EXPECT_NE(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_TRUE(b->IsPoolAllocated(KOVOxaModelClassTypeList));
+  b.reset();
+  EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+}
+
+TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
+  auto model = Unshared();
+  DataH a = Insert(*model, 1, 3), b = Insert(*model, 2, 5), c = Insert(*model, 3, 3);
+  EXPECT_EQ(2u, model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(0u, model->GetPhysicalTypeInstanceLowerBound(3));
+  EXPECT_EQ(1u, model->GetPhysicalTypeInstanceLowerBound(5));
+  EXPECT_TRUE(a->IsLocked());
+  EXPECT_EQ(2, model->FindInModelDataCollection(c));
+  EXPECT_EQ(S_OK, model->RemoveFromModelDataCollection(a.GetAccess()));
+  EXPECT_FALSE(a->IsLocked());
+  EXPECT_EQ(0, model->FindInModelDataCollection(c)); // the last item moved into the hole
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(0));
+  EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  KOVTestResetErrors();
+  EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(11));
+  KOVTestResetErrors();
+  DataH found;
+  EXPECT_EQ(S_OK, KOVOxaModelFieldModel::LinkWithTag(2, found, model.get()));
+  EXPECT_EQ(b, found);
+  EXPECT_EQ(S_OK, KOVOxaModelFieldModel::LinkWithTag(99, found, model.get()));
+  EXPECT_TRUE(found.IsNull());
+  EXPECT_EQ(S_OK, model->SetLastPhysicalType(10));
+  EXPECT_EQ(E_FAIL, model->SetLastPhysicalType(20));
+  KOVTestResetErrors();
+}
+
+TEST_F(ModelFixture, RegistriesAndReset) {
+  TestMeshProvider provider;
+  TestPathManager paths;
+  {
+    KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 10, &paths, nullptr);
+    EXPECT_EQ(2u, paths.GetRefCount());
+    EXPECT_EQ(S_OK, model.SetFieldModelMeshProvider(&provider));
+    EXPECT_EQ(E_FAIL, model.SetFieldModelMeshProvider(&provider));
+    ListH list;
+    EXPECT_EQ(S_OK, model.GetModelDataFactory().CreateUserList(list));
+    EXPECT_EQ(1, model.GetNbListUser());
+    EXPECT_EQ(E_FAIL, model.InsertListUser(list));
+    KOVTestResetErrors();
+    EXPECT_EQ(2u, list->GetReferenceCount());
+    DataH orphan = Insert(model, 5, 1);
+    EXPECT_EQ(S_OK, model.InsertOrphanModelData(orphan.GetAccess()));
+    EXPECT_TRUE(orphan->IsOrphan());
+    Insert(model, 6, 2);
+    orphan.Nullify();
+    ListH keep(list);
+  }
+  EXPECT_EQ(1, provider.Resets);
+  EXPECT_EQ(1u, provider.GetRefCount());
+  EXPECT_EQ(1u, paths.GetRefCount());
+  EXPECT_EQ(2, TestDataRoot::s_Destroyed);
+  EXPECT_EQ(nullptr, KOVOxaModelFieldModel::_CurrentFieldModel);
+}
+
+TEST_F(ModelFixture, FailingPoolThrowsAFreshAllocationError) {
+  auto model = Unshared();
+  KOVSysPoolFailAfter(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), 0);
+  ListH list;
+  bool thrown = false;
+  try {
+    model->GetModelDataFactory().CreateUserList(list);
+  } catch (KOVError::ThrowSmartPtr& e) {
+    thrown = true;
+    auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e.Get());
+    ASSERT_NE(nullptr, error);
+    EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, error->GetAnalysisErrorType());
+  }
+  EXPECT_TRUE(thrown);
+  KOVSysPoolFailAfter(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), -1);
+}
+
+TEST_F(ModelFixture, PoolErrorsAndReports) {
+  auto model = Unshared();
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  EXPECT_EQ(E_FAIL, services->InitPool(23));
+  EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  KOVTestResetErrors();
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::PoolInfos(model.get(), 23));
+  KOVTestResetErrors();
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::OptimizePool(model.get(), 30,
+                                                            KOVOxaModelMemoryPoolOptimizeDefault));
+  KOVTestResetErrors();
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::PoolInfos(
+                        static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1));
+  EXPECT_EQ(KOVOxaErrorTypeNULL_POINTER, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  KOVTestResetErrors();
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(
+                      static_cast<const KOVOxaModelFieldModel*>(nullptr), -1));
+  EXPECT_EQ(S_OK, services->InitPool(KOVOxaModelClassTypeList));
+
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(model.get(), -1));
+    EXPECT_EQ("", capture.Text()); // no dump switch
+  }
+  KOVSetEnv("KOVOXAModelAllocatorDump", "ON");
+  KOVOxaModelMemoryServices::RefreshAllocatorDump();
+  KOVTraceCapture capture;
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(model.get(), -1));
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(model.get(), -2));
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::OptimizePool(model.get(), -1,
+                                                          KOVOxaModelMemoryPoolOptimizeWithValue));
+  const std::string& text = capture.Text();
+  EXPECT_NE(std::string::npos, text.find("- MemoryServices : UnShared Allocator ModelTag = 0"));
+  EXPECT_NE(std::string::npos, text.find("* Pool No : 0\n    Allocated Size in pool (Ko) = "));
+  EXPECT_NE(std::string::npos, text.find("* Pool No : 1\n    Not allocated...."));
+  EXPECT_NE(std::string::npos, text.find("* Summary of Alocated Memory in ModelPools"));
+  EXPECT_NE(std::string::npos, text.find("*** END POOL OPTIMISATION"));
+}
+
+TEST_F(ModelFixture, CollectionGrowsShrinksAndFindsByTag) {
+  auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 4,
+                                                             nullptr, nullptr);
+  KOVOxaModelDataRootCollection* collection = model->GetModelDataCollection();
+  EXPECT_EQ(16u, collection->GetHasherModuleFactor());
+  EXPECT_EQ(64u, collection->GetItemsPagesSize());
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  std::vector<DataH> items;
+  for (unsigned tag = 1; tag <= 209; ++tag)
+    items.push_back(Insert(*model, tag, 1 + tag % 4));
+  EXPECT_EQ(32u, collection->GetHasherModuleFactor());
+  EXPECT_NE(std::string::npos,
+            capture.Text().find("KOVOxaModelDataRootCollection::Resize(Up) : CPU ="));
+  EXPECT_EQ(4u, collection->GetNbItemsPages());
+  for (unsigned tag = 1; tag <= 209; ++tag) {
+    DataH h;
+    ASSERT_EQ(0, collection->FindFromKey(h, &tag));
+    EXPECT_EQ(tag, h->GetDataTag());
+  }
+  while (items.size() > 20) {
+    model->RemoveFromModelDataCollection(items.back().GetAccess());
+    items.pop_back();
+  }
+  EXPECT_EQ(16u, collection->GetHasherModuleFactor());
+  EXPECT_FALSE(collection->IsResizeDownEnabled());
+  EXPECT_EQ(1u, collection->GetNbItemsPages());
+  unsigned absent = 500;
+  DataH h(items[0]);
+  EXPECT_EQ(-1, collection->FindFromKey(h, &absent));
+  EXPECT_TRUE(h.IsNull());
+  for (size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ((int)i, model->FindInModelDataCollection(items[i]));
+}
+
+TEST_F(ModelFixture, CollectionSizingByEstimate) {
+  auto model = Unshared();
+  struct Case {
+    unsigned Estimate, Buckets, PageSize, Min;
+    bool Up, Down;
+  } cases[] = {{0, 16, 64, 16, 1, 0},
+               {17, 17, 1024, 17, 1, 0},
+               {1024, 1024, 1024, 1024, 1, 0},
+               {100000, 100000, 1024, 65535, 1, 0},
+               {300000, 0x3ffff, 1024, 65535, 0, 1}};
+  for (const Case& c : cases) {
+    KOVOxaModelDataRootCollection collection(
+        KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey,
+        KOVOxaModelDataRoot::Hash, KOVOxaModelDataRoot::HashFromKey, c.Estimate);
+    EXPECT_EQ(c.Buckets, collection.GetHasherModuleFactor()) << c.Estimate;
+    EXPECT_EQ(c.PageSize, collection.GetItemsPagesSize()) << c.Estimate;
+    EXPECT_EQ(c.Min, collection.GetMinHasherModuleFactor()) << c.Estimate;
+    EXPECT_EQ(c.Up, collection.IsResizeUpEnabled() != 0) << c.Estimate;
+    EXPECT_EQ(c.Down, collection.IsResizeDownEnabled() != 0) << c.Estimate;
+  }
+}
+
+TEST_F(ModelFixture, CollectionStatisticsReport) {
+  KOVSetEnv("KOVOXAHashCollectionDump", "ON");
+  auto model = Unshared();
+  Insert(*model, 1, 1);
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  model->GetModelDataCollection()->DumpStatistics();
+  const std::string& text = capture.Text();
+  EXPECT_NE(std::string::npos, text.find("##   KOVOxaModelDataRootCollection\n"));
+  EXPECT_NE(std::string::npos, text.find("     |-- Nb Items stored                      :1\n"));
+  EXPECT_NE(std::string::npos, text.find("        |-- Nb Allocated Buckets              :1024\n"));
+  EXPECT_NE(std::string::npos, text.find("        |-- Nb Oversized Buckets              :0\n"));
+}
+
+TEST_F(ModelFixture, PhysicalTypeConvertor) {
+  KOVOxaModelPhysicalTypeConvertor convertor;
+  EXPECT_EQ(E_FAIL, convertor.Initialize(0));
+  KOVTestResetErrors();
+  KOVOxaModelPhysicalTypeConvertor fresh;
+  EXPECT_EQ(S_OK, fresh.Initialize(5));
+  EXPECT_EQ(E_FAIL, fresh.Initialize(5));
+  KOVTestResetErrors();
+  EXPECT_EQ(S_OK, fresh.StoreConversion(4, 2));
+  EXPECT_EQ(E_FAIL, fresh.StoreConversion(7, 2));
+  KOVTestResetErrors();
+  EXPECT_EQ(S_OK, fresh.ValidInitialization(3));
+  int type = 2;
+  EXPECT_EQ(S_OK, fresh.Convert(type));
+  EXPECT_EQ(4, type);
+  type = 3;
+  EXPECT_EQ(S_OK, fresh.Convert(type));
+  EXPECT_EQ(0, type);
+  type = 0;
+  EXPECT_EQ(E_FAIL, fresh.Convert(type));
+  KOVTestResetErrors();
+  EXPECT_EQ(S_OK, fresh.ValidInitialization(8));
+  EXPECT_EQ(8, fresh.GetNbConversionEntry());
+}

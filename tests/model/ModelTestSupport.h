@@ -1,0 +1,81 @@
+#pragma once
+// Test doubles of the model tests: a pooled data root of class type 1 with its own internal
+// destructor, a mesh provider that counts its calls, and a reference-path manager.
+#include "KOVIZynMeshProvider.h"
+#include "KOVIZynReferencePathManager.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelMemoryServices.h"
+#include "KOVTestSupport.h"
+
+class TestDataRoot : public KOVOxaModelDataRoot {
+public:
+  KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootSet)
+  TestDataRoot(unsigned int iTag, int iPhysicalType)
+      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, iPhysicalType, 1) {}
+  static void Destroy(KOVOxaModelRoot* iObject) {
+    ++s_Destroyed;
+    KOVOxaModelRoot::InternalDestructor(iObject);
+  }
+  // The data-root kinds bring their own destructors; the tests register this one.
+  static void Register() {
+    KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootSet] = Destroy;
+  }
+  static inline int s_Destroyed = 0;
+};
+
+class TestMeshProvider : public KOVIZynMeshProvider {
+public:
+  HRESULT NotifyReset() override {
+    ++Resets;
+    return S_OK;
+  }
+  HRESULT UnbindNode(void*, int) override { return S_OK; }
+  HRESULT UnbindElement(void*, int) override { return S_OK; }
+  HRESULT BindNode(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT BindElement(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT GetNodeDatum(int, void*& oDatum) override {
+    oDatum = nullptr;
+    return S_OK;
+  }
+  HRESULT GetElementDatum(int, void*& oDatum) override {
+    oDatum = nullptr;
+    return S_OK;
+  }
+  HRESULT Reserved1() override { return S_OK; }
+  HRESULT Reserved2() override { return S_OK; }
+  HRESULT Reserved3() override { return S_OK; }
+  HRESULT GetMeshTotals(int& oNodes, int& oElements) override {
+    oNodes = oElements = 0;
+    return S_OK;
+  }
+  HRESULT GetNodeIndex(void*, int& oIndex, unsigned char& oDeleted, unsigned char& oSkip) override {
+    oIndex = 0;
+    oDeleted = oSkip = 0;
+    return S_OK;
+  }
+  HRESULT GetElementIndex(void*, int& oIndex, unsigned char& oDeleted) override {
+    oIndex = 0;
+    oDeleted = 0;
+    return S_OK;
+  }
+  HRESULT RepairOrphanMeshSets(KOVSysSimpleHashTable*) override { return S_OK; }
+  int Resets = 0;
+};
+
+class TestPathManager : public KOVIZynReferencePathManager {
+public:
+  HRESULT GetFieldModel(KOVOxaModelFieldModel*& oFieldModel) override {
+    oFieldModel = Model;
+    return S_OK;
+  }
+  HRESULT GetReferencePath(KOVPyxPath*, KOVZynReferencePath*& oPath) override {
+    oPath = nullptr;
+    return E_FAIL;
+  }
+  HRESULT GetRealizedReferencePath(const KOVZynSequenceOfInt&,
+                                   KOVZynReferencePath*& oPath) override {
+    oPath = nullptr;
+    return E_FAIL;
+  }
+  KOVOxaModelFieldModel* Model = nullptr;
+};

@@ -1,0 +1,139 @@
+#include "KOVSysPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+KOVPoolInfo Info(KOVPool* iPool) {
+  KOVPoolInfo info{};
+  EXPECT_EQ(0, KOVSysGetPoolInfo(iPool, nullptr, &info, 1));
+  return info;
+}
+} // namespace
+
+TEST(Pool, BlocksAreDistinctAlignedAndReleasedWithoutThePool) {
+  KOVPool* pool = KOVSysCreatePool(0x400040, 0, "blocks");
+  ASSERT_NE(nullptr, pool);
+  EXPECT_STREQ("blocks", KOVSysGetPoolName(pool));
+  std::vector<void*> blocks;
+  std::set<void*> seen;
+  const size_t sizes[] = {1, 8, 16, 17, 24, 40, 100, 513, 4096, 4097, 70000};
+  for (int round = 0; round < 200; ++round)
+    for (size_t size : sizes) {
+      void* block = KOVSpecializedNew(size, pool, nullptr, 0, 0x400000);
+      ASSERT_NE(nullptr, block);
+      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % 16);
+      EXPECT_TRUE(seen.insert(block).second);
+      EXPECT_EQ(pool, KOVSysPoolOfBlock(block));
+      std::memset(block, 0xAB, size);
+      blocks.push_back(block);
+    }
+  EXPECT_EQ(blocks.size(), Info(pool).LiveBlocks);
+  for (void* block : blocks)
+    KOVSpecializedDelete(block, nullptr, 0x400040);
+  KOVPoolInfo info = Info(pool);
+  EXPECT_EQ(0u, info.LiveBlocks);
+  EXPECT_EQ(0u, info.AllocatedSize);
+  EXPECT_GT(info.FreeSize, 0u);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, KOVSysPoolFlushReport));
+}
+
+TEST(Pool, FreedBlocksAreReusedAndStatisticsFollow) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "reuse");
+  void* a = KOVSpecializedNew(24, pool);
+  KOVPoolInfo info = Info(pool);
+  EXPECT_EQ(32u, info.AllocatedSize); // rounded to its size class
+  EXPECT_EQ(1, info.NbSubPools);
+  KOVSpecializedDelete(a);
+  void* b = KOVSpecializedNew(20, pool);
+  EXPECT_EQ(a, b);
+  void* large = KOVSpecializedNew(10000, pool);
+  info = Info(pool);
+  EXPECT_EQ(32u + 10000u, info.AllocatedSize);
+  EXPECT_EQ(2, info.NbSubPools);
+  EXPECT_EQ(2u, info.LiveBlocks);
+  KOVSpecializedDelete(large);
+  EXPECT_EQ(1, Info(pool).NbSubPools);
+  KOVSpecializedDelete(b);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, 0));
+}
+
+TEST(Pool, FlushReportsLiveBlocksAndKeepsThePool) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "leaky");
+  void* a = KOVSpecializedNew(48, pool);
+  void* b = KOVSpecializedNew(48, pool);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(2, KOVSysFlushPool(pool, KOVSysPoolFlushReport));
+  std::string report = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, report.find("leaky")) << report;
+  EXPECT_NE(std::string::npos, report.find("2 blocks")) << report;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(2, KOVSysFlushPool(pool, 0));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  KOVSpecializedDelete(a);
+  KOVSpecializedDelete(b);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, KOVSysPoolFlushReport));
+}
+
+TEST(Pool, OptimisationGivesEmptyChunksBack) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "optim");
+  std::vector<void*> blocks;
+  for (int i = 0; i < 10000; ++i)
+    blocks.push_back(KOVSpecializedNew(64, pool));
+  void* kept = KOVSpecializedNew(128, pool);
+  int chunks = Info(pool).NbSubPools;
+  EXPECT_GT(chunks, 2);
+  for (void* block : blocks)
+    KOVSpecializedDelete(block);
+  EXPECT_GT(KOVSysOptimizePool(pool), 0u);
+  KOVPoolInfo info = Info(pool);
+  EXPECT_EQ(1, info.NbSubPools);
+  EXPECT_EQ(1u, info.LiveBlocks);
+  // The pool still serves after optimisation, from fresh chunks.
+  void* again = KOVSpecializedNew(64, pool);
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(0, KOVSysOptimizePool(pool, 0xFFFF));
+  EXPECT_EQ(-1, KOVSysOptimizePool(nullptr, 0xFFFF));
+  KOVSpecializedDelete(again);
+  KOVSpecializedDelete(kept);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, 0));
+}
+
+TEST(Pool, FailureOnDemand) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "failing");
+  KOVSysPoolFailAfter(pool, 2);
+  void* a = KOVSpecializedNew(16, pool);
+  void* b = KOVSpecializedNew(16, pool);
+  EXPECT_NE(nullptr, a);
+  EXPECT_NE(nullptr, b);
+  EXPECT_EQ(nullptr, KOVSpecializedNew(16, pool));
+  EXPECT_EQ(nullptr, KOVSpecializedNew(9000, pool));
+  KOVSysPoolFailAfter(pool, -1);
+  void* c = KOVSpecializedNew(16, pool);
+  EXPECT_NE(nullptr, c);
+  EXPECT_EQ(nullptr, KOVSpecializedNew(16, nullptr));
+  KOVSpecializedDelete(a);
+  KOVSpecializedDelete(b);
+  KOVSpecializedDelete(c);
+  KOVSpecializedDelete(nullptr);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, 0));
+
+  KOVSysPoolCreateFailAfter(1);
+  KOVPool* first = KOVSysCreatePool(0, 0, "first");
+  EXPECT_NE(nullptr, first);
+  EXPECT_EQ(nullptr, KOVSysCreatePool(0, 0, "second"));
+  KOVSysPoolCreateFailAfter(-1);
+  KOVSysDeletePool(first);
+  EXPECT_EQ(-1, KOVSysGetPoolInfo(nullptr, nullptr, nullptr, 1));
+}
+
+TEST(Pool, DeleteReleasesLiveBlocksToo) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "deleted");
+  KOVSpecializedNew(32, pool);
+  KOVSpecializedNew(50000, pool);
+  KOVSysDeletePool(pool); // no leak under the address sanitizer
+}
