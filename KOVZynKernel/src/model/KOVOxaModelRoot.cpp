@@ -2,6 +2,7 @@
 
 #include "KOVFatal.h"
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVSysPool.h"
@@ -150,6 +151,8 @@ int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
 int KOVOxaModelRoot::InitInternalDestructors() {
   // Entries of the classes still to come are filled by their own files as they are added.
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] =
+      KOVOxaModelDataRootCharac::InternalDestructor;
   return 1;
 }
 
