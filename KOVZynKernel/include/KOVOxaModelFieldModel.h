@@ -80,6 +80,12 @@ public:
   // The collection position at or before which no data root of that type lies.
   unsigned int GetPhysicalTypeInstanceLowerBound(int iPhysicalType) const;
   HRESULT SetLastPhysicalType(const unsigned int& iMaxPhysicalType);
+  // The member list of a physical type, built on first request (KOVOxaModelListMember.h).
+  HRESULT GetPhysicalTypeInstance(int iPhysicalType,
+                                  KOVOxaModelRootHandler_KOVOxaModelListMember& oList);
+  // Its first member, skipping dead ones while the undo mode is on.
+  HRESULT GetPhysicalTypeInstanceFirst(int iPhysicalType,
+                                       KOVOxaModelRootHandler_KOVOxaModelDataRoot& oFirst);
   static HRESULT LinkWithTag(unsigned int iTag, KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData,
                              const KOVOxaModelFieldModel* iModel);
 
@@ -133,6 +139,9 @@ protected:
 
 private:
   void ReleaseCountArrays();
+  // Re-initialises the member list of a physical type after its count or bound changed, and
+  // releases it when the type has no member left.
+  void UpdateMemberList(unsigned int iPhysicalType, unsigned char iReleaseWhenEmpty);
 
   KOVUuid _ModelUUID;
   unsigned int _ModelTag;
@@ -157,5 +166,6 @@ private:
   KOVOxaModelFactory _ModelDataFactory;
 
   friend class KOVOxaModelFieldModelManager;
+  friend class KOVOxaModelListMember;
   friend class KOVOxaModelFieldModelHandler;
 };

@@ -4,6 +4,7 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListMember.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVSysPool.h"
 
@@ -153,6 +154,8 @@ int KOVOxaModelRoot::InitInternalDestructors() {
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] =
       KOVOxaModelDataRootCharac::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListMember] =
+      KOVOxaModelListMember::InternalDestructor;
   return 1;
 }
 
