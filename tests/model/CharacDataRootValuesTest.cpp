@@ -20,6 +20,11 @@ protected:
       _Targets[i] = Charac(KOVOxaValueInteger, KOVOxaMathTypeScalar, 1, 1, _TargetHandles[i],
                            unsigned(5 + 2 * i)); // tags 5, 7, 9
   }
+  void TearDown() override {
+    for (DataH& target : _TargetHandles)
+      target.Nullify();
+    CharacFixture::TearDown();
+  }
   static const int* Tags(const KOVOxaModelDataRootCharac* iCharac) {
     return reinterpret_cast<const int*>(static_cast<const char*>(iCharac->GetDataValuesArea()) +
                                         8 * iCharac->GetDataValuesRepeat(0));
