@@ -1,50 +1,172 @@
 #pragma once
-// A data item of the model: set, group, entity or characteristic. This first form holds what
-// the collection, the field model and the handles rely on: the 32-bit count, the data tag, the
-// bucket and physical type word, the model tag and the hash rule. The kinds, relations and
-// status come with the data-root kinds.
+// A data item of the model: set, group, entity or characteristic. No virtual function: the
+// class type in the root header selects the kind's behaviour. The layout is packed so that a
+// model of millions of items stays small: byte 1 of the header holds four flags and the data
+// type, bytes 2-3 the model tag; the status word holds 26 status bits and the 6-bit category;
+// the hash word holds the 18-bit collection bucket and the 14-bit physical type.
+#include "KOVOxaEnumerations.h"
 #include "KOVOxaModelRoot.h"
 #include "KOVOxaModelRootHandler.h"
+#include "KOVStatus.h"
 #include "KOVZynKernelExport.h"
 
+#include <cstdint>
+
+class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
+class KOVOxaModelListElement;
 class KOVSysSimpleHashTable;
 
 // The bucket of a data root in its model's collection lives in the 18 low bits of its hash and
 // physical type word; the physical type in the 14 high bits.
 constexpr unsigned int KOVOxaModelDataRootHashMask = 0x3FFFF;
 constexpr int KOVOxaModelDataRootPhysicalTypeShift = 18;
+// Status word: 26 status bits, then the 6-bit category.
+constexpr unsigned int KOVOxaModelDataRootStatusMask = 0x03FFFFFF;
+constexpr int KOVOxaModelDataRootCategoryShift = 26;
+constexpr unsigned int KOVOxaModelDataRootCategoryMax = 63;
+// Physical types whose characteristics are collectors.
+constexpr int KOVOxaModelDataRootCharacCollectorPtrType = 16;
+constexpr int KOVOxaModelDataRootEntityCollectorPtrType = 17;
 
 class KOVZYN_EXPORT KOVOxaModelDataRoot : public KOVOxaModelRoot {
 public:
-  unsigned int GetDataTag() const { return _DataTag; }
+  static void* operator new(size_t iSize);
+
+  // ---- Common fields.
+  const unsigned int& GetDataTag() const { return _DataTag; }
+  unsigned short GetModelTag() const { return _RootHeader._Word; }
+  // Refused on a locked item: it would name one model while it sits in another's collection.
+  HRESULT SetModelTag(unsigned short iModelTag);
+  // The registered field model of the item's model tag; stops the program for an unknown tag.
+  KOVOxaModelFieldModel* GetFieldModel() const;
+  KOVOxaDataType GetDataType() const {
+    return (KOVOxaDataType)((_RootHeader._Byte1 & KOVOxaModelRootDataTypeMask) >>
+                            KOVOxaModelRootDataTypeShift);
+  }
+  HRESULT SetDataType(const KOVOxaDataType& iDataType);
   int GetPhysicalType() const {
     return (int)(_HashAndPhysicalType >> KOVOxaModelDataRootPhysicalTypeShift);
   }
-  unsigned int GetModelTag() const { return _RootHeader._Word; }
-  int GetDataType() const {
-    return (_RootHeader._Byte1 & KOVOxaModelRootDataTypeMask) >> KOVOxaModelRootDataTypeShift;
+  HRESULT SetPhysicalType(const int& iPhysicalType);
+  KOVOxaValue GetDataCategory() const;
+  HRESULT SetDataCategory(const KOVOxaValue& iCategory);
+  const int& GetDataSeqNumber() const { return _DataSeqNumber; }
+  HRESULT SetDataSeqNumber(const int& iSeqNumber) {
+    _DataSeqNumber = iSeqNumber;
+    return S_OK;
   }
-  int IsSuppressed() const { return (_RootHeader._Byte1 & KOVOxaModelRootSuppressedMask) != 0; }
-  // The registered field model of the item's model tag.
-  KOVOxaModelFieldModel* GetFieldModel() const;
+  void* GetDataExternal() const { return (void*)(uintptr_t)_ExternalData; }
+  HRESULT SetDataExternal(const void* iExternal) {
+    _ExternalData = (uint64_t)(uintptr_t)iExternal;
+    return S_OK;
+  }
+  // The low 32 bits of the external word, through one process-wide int that the next call for
+  // any data root overwrites.
+  const int& GetDataExternalTag() const;
+  HRESULT SetDataExternalTag(const int& iTag) {
+    _ExternalData = (uint64_t)(int64_t)iTag;
+    return S_OK;
+  }
+  KOVOxaStatus GetDataStatus() const {
+    return (KOVOxaStatus)(_StatusWord & KOVOxaModelDataRootStatusMask);
+  }
+  // Stops the program above KOVOxaStatusAll; keeps the category; no propagation.
+  HRESULT SetDataStatus(const KOVOxaStatus& iDataStatus);
 
+  unsigned char IsDead() const { return (_StatusWord & KOVOxaStatusDead) != 0; }
+  unsigned char IsDeleted() const {
+    return (_StatusWord & (unsigned)(KOVOxaStatusDead | KOVOxaStatusDeleted)) ==
+           (unsigned)(KOVOxaStatusDead | KOVOxaStatusDeleted);
+  }
+  unsigned char IsOnlyDead() const {
+    return (_StatusWord & (unsigned)(KOVOxaStatusDead | KOVOxaStatusDeleted)) ==
+           (unsigned)KOVOxaStatusDead;
+  }
+  unsigned char IsActive() const { return (_StatusWord & KOVOxaStatusDesactivated) == 0; }
+  unsigned char IsChecked() const { return (_StatusWord & KOVOxaStatusCheck) != 0; }
+  HRESULT Check();
+  HRESULT UnCheck();
+
+  int IsSuppressed() const { return (_RootHeader._Byte1 & KOVOxaModelRootSuppressedMask) != 0; }
+  unsigned char HadCollectors() const {
+    return (_RootHeader._Byte1 & KOVOxaModelRootHadCollectorsMask) != 0;
+  }
+  void SetHadCollectors(const unsigned char& iHadCollectors) {
+    SetDataRootFlag(KOVOxaModelRootHadCollectorsMask, iHadCollectors != 0);
+  }
+
+  // ---- Collection hash rule.
+  unsigned int GetHashCode(const unsigned int&) const { return GetHashBucket(); }
   unsigned int GetHashBucket() const { return _HashAndPhysicalType & KOVOxaModelDataRootHashMask; }
   // Stores data tag modulo iBucketCount as the kept bucket and returns it.
   unsigned int ComputeHash(const unsigned int& iBucketCount);
-
-  // The collection's callbacks.
   static unsigned int Hash(const void* iDataRoot, const void* iBucketCount);
   static unsigned int HashFromKey(const void* iKey, const void* iBucketCount);
   static int Compare(const void* iStoredDataRoot, const void* iDataRoot);
   static int CompareFromKey(const void* iKey, const void* iDataRoot);
   static unsigned int HashTag(const unsigned int& iTag, const unsigned int& iBucketCount);
-
   // The data-root handle's Nullify applied to the handle at that address.
   static void CleanHandler(const void* iHandler);
 
+  // ---- Names, user number and feature data, kept in the data extension.
+  const char* GetDataSolverName() const;
+  const char* GetDataUserName() const;
+  int GetDataUserNumber() const;
+  HRESULT SetDataSolverName(const char* iName);
+  HRESULT SetDataUserName(const char* iName);
+  HRESULT SetDataUserNumber(const int& iNumber);
+  HRESULT GetFeatureInfos(short& oFeature, unsigned int& oInfo) const;
+  HRESULT GetFeaturePointer(void*& oPointer) const;
+  HRESULT SetFeatureInfos(short iFeature, unsigned int iInfo);
+  HRESULT SetFeaturePointer(void* iPointer);
+  // The extension the item holds, or null (class type 11, 14, 15 or 16).
+  KOVOxaModelDataExtension* GetDataExtension() const { return _DataExtension.GetAccess(); }
+
+  // The item as a characteristic, or null. Tested on the class type as well as the data type:
+  // a set whose data type was changed is never read as a characteristic.
+  KOVOxaModelDataRootCharac* GetModelCharacteristic() const;
+
+  // ---- Children and parents.
+  HRESULT AddChild(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iChild);
+  HRESULT AddParent(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent);
+  HRESULT AddChildren(const unsigned int& iCount, const int* iChildrenTag);
+  HRESULT AddParentPyx(KOVOxaModelDataRoot* iParentPtr, unsigned char iCount);
+  HRESULT RemoveChild(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iChild);
+  HRESULT RemoveParent(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent);
+  HRESULT RemoveParentPyx(KOVOxaModelDataRoot* iParentPtr, unsigned char iCount,
+                          KOVOxaModelDataRoot*& oPrevious);
+  HRESULT GetChildrenList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const;
+  HRESULT GetAndRemoveChildrenList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const;
+  HRESULT GetChildOfType(const int& iPhysicalType,
+                         KOVOxaModelRootHandler_KOVOxaModelDataRoot& oChild) const;
+  unsigned int GetChildrenNumber() const;
+  HRESULT GetParentList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const;
+  unsigned int GetParentNumber() const;
+  unsigned char HadParentNotDead() const;
+  unsigned char HadMoreThanOneParent() const;
+  unsigned char HadMoreThanOneParentNotDead() const;
+  // Sets the duplicate-child switch and returns its previous value.
+  static unsigned char RemoveDuplicateChildAtUnstream(const unsigned char& iValue);
+  // While not 0, linking a child that is already a child of the same parent is skipped.
+  static unsigned char _RemoveDuplicateChildAtUnstream;
+
+  // ---- Apply-by side kept by the kinds (the set's in its extension).
+  unsigned char HadApplyTo() const;
+  unsigned char HadApplyBy() const;
+
+  // ---- Status flags, propagation, deletion and activation.
+  HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
+  HRESULT RemoveFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
+  HRESULT Delete(const unsigned char& iDelete);
+  HRESULT Activate(const unsigned char& iActivate);
+
   // Cleans the item's relations and takes it out of its model's collection.
   void Suppress(KOVSysSimpleHashTable* ioImpactedData);
+
+  // The very-large-models switch: read once from "KOVOxaAllowVeryLargeModels"; while 1, tags
+  // given by number may be 0 or negative as signed numbers.
+  static unsigned char AllowVeryLargeModels();
 
   static unsigned int InternalAddRef(KOVOxaModelRoot* iObject);
   static unsigned int InternalRelease(KOVOxaModelRoot* iObject);
@@ -52,13 +174,62 @@ public:
 
 protected:
   // Built in the current field model: takes its model tag and its collection's bucket count.
+  KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType, const unsigned int& iTag,
+                      const KOVOxaDataType& iDataType, const int& iPhysicalType,
+                      const KOVOxaValue& iCategory);
+  // The short form of the model tests: category 0.
   KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType, unsigned int iDataTag,
                       int iPhysicalType, int iDataType);
-  ~KOVOxaModelDataRoot() {}
+  // Runs only when a kind constructor is left by an exception; data roots otherwise die
+  // through InternalDelete.
+  ~KOVOxaModelDataRoot();
+  KOVOxaModelDataRoot(const KOVOxaModelDataRoot&) = delete;
+  KOVOxaModelDataRoot& operator=(const KOVOxaModelDataRoot&) = delete;
 
-  unsigned int _ReferenceCount;
+  // The common part of every data-root destructor.
+  static void InternalDestructor(KOVOxaModelRoot* iObject);
+
+  // Raw children list: null above Entity; a set's own list, a group's or entity's extension list.
+  KOVOxaModelList* GetChildrenList() const;
+  HRESULT AddInChildrenList(KOVOxaModelDataRoot* iChild, KOVOxaModelListElement*& oElement);
+  HRESULT AddInParentList(KOVOxaModelDataRoot* iParent, KOVOxaModelListElement* iElement);
+  HRESULT RemoveInChildrenList(KOVOxaModelDataRoot* iChild, KOVOxaModelListElement*& ioElement);
+  HRESULT RemoveInParentList(KOVOxaModelDataRoot* iParent, KOVOxaModelListElement*& oElement);
+  unsigned char IsInParentList(KOVOxaModelDataRoot* iParent) const;
+
+  HRESULT PropagateAddFlagDeleteToDataStatus(const KOVOxaStatus& iFlag);
+  HRESULT PropagateAddFlagDesactivatedToDataStatus();
+  HRESULT PropagateAddFlagToDataStatus(const KOVOxaStatus& iFlag);
+  HRESULT PropagateRemoveFlagDeleteToDataStatus(const KOVOxaStatus& iFlag);
+  HRESULT PropagateRemoveFlagDesactivatedToDataStatus();
+  HRESULT PropagateRemoveFlagToDataStatus(const KOVOxaStatus& iFlag);
+
+  // Makes the item's own field model current and returns it.
+  KOVOxaModelFieldModel* MakeOwnModelCurrent() const;
+  // Upgrades the extension to a class with header data (iHeader) or feature data.
+  HRESULT UpgradeDataExtension(int iHeader);
+  void ClearStatusBits(unsigned int iBits) {
+    _StatusWord &= ~(iBits & KOVOxaModelDataRootStatusMask);
+  }
+  void SetStatusBits(unsigned int iBits) { _StatusWord |= (iBits & KOVOxaModelDataRootStatusMask); }
+
   unsigned int _DataTag;
+  unsigned int _ReferenceCount;
+  int _DataSeqNumber;
+  uint64_t _ExternalData;
+  KOVOxaModelRootHandler_KOVOxaModelList _ParentList;
+  KOVOxaModelRootHandler_KOVOxaModelDataExtension _DataExtension;
+  unsigned int _StatusWord;
   unsigned int _HashAndPhysicalType;
 
+  static unsigned char _AllowVeryLargeModels;
+
   friend class KOVOxaModelFieldModel;
+  friend class KOVOxaModelDataRootSet;
+  friend class KOVOxaModelDataRootGroup;
+  friend class KOVOxaModelDataRootEntity;
+  friend class KOVOxaModelDataExtension;
 };
+static_assert(sizeof(KOVOxaModelDataRoot) == (sizeof(void*) == 8 ? 48 : 40),
+              "a data root is 48 bytes on 64-bit hosts: header, tag, count, sequence number, "
+              "external word, two handles, status word and hash word");

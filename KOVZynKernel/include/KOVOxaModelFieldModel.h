@@ -168,4 +168,5 @@ private:
   friend class KOVOxaModelFieldModelManager;
   friend class KOVOxaModelListMember;
   friend class KOVOxaModelFieldModelHandler;
+  friend class KOVOxaModelDataRoot; // moves its per-type counts when its physical type changes
 };

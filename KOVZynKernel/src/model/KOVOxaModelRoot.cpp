@@ -5,6 +5,7 @@
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListMember.h"
+#include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVSysPool.h"
 
@@ -156,6 +157,14 @@ int KOVOxaModelRoot::InitInternalDestructors() {
       KOVOxaModelDataRootCharac::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListMember] =
       KOVOxaModelListMember::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListChained] =
+      KOVOxaModelListChained::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElement] =
+      KOVOxaModelListElement::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElementTarget] =
+      KOVOxaModelListElementTarget::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElementTargetPositioned] =
+      KOVOxaModelListElementTargetPositioned::InternalDestructor;
   return 1;
 }
 

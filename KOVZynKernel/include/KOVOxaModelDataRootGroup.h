@@ -1,0 +1,33 @@
+#pragma once
+// A group: an entity of category Group (class type 2) that may both apply and be applied to.
+// Its children list lives in its data extension.
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelMemoryServices.h"
+
+class KOVZYN_EXPORT KOVOxaModelDataRootGroup : public KOVOxaModelDataRoot {
+public:
+  KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootGroup)
+  // Stops the program unless the category is Group.
+  KOVOxaModelDataRootGroup(const unsigned int& iTag, const int& iPhysicalType,
+                           const KOVOxaValue& iCategory);
+
+  HRESULT AddInApplyByList(KOVOxaModelDataRoot* iApplier, KOVOxaModelListElement* iElement);
+  HRESULT AddInApplyByList(KOVOxaModelListElement* iElement);
+  HRESULT RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,
+                              KOVOxaModelListElement*& oElement);
+  HRESULT UnchainInApplyByList(const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement);
+  HRESULT UpdateApplyList();
+  unsigned char HadApplyTo() const { return !_ApplyToList.IsNull(); }
+  unsigned char HadApplyBy() const { return !_ApplyByList.IsNull(); }
+
+private:
+  ~KOVOxaModelDataRootGroup() {}
+
+  KOVOxaModelRootHandler_KOVOxaModelList _ApplyToList;
+  KOVOxaModelRootHandler_KOVOxaModelList _ApplyByList;
+
+  friend class KOVOxaModelDataRoot;
+  friend class KOVOxaModelDataRootSet;
+};
+static_assert(sizeof(KOVOxaModelDataRootGroup) == sizeof(KOVOxaModelDataRoot) + 2 * sizeof(void*),
+              "a group adds two list handles");

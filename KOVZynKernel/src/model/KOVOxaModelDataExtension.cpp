@@ -1,0 +1,217 @@
+#include "KOVOxaModelDataExtension.h"
+
+#include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelFieldModel.h"
+
+KOVOxaModelDataExtension::KOVOxaModelDataExtension()
+    : KOVOxaModelRoot(KOVOxaModelClassTypeDataExtension) {}
+
+KOVOxaModelDataExtension::KOVOxaModelDataExtension(const KOVOxaModelClassType& iClassType)
+    : KOVOxaModelRoot(iClassType) {}
+
+KOVOxaModelDataExtensionHeaderPart* KOVOxaModelDataExtension::HeaderPart() const {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataExtensionHeader:
+    return &static_cast<KOVOxaModelDataExtensionHeader*>(
+                const_cast<KOVOxaModelDataExtension*>(this))
+                ->_Header;
+  case KOVOxaModelClassTypeDataExtensionHeaderFeature:
+    return &static_cast<KOVOxaModelDataExtensionHeaderFeature*>(
+                const_cast<KOVOxaModelDataExtension*>(this))
+                ->_Header;
+  default:
+    return nullptr;
+  }
+}
+
+KOVOxaModelDataExtensionFeaturePart* KOVOxaModelDataExtension::FeaturePart() const {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataExtensionFeature:
+    return &static_cast<KOVOxaModelDataExtensionFeature*>(
+                const_cast<KOVOxaModelDataExtension*>(this))
+                ->_Feature;
+  case KOVOxaModelClassTypeDataExtensionHeaderFeature:
+    return &static_cast<KOVOxaModelDataExtensionHeaderFeature*>(
+                const_cast<KOVOxaModelDataExtension*>(this))
+                ->_Feature;
+  default:
+    return nullptr;
+  }
+}
+
+// ---- Header data.
+
+const char* KOVOxaModelDataExtension::GetDataSolverName() const {
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  if (!header || header->_ModelHeader.IsNull())
+    return nullptr;
+  return header->_ModelHeader->GetDataSolverName();
+}
+
+const char* KOVOxaModelDataExtension::GetDataUserName() const {
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  if (!header || header->_ModelHeader.IsNull())
+    return nullptr;
+  return header->_ModelHeader->GetDataUserName();
+}
+
+int KOVOxaModelDataExtension::GetDataUserNumber() const {
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  return header ? header->_DataUserNumber : 0;
+}
+
+HRESULT KOVOxaModelDataExtension::SetName(int iSolver, const char* iName,
+                                          KOVOxaModelFieldModel* iFieldModel) {
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  if (!header)
+    return E_FAIL;
+  // The name is copied into the pool of the item's own model, whichever model is current.
+  if (iFieldModel)
+    KOVOxaModelFieldModel::_CurrentFieldModel = iFieldModel;
+  if (header->_ModelHeader.IsNull() ||
+      !header->_ModelHeader->IsA(KOVOxaModelClassTypeHeaderExtended))
+    header->_ModelHeader = new KOVOxaModelHeaderExtended(header->_ModelHeader);
+  return iSolver ? header->_ModelHeader->SetDataSolverName(iName)
+                 : header->_ModelHeader->SetDataUserName(iName);
+}
+
+HRESULT KOVOxaModelDataExtension::SetDataSolverName(const char* iName,
+                                                    KOVOxaModelFieldModel* iFieldModel) {
+  return SetName(1, iName, iFieldModel);
+}
+
+HRESULT KOVOxaModelDataExtension::SetDataUserName(const char* iName,
+                                                  KOVOxaModelFieldModel* iFieldModel) {
+  return SetName(0, iName, iFieldModel);
+}
+
+HRESULT KOVOxaModelDataExtension::SetDataUserNumber(const int& iNumber) {
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  if (!header)
+    return E_FAIL;
+  header->_DataUserNumber = iNumber;
+  return S_OK;
+}
+
+// ---- Feature data: the short lives in the root header's 16-bit field.
+
+HRESULT KOVOxaModelDataExtension::GetFeatureInfos(short& oShort, unsigned int& oInt) const {
+  KOVOxaModelDataExtensionFeaturePart* feature = FeaturePart();
+  if (!feature) {
+    oShort = 0;
+    oInt = 0;
+    return S_OK;
+  }
+  oShort = (short)_RootHeader._Word;
+  oInt = feature->_FeatureInt;
+  return S_OK;
+}
+
+HRESULT KOVOxaModelDataExtension::SetFeatureInfos(short iShort, unsigned int iInt) {
+  KOVOxaModelDataExtensionFeaturePart* feature = FeaturePart();
+  if (!feature)
+    return E_FAIL;
+  _RootHeader._Word = (unsigned short)iShort;
+  feature->_FeatureInt = iInt;
+  return S_OK;
+}
+
+HRESULT KOVOxaModelDataExtension::GetFeaturePointer(void*& oPointer) const {
+  KOVOxaModelDataExtensionFeaturePart* feature = FeaturePart();
+  oPointer = feature ? feature->_FeaturePointer : nullptr;
+  return S_OK;
+}
+
+HRESULT KOVOxaModelDataExtension::SetFeaturePointer(void* iPointer) {
+  KOVOxaModelDataExtensionFeaturePart* feature = FeaturePart();
+  if (!feature)
+    return E_FAIL;
+  feature->_FeaturePointer = iPointer;
+  return S_OK;
+}
+
+// ---- Construction by copy: the new object shares the source's list, then the source goes.
+
+void KOVOxaModelDataExtension::CopyFrom(
+    const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData) {
+  if (iData.IsNull())
+    KOVFatalError("AssertionFailed:!iData.IsNull()", __FILE__, __LINE__);
+  const KOVOxaModelDataExtension* source = iData.GetAccess();
+  _ExtensionList = source->_ExtensionList;
+  KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
+  if (header && source->HeaderPart())
+    *header = *source->HeaderPart();
+  KOVOxaModelDataExtensionFeaturePart* feature = FeaturePart();
+  if (feature && source->FeaturePart()) {
+    *feature = *source->FeaturePart();
+    _RootHeader._Word = source->_RootHeader._Word;
+  }
+}
+
+KOVOxaModelDataExtensionHeader::KOVOxaModelDataExtensionHeader()
+    : KOVOxaModelDataExtension(KOVOxaModelClassTypeDataExtensionHeader) {}
+
+KOVOxaModelDataExtensionHeader::KOVOxaModelDataExtensionHeader(
+    const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData)
+    : KOVOxaModelDataExtension(KOVOxaModelClassTypeDataExtensionHeader) {
+  CopyFrom(iData);
+}
+
+KOVOxaModelDataExtensionFeature::KOVOxaModelDataExtensionFeature()
+    : KOVOxaModelDataExtension(KOVOxaModelClassTypeDataExtensionFeature) {}
+
+KOVOxaModelDataExtensionFeature::KOVOxaModelDataExtensionFeature(
+    const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData)
+    : KOVOxaModelDataExtension(KOVOxaModelClassTypeDataExtensionFeature) {
+  CopyFrom(iData);
+}
+
+KOVOxaModelDataExtensionHeaderFeature::KOVOxaModelDataExtensionHeaderFeature(
+    const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData)
+    : KOVOxaModelDataExtension(KOVOxaModelClassTypeDataExtensionHeaderFeature) {
+  CopyFrom(iData);
+}
+
+// ---- Internal destructors, through the class-type table.
+
+void KOVOxaModelDataExtension::InternalDestructor(KOVOxaModelRoot* iObject) {
+  static_cast<KOVOxaModelDataExtension*>(iObject)->_ExtensionList.Nullify();
+  KOVOxaModelRoot::InternalDestructor(iObject);
+}
+
+void KOVOxaModelDataExtensionHeader::InternalDestructor(KOVOxaModelRoot* iObject) {
+  KOVOxaModelDataExtensionHeader* extension = static_cast<KOVOxaModelDataExtensionHeader*>(iObject);
+  extension->_Header._ModelHeader.Nullify();
+  extension->_Header._DataUserNumber = 0;
+  KOVOxaModelDataExtension::InternalDestructor(iObject);
+}
+
+void KOVOxaModelDataExtensionFeature::InternalDestructor(KOVOxaModelRoot* iObject) {
+  KOVOxaModelDataExtensionFeature* extension =
+      static_cast<KOVOxaModelDataExtensionFeature*>(iObject);
+  extension->_RootHeader._Word = 0;
+  extension->_Feature = KOVOxaModelDataExtensionFeaturePart();
+  KOVOxaModelDataExtension::InternalDestructor(iObject);
+}
+
+void KOVOxaModelDataExtensionHeaderFeature::InternalDestructor(KOVOxaModelRoot* iObject) {
+  KOVOxaModelDataExtensionHeaderFeature* extension =
+      static_cast<KOVOxaModelDataExtensionHeaderFeature*>(iObject);
+  extension->_Header._ModelHeader.Nullify();
+  extension->_Header._DataUserNumber = 0;
+  extension->_RootHeader._Word = 0;
+  extension->_Feature = KOVOxaModelDataExtensionFeaturePart();
+  KOVOxaModelDataExtension::InternalDestructor(iObject);
+}
+
+[[maybe_unused]] static const int KOVOxaModelDataExtensionDestructorsRegistered =
+    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtension] =
+         KOVOxaModelDataExtension::InternalDestructor,
+     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeader] =
+         KOVOxaModelDataExtensionHeader::InternalDestructor,
+     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionFeature] =
+         KOVOxaModelDataExtensionFeature::InternalDestructor,
+     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
+         KOVOxaModelDataExtensionHeaderFeature::InternalDestructor,
+     1);

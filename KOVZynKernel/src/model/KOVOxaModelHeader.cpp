@@ -1,0 +1,104 @@
+#include "KOVOxaModelHeader.h"
+
+#include "KOVFatal.h"
+#include "KOVOxaModelFieldModel.h"
+
+#include <cstring>
+
+KOVOxaModelHeader::KOVOxaModelHeader()
+    : KOVOxaModelRoot(KOVOxaModelClassTypeHeader), _HeaderWord(0) {}
+
+KOVOxaModelHeader::KOVOxaModelHeader(const KOVOxaModelClassType& iClassType)
+    : KOVOxaModelRoot(iClassType), _HeaderWord(0) {}
+
+void KOVOxaModelHeader::CheckHeaderClass() const {
+  if (!(IsA(KOVOxaModelClassTypeHeader) || IsA(KOVOxaModelClassTypeHeaderExtended)))
+    KOVFatalError("AssertionFailed:IsA(KOVOxaModelClassType(KOVOxaModelHeader)) || "
+                  "IsA(KOVOxaModelClassType(KOVOxaModelHeaderExtended))",
+                  __FILE__, __LINE__);
+}
+
+const char* KOVOxaModelHeader::GetDataSolverName() const {
+  CheckHeaderClass();
+  if (IsA(KOVOxaModelClassTypeHeader))
+    return nullptr;
+  return static_cast<const KOVOxaModelHeaderExtended*>(this)->_DataSolverName;
+}
+
+const char* KOVOxaModelHeader::GetDataUserName() const {
+  CheckHeaderClass();
+  if (IsA(KOVOxaModelClassTypeHeader))
+    return nullptr;
+  return static_cast<const KOVOxaModelHeaderExtended*>(this)->_DataUserName;
+}
+
+HRESULT KOVOxaModelHeader::SetDataSolverName(const char* iName) {
+  CheckHeaderClass();
+  if (IsA(KOVOxaModelClassTypeHeader))
+    return S_OK;
+  KOVOxaModelHeaderExtended* extended = static_cast<KOVOxaModelHeaderExtended*>(this);
+  return extended->SetName(extended->_DataSolverName, iName);
+}
+
+HRESULT KOVOxaModelHeader::SetDataUserName(const char* iName) {
+  CheckHeaderClass();
+  if (IsA(KOVOxaModelClassTypeHeader))
+    return S_OK;
+  KOVOxaModelHeaderExtended* extended = static_cast<KOVOxaModelHeaderExtended*>(this);
+  return extended->SetName(extended->_DataUserName, iName);
+}
+
+void KOVOxaModelHeader::InternalDestructor(KOVOxaModelRoot* iObject) {
+  static_cast<KOVOxaModelHeader*>(iObject)->_HeaderWord = 0;
+  KOVOxaModelRoot::InternalDestructor(iObject);
+}
+
+KOVOxaModelHeaderExtended::KOVOxaModelHeaderExtended(
+    const KOVOxaModelRootHandler_KOVOxaModelHeader& iSource)
+    : KOVOxaModelHeader(KOVOxaModelClassTypeHeaderExtended), _DataUserName(nullptr),
+      _DataSolverName(nullptr) {
+  if (!iSource.IsNull())
+    _HeaderWord = iSource.GetAccess()->GetHeaderWord();
+}
+
+char* KOVOxaModelHeaderExtended::AllocateName(size_t iSize) {
+  if (!(iSize > 0))
+    KOVFatalError("AssertionFailed:iSize > 0", __FILE__, __LINE__);
+  if (!KOVOxaModelFieldModel::_CurrentFieldModel)
+    KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__, __LINE__);
+  char* name = static_cast<char*>(KOVOxaModelAllocateValuesArea(iSize, __FILE__, __LINE__));
+  std::memset(name, 0, iSize);
+  return name;
+}
+
+HRESULT KOVOxaModelHeaderExtended::SetName(char*& ioName, const char* iName) {
+  if (ioName) {
+    KOVOxaModelFreeValuesArea(ioName);
+    ioName = nullptr;
+  }
+  if (!iName)
+    return S_OK;
+  const size_t size = std::strlen(iName) + 1;
+  ioName = AllocateName(size);
+  std::memcpy(ioName, iName, size);
+  return S_OK;
+}
+
+void KOVOxaModelHeaderExtended::InternalDestructor(KOVOxaModelRoot* iObject) {
+  KOVOxaModelHeaderExtended* header = static_cast<KOVOxaModelHeaderExtended*>(iObject);
+  if (header->_DataUserName)
+    KOVOxaModelFreeValuesArea(header->_DataUserName);
+  if (header->_DataSolverName)
+    KOVOxaModelFreeValuesArea(header->_DataSolverName);
+  header->_DataUserName = nullptr;
+  header->_DataSolverName = nullptr;
+  KOVOxaModelHeader::InternalDestructor(iObject);
+}
+
+// The header classes destroy themselves through the class-type table.
+[[maybe_unused]] static const int KOVOxaModelHeaderDestructorsRegistered =
+    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeader] =
+         KOVOxaModelHeader::InternalDestructor,
+     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeaderExtended] =
+         KOVOxaModelHeaderExtended::InternalDestructor,
+     1);

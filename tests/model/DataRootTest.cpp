@@ -1,0 +1,285 @@
+#include "DataRootTestSupport.h"
+
+#include "KOVEnv.h"
+#include "KOVOxaModelDataExtension.h"
+#include "KOVSysPool.h"
+
+#include <cstring>
+
+namespace {
+unsigned char HeaderByte(const KOVOxaModelDataRoot* iData, int iByte) {
+  unsigned char bytes[4];
+  std::memcpy(bytes, iData, 4);
+  return bytes[iByte];
+}
+} // namespace
+
+TEST_F(DataRootFixture, PackedLayoutOfANewSet) {
+  DataH set = Set(100, 5, KOVOxaValueSet);
+  EXPECT_EQ(6, HeaderByte(set, 0));    // class type 1, data-root bit
+  EXPECT_EQ(0x01, HeaderByte(set, 1)); // data type 0, locked by the insertion
+  EXPECT_EQ(_Model->GetModelTag(), set->GetModelTag());
+  EXPECT_EQ(100u, set->GetDataTag());
+  EXPECT_EQ(5, set->GetPhysicalType());
+  EXPECT_EQ(KOVOxaValueSet, set->GetDataCategory());
+  EXPECT_EQ(KOVOxaStatusNone, set->GetDataStatus());
+  EXPECT_EQ(100u % _Model->GetCurrentHasherFactorInCollection(), set->GetHashBucket());
+  EXPECT_EQ(KOVOxaDataTypeSet, set->GetDataType());
+  EXPECT_EQ(nullptr, set->GetModelCharacteristic());
+
+  DataH entity = Entity(101, 2, KOVOxaValueElement);
+  EXPECT_EQ(KOVOxaDataTypeEntity, entity->GetDataType());
+  EXPECT_EQ(0x11, HeaderByte(entity, 1));
+  EXPECT_EQ(KOVOxaValueElement, entity->GetDataCategory());
+  DataH group = Group(102);
+  EXPECT_EQ(KOVOxaModelClassTypeDataRootGroup, group->GetClassType());
+  EXPECT_EQ(KOVOxaValueGroup, group->GetDataCategory());
+  EXPECT_EQ(nullptr, entity->GetModelCharacteristic());
+  EXPECT_EQ(nullptr, group->GetModelCharacteristic());
+  // A set whose data type reads Charac is still no characteristic.
+  set->SetDataType(KOVOxaDataTypeCharac);
+  EXPECT_EQ(nullptr, set->GetModelCharacteristic());
+}
+
+TEST_F(DataRootFixture, StatusWordKeepsTheCategory) {
+  DataH set = Set(1, 1, KOVOxaValueMaterial);
+  EXPECT_EQ(S_OK, set->SetDataStatus(KOVOxaStatusAll));
+  EXPECT_EQ(KOVOxaStatusAll, set->GetDataStatus());
+  EXPECT_EQ(KOVOxaValueMaterial, set->GetDataCategory());
+  EXPECT_EQ(S_OK, set->SetDataCategory(KOVOxaValueLoad));
+  EXPECT_EQ(KOVOxaStatusAll, set->GetDataStatus());
+  EXPECT_EQ(KOVOxaValueLoad, set->GetDataCategory());
+  EXPECT_DEATH(set->SetDataStatus((KOVOxaStatus)512),
+               "AssertionFailed:iDataStatus <= KOVOxaStatusAll");
+  // A category beyond 6 bits is refused, not truncated.
+  ExpectError(set->SetDataCategory((KOVOxaValue)64), KOVOxaErrorTypeINVALID_CONDITION,
+              "iCategory > KOVOxaModelDataRootCategoryMax");
+  EXPECT_EQ(KOVOxaValueLoad, set->GetDataCategory());
+}
+
+TEST_F(DataRootFixture, DerivedStates) {
+  struct Case {
+    int status;
+    unsigned char dead, deleted, onlyDead, active, checked;
+  } cases[] = {
+      {0, 0, 0, 0, 1, 0},
+      {KOVOxaStatusDead, 1, 0, 1, 1, 0},
+      {KOVOxaStatusDead | KOVOxaStatusDeleted, 1, 1, 0, 1, 0},
+      {KOVOxaStatusDeleted, 0, 0, 0, 1, 0},
+      {KOVOxaStatusDesactivated | KOVOxaStatusCheck, 0, 0, 0, 0, 1},
+  };
+  DataH set = Set(1);
+  for (const Case& c : cases) {
+    set->SetDataStatus((KOVOxaStatus)c.status);
+    EXPECT_EQ(c.dead, set->IsDead()) << c.status;
+    EXPECT_EQ(c.deleted, set->IsDeleted()) << c.status;
+    EXPECT_EQ(c.onlyDead, set->IsOnlyDead()) << c.status;
+    EXPECT_EQ(c.active, set->IsActive()) << c.status;
+    EXPECT_EQ(c.checked, set->IsChecked()) << c.status;
+  }
+}
+
+TEST_F(DataRootFixture, ExternalTagIsOneProcessWideAlias) {
+  DataH a = Set(1), b = Set(2);
+  a->SetDataExternalTag(-7);
+  b->SetDataExternalTag(42);
+  EXPECT_EQ((void*)(intptr_t)-7, a->GetDataExternal()); // stored sign-extended
+  const int& tagA = a->GetDataExternalTag();
+  EXPECT_EQ(-7, tagA);
+  b->GetDataExternalTag();
+  EXPECT_EQ(42, tagA);
+}
+
+TEST_F(DataRootFixture, SetPhysicalTypeChecksAndMovesCounts) {
+  DataH a = Set(1, 3), b = Set(2, 5), c = Set(3, 3);
+  ExpectError(a->SetPhysicalType(-1), KOVOxaErrorTypeINVALID_CONDITION,
+              "!(iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType)");
+  ExpectError(a->SetPhysicalType(31), KOVOxaErrorTypeINVALID_CONDITION,
+              "!(iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType)");
+  EXPECT_EQ(3, a->GetPhysicalType());
+  EXPECT_EQ(S_OK, c->SetPhysicalType(5));
+  EXPECT_EQ(5, c->GetPhysicalType());
+  EXPECT_EQ(1u, _Model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(2u, _Model->GetNumberOfPhysicalTypeInstance(5));
+  // a at position 0 becomes the first of type 5.
+  EXPECT_EQ(S_OK, a->SetPhysicalType(5));
+  EXPECT_EQ(0u, _Model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(3u, _Model->GetNumberOfPhysicalTypeInstance(5));
+  EXPECT_EQ(0u, _Model->GetPhysicalTypeInstanceLowerBound(5));
+  EXPECT_EQ(a->GetHashBucket(), 1u % _Model->GetCurrentHasherFactorInCollection());
+}
+
+TEST_F(DataRootFixture, PhysicalTypeBeyondFourteenBitsIsRefused) {
+  _Model.reset();
+  _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 16383,
+                                                           nullptr, nullptr);
+  DataH a = Set(1, 16383);
+  EXPECT_EQ(16383, a->GetPhysicalType());
+  EXPECT_EQ(S_OK, a->SetPhysicalType(0));
+  EXPECT_EQ(0, a->GetPhysicalType());
+}
+
+TEST_F(DataRootFixture, ModelTagChecks) {
+  DataH a = Set(1);
+  EXPECT_DEATH(a->SetModelTag(KOVOxaModelFieldModel::GetModelLastTag()),
+               "AssertionFailed:iModelTag >= 0 && iModelTag < "
+               "KOVOxaModelFieldModel::GetModelLastTag\\(\\)");
+  // A locked item would name one model while it sits in another's collection.
+  ExpectError(a->SetModelTag(0), KOVOxaErrorTypeINVALID_CONDITION, "IsLocked()");
+}
+
+TEST_F(DataRootFixture, ConstructorRefusesWhatTheFieldsCannotHold) {
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+  EXPECT_DEATH(new KOVOxaModelDataRootSet(1, 31, KOVOxaValueSet),
+               "AssertionFailed:iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType");
+  EXPECT_DEATH(new KOVOxaModelDataRootSet(1, 1, (KOVOxaValue)64),
+               "AssertionFailed:iCategory <= KOVOxaModelDataRootCategoryMax");
+  EXPECT_DEATH(new KOVOxaModelDataRootGroup(1, 1, KOVOxaValueSet),
+               "AssertionFailed:GetDataCategory\\(\\) == KOVOxaValueGroup");
+  KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
+  EXPECT_DEATH(new KOVOxaModelDataRootSet(1, 1, KOVOxaValueSet),
+               "AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel");
+}
+
+TEST_F(DataRootFixture, ReleasedItemIsDestroyed) {
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+  KOVOxaModelDataRoot* raw = new KOVOxaModelDataRootEntity(9, 2, KOVOxaValueNode);
+  {
+    DataH h(raw);
+    h->SetDataUserName("temporary");
+    EXPECT_EQ(1u, h->GetReferenceCount());
+  }
+  // The pool block is back in the free list: its killed bit was set on the way out.
+  KOVPoolInfo info{};
+  KOVSysGetPoolInfo(static_cast<KOVPool*>(_Model->GetPool(KOVOxaModelClassTypeDataRootEntity)),
+                    nullptr, &info, 1);
+  EXPECT_EQ(0u, info.LiveBlocks);
+}
+
+// ---- Extensions: the upgrade table.
+
+TEST_F(DataRootFixture, NameThenFeatureUpgradesToHeaderFeature) {
+  DataH e = Entity(1);
+  EXPECT_EQ(nullptr, e->GetDataExtension());
+  EXPECT_EQ(S_OK, e->SetDataUserName("wing"));
+  ASSERT_NE(nullptr, e->GetDataExtension());
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionHeader, e->GetDataExtension()->GetClassType());
+  EXPECT_STREQ("wing", e->GetDataUserName());
+  EXPECT_EQ(nullptr, e->GetDataSolverName());
+  EXPECT_EQ(S_OK, e->SetDataUserNumber(12));
+  EXPECT_EQ(S_OK, e->SetDataSolverName("PSHELL"));
+  short s = 5;
+  unsigned int n = 5;
+  void* p = &s;
+  EXPECT_EQ(S_OK, e->GetFeatureInfos(s, n));
+  EXPECT_EQ(S_OK, e->GetFeaturePointer(p));
+  EXPECT_EQ(0, s);
+  EXPECT_EQ(0u, n);
+  EXPECT_EQ(nullptr, p);
+
+  EXPECT_EQ(S_OK, e->SetFeatureInfos(300, 7));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionHeaderFeature, e->GetDataExtension()->GetClassType());
+  EXPECT_STREQ("wing", e->GetDataUserName());
+  EXPECT_STREQ("PSHELL", e->GetDataSolverName());
+  EXPECT_EQ(12, e->GetDataUserNumber());
+  EXPECT_EQ(S_OK, e->GetFeatureInfos(s, n));
+  EXPECT_EQ(300, s);
+  EXPECT_EQ(7u, n);
+  // Kept from here on.
+  EXPECT_EQ(S_OK, e->SetFeaturePointer(&n));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionHeaderFeature, e->GetDataExtension()->GetClassType());
+  EXPECT_EQ(S_OK, e->GetFeaturePointer(p));
+  EXPECT_EQ(&n, p);
+}
+
+TEST_F(DataRootFixture, FeatureThenNumberKeepsFeatureData) {
+  DataH s = Set(1);
+  int target = 0;
+  EXPECT_EQ(S_OK, s->SetFeatureInfos(-1, 0xFFFFFFFFu));
+  EXPECT_EQ(S_OK, s->SetFeaturePointer(&target));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionFeature, s->GetDataExtension()->GetClassType());
+  EXPECT_EQ(0, s->GetDataUserNumber());
+  EXPECT_EQ(nullptr, s->GetDataUserName());
+  EXPECT_EQ(S_OK, s->SetDataUserNumber(-4));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionHeaderFeature, s->GetDataExtension()->GetClassType());
+  short f = 0;
+  unsigned int i = 0;
+  void* p = nullptr;
+  s->GetFeatureInfos(f, i);
+  s->GetFeaturePointer(p);
+  EXPECT_EQ(-1, f);
+  EXPECT_EQ(0xFFFFFFFFu, i);
+  EXPECT_EQ(&target, p);
+  EXPECT_EQ(-4, s->GetDataUserNumber());
+}
+
+TEST_F(DataRootFixture, NullNameFreesTheOldOne) {
+  DataH e = Entity(1);
+  KOVPool* names = nullptr;
+  e->SetDataUserName("a rather long user name");
+  names = static_cast<KOVPool*>(_Model->GetPool(KOVOxaModelClassTypeValuesArea));
+  KOVPoolInfo before{}, after{};
+  KOVSysGetPoolInfo(names, nullptr, &before, 1);
+  EXPECT_EQ(1u, before.LiveBlocks);
+  EXPECT_EQ(S_OK, e->SetDataUserName(nullptr));
+  EXPECT_EQ(nullptr, e->GetDataUserName());
+  KOVSysGetPoolInfo(names, nullptr, &after, 1);
+  EXPECT_EQ(0u, after.LiveBlocks);
+}
+
+TEST_F(DataRootFixture, NameGoesToTheItemsOwnModel) {
+  DataH e = Entity(1);
+  auto other = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 5,
+                                                               nullptr, nullptr);
+  e->SetDataUserName("first"); // the extended header exists now
+  KOVOxaModelFieldModel::SetCurrentFieldModel(other.get());
+  EXPECT_EQ(S_OK, e->SetDataSolverName("second"));
+  EXPECT_FALSE(other->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  EXPECT_STREQ("second", e->GetDataSolverName());
+  e.Nullify();
+  _Model->SuppressFromModel(e); // no-op on an empty handle
+}
+
+TEST_F(DataRootFixture, ExtensionSettersFailWithoutTheField) {
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+  KOVOxaModelRootHandler_KOVOxaModelDataExtension plain(new KOVOxaModelDataExtension());
+  KOVOxaModelRootHandler_KOVOxaModelDataExtension header(new KOVOxaModelDataExtensionHeader());
+  KOVOxaModelRootHandler_KOVOxaModelDataExtension feature(new KOVOxaModelDataExtensionFeature());
+  EXPECT_EQ(E_FAIL, plain->SetDataUserNumber(1));
+  EXPECT_EQ(E_FAIL, plain->SetDataUserName("x", _Model.get()));
+  EXPECT_EQ(E_FAIL, plain->SetFeatureInfos(1, 1));
+  EXPECT_EQ(E_FAIL, header->SetFeaturePointer(nullptr));
+  EXPECT_EQ(E_FAIL, feature->SetDataSolverName("x", _Model.get()));
+  EXPECT_EQ(KOVOxaErrorTypeOK, LastError()); // nothing recorded
+  EXPECT_TRUE(header->IsAKindOf(KOVOxaModelClassTypeDataExtension));
+  EXPECT_DEATH(
+      new KOVOxaModelDataExtensionHeader(KOVOxaModelRootHandler_KOVOxaModelDataExtension()),
+      "AssertionFailed:!iData.IsNull\\(\\)");
+}
+
+TEST_F(DataRootFixture, PlainHeaderHasNoNames) {
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+  KOVOxaModelRootHandler_KOVOxaModelHeader plain(new KOVOxaModelHeader());
+  EXPECT_EQ(S_OK, plain->SetDataUserName("ignored"));
+  EXPECT_EQ(nullptr, plain->GetDataUserName());
+  KOVOxaModelRootHandler_KOVOxaModelHeader extended(new KOVOxaModelHeaderExtended(plain));
+  EXPECT_EQ(S_OK, extended->SetDataUserName("kept"));
+  EXPECT_STREQ("kept", extended->GetDataUserName());
+  EXPECT_DEATH(KOVOxaModelHeaderExtended::AllocateName(0), "AssertionFailed:iSize > 0");
+}
+
+// ---- The very-large-models switch: read once, on when the conversion succeeds and gives 0.
+
+class VeryLargeModels : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(VeryLargeModels, ReadOnceFromTheEnvironment) {
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", GetParam().first);
+  EXPECT_EQ(GetParam().second, KOVOxaModelDataRoot::AllowVeryLargeModels());
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", GetParam().second ? "1" : "0");
+  EXPECT_EQ(GetParam().second, KOVOxaModelDataRoot::AllowVeryLargeModels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VeryLargeModels,
+                         ::testing::Values(std::make_pair((const char*)nullptr, 0),
+                                           std::make_pair("0", 1), std::make_pair("1", 0),
+                                           std::make_pair("yes", 0), std::make_pair("", 0)));

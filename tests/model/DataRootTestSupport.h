@@ -1,0 +1,71 @@
+#pragma once
+// Small models for the data-root tests: an unshared field model and its sets, groups and
+// entities, built as the factory will build them (current model, construction, insertion).
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
+#include "KOVOxaErrors.h"
+#include "KOVOxaModelDataRootEntity.h"
+#include "KOVOxaModelDataRootGroup.h"
+#include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVTestSupport.h"
+
+#include <memory>
+#include <string>
+
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
+
+class DataRootFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 30,
+                                                             nullptr, nullptr);
+  }
+  void TearDown() override {
+    _Model.reset();
+    KOVErrorFixture::TearDown();
+  }
+  DataH Insert(KOVOxaModelDataRoot* iData) {
+    DataH h(iData);
+    _Model->InsertInModelDataCollection(h);
+    return h;
+  }
+  DataH Set(unsigned iTag, int iType = 1, KOVOxaValue iCategory = KOVOxaValueSet) {
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+    return Insert(new KOVOxaModelDataRootSet(iTag, iType, iCategory));
+  }
+  DataH Entity(unsigned iTag, int iType = 2, KOVOxaValue iCategory = KOVOxaValueNode) {
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+    return Insert(new KOVOxaModelDataRootEntity(iTag, iType, iCategory));
+  }
+  DataH Group(unsigned iTag, int iType = 3) {
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+    return Insert(new KOVOxaModelDataRootGroup(iTag, iType, KOVOxaValueGroup));
+  }
+  // The type of the last error and the detail text its error object carries.
+  static KOVOxaErrorType LastError(std::string* oText = nullptr) {
+    KOVOxaErrorType type = KOVOxaGetLastError(nullptr, nullptr, nullptr);
+    if (oText) {
+      oText->clear();
+      KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr);
+      if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+        if (analysis->GetAnalysisParameterChar())
+          *oText = analysis->GetAnalysisParameterChar();
+      if (error)
+        error->Release();
+    }
+    return type;
+  }
+  // Expects the call to fail with that error type and detail text, then clears the record.
+  void ExpectError(HRESULT iResult, KOVOxaErrorType iType, const char* iText) {
+    std::string text;
+    EXPECT_EQ(E_FAIL, iResult);
+    EXPECT_EQ(iType, LastError(&text));
+    EXPECT_EQ(iText, text);
+    KOVTestResetErrors();
+  }
+
+  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
+};
