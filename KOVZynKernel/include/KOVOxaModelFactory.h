@@ -21,6 +21,17 @@ public:
   KOVOxaModelFactory(const KOVOxaModelFactory&) = delete;
   KOVOxaModelFactory& operator=(const KOVOxaModelFactory&) = delete;
 
+  // A set under a set, or without parent.
+  HRESULT CreateSet(const int& iSetPhysicalType, const KOVOxaValue& iSetCategory,
+                    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent,
+                    KOVOxaModelRootHandler_KOVOxaModelDataRoot& oSet, const unsigned int& iSetTag,
+                    unsigned char iOrphan) const;
+  // A group for the category KOVOxaValueGroup, an entity for any other, under a set or an
+  // entity, or without parent.
+  HRESULT CreateEntity(const int& iEntityPhysicalType, const KOVOxaValue& iEntityCategory,
+                       const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent,
+                       KOVOxaModelRootHandler_KOVOxaModelDataRoot& oEntity,
+                       const unsigned int& iEntityTag, unsigned char iOrphan) const;
   // A characteristic of iCharacRepeat (1 or more) values; a definition whose values area cannot
   // be sized is refused before anything is built.
   HRESULT CreateCharac(const int& iCharacPhysicalType, const KOVOxaValue& iCharacValueType,

@@ -135,6 +135,37 @@ TEST_F(MemberListTest, TracksCreationAndRemoval) {
   EXPECT_NE(members, Members(3));
 }
 
+TEST_F(MemberListTest, SkipsDeadMembersWhenAsked) {
+  Build({3, 5, 3, 3});
+  ASSERT_EQ(S_OK, _Items[2]->SetDataStatus(KOVOxaStatusDead));
+  MembersH members = Members(3);
+  DataH item;
+  members->First(item, 1);
+  EXPECT_EQ(_Items[0], item);
+  EXPECT_EQ(0u, members->GetCurrentIndex());
+  members->Next(item, 1);
+  EXPECT_EQ(_Items[3], item);
+  EXPECT_EQ(2u, members->GetCurrentIndex());
+  members->Next(item, 1);
+  EXPECT_TRUE(item.IsNull());
+  members->First(item, 0);
+  members->Next(item, 0);
+  EXPECT_EQ(_Items[2], item);
+  // Last keeps the index of the member it returns.
+  ASSERT_EQ(S_OK, _Items[3]->SetDataStatus(KOVOxaStatusDead));
+  members->Last(item, 1);
+  EXPECT_EQ(_Items[0], item);
+  EXPECT_EQ(0u, members->GetCurrentIndex());
+  RootH current;
+  members->Current(current);
+  EXPECT_EQ(static_cast<KOVOxaModelRoot*>(_Items[0].GetAccess()), current.GetAccess());
+  // With the undo mode on, the model's first member skips the dead.
+  ASSERT_EQ(S_OK, _Items[0]->SetDataStatus(KOVOxaStatusDead));
+  _Model->SetUndoMode(1);
+  EXPECT_EQ(S_OK, _Model->GetPhysicalTypeInstanceFirst(3, item));
+  EXPECT_TRUE(item.IsNull());
+}
+
 TEST_F(MemberListTest, IsReadOnly) {
   Build({3});
   MembersH members = Members(3);

@@ -38,8 +38,8 @@ KOVOxaModelDataRootCharac::KOVOxaModelDataRootCharac(
     const unsigned int& iTag, const int& iPhysicalType, const KOVOxaValue& iValueType,
     const KOVOxaMathType& iMathType, const unsigned int& iDimension, const int& iRepeat,
     const KOVOxaValuesDistributionMode& iMode)
-    : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootCharac, iTag, iPhysicalType,
-                          KOVOxaDataTypeCharac),
+    : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootCharac, iTag, KOVOxaDataTypeCharac,
+                          iPhysicalType, KOVOxaValueLast),
       _dataValuesArea(nullptr), _dataValuesRepeat(AbsoluteRepeat(iRepeat)), _Definition(0) {
   int iDistributionMode = iMode;
   if (iDistributionMode == KOVOxaValuesDistributionModeLast)

@@ -3,6 +3,9 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootEntity.h"
+#include "KOVOxaModelDataRootGroup.h"
+#include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaTraces.h"
@@ -50,6 +53,78 @@ HRESULT KOVOxaModelFactory::Register(KOVOxaModelRootHandler_KOVOxaModelDataRoot&
     if (&oItem != &ioCreated)
       oItem = ioCreated;
     KOVOXA_CALL(_FieldModel->InsertInModelDataCollection(oItem));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFactory::CreateSet(const int& iSetPhysicalType, const KOVOxaValue& iSetCategory,
+                                      const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent,
+                                      KOVOxaModelRootHandler_KOVOxaModelDataRoot& oSet,
+                                      const unsigned int& iSetTag, unsigned char iOrphan) const {
+  KOVOXA_GUARD;
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot aCreated;
+  {
+    KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
+    KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
+    KOVOXA_CALL(CheckExplicitTag(iSetTag));
+    KOVOxaModelDataRootSet* aCreatedSet = new KOVOxaModelDataRootSet(
+        iSetTag ? iSetTag : GetInstanceTag(), iSetPhysicalType, iSetCategory);
+    KOVOXA_CHECK(!aCreatedSet, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "aCreatedSet = new KOVOxaModelDataRootSet(iSetTag?iSetTag:GetInstanceTag(), "
+                 "iSetPhysicalType, iSetCategory)");
+    aCreated = aCreatedSet;
+    if (!iParent.IsNull()) {
+      KOVOXA_CHECK(!iParent->IsA(KOVOxaModelClassTypeDataRootSet), KOVOxaErrorTypeINVALID_CONDITION,
+                   "!iParent->IsA(KOVOxaModelClassType(KOVOxaModelDataRootSet))");
+      const KOVOxaDataType iParentDataType = iParent->GetDataType();
+      KOVOXA_CHECK(iParentDataType != KOVOxaDataTypeSet, KOVOxaErrorTypeINVALID_CONDITION,
+                   "iParentDataType != KOVOxaDataTypeSet");
+    }
+    KOVOXA_CALL(Register(aCreated, iParent, oSet, iSetTag, iOrphan));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFactory::CreateEntity(const int& iEntityPhysicalType,
+                                         const KOVOxaValue& iEntityCategory,
+                                         const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent,
+                                         KOVOxaModelRootHandler_KOVOxaModelDataRoot& oEntity,
+                                         const unsigned int& iEntityTag,
+                                         unsigned char iOrphan) const {
+  KOVOXA_GUARD;
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot aCreated;
+  {
+    KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
+    KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
+    KOVOXA_CALL(CheckExplicitTag(iEntityTag));
+    if (iEntityCategory == KOVOxaValueGroup) {
+      KOVOxaModelDataRootGroup* aCreatedEntity = new KOVOxaModelDataRootGroup(
+          iEntityTag ? iEntityTag : GetInstanceTag(), iEntityPhysicalType, iEntityCategory);
+      KOVOXA_CHECK(!aCreatedEntity, KOVOxaErrorTypeBAD_ALLOCATION,
+                   "aCreatedEntity = new KOVOxaModelDataRootGroup(iEntityTag?iEntityTag:"
+                   "GetInstanceTag(), iEntityPhysicalType, iEntityCategory)");
+      aCreated = aCreatedEntity;
+    } else {
+      KOVOxaModelDataRootEntity* aCreatedEntity = new KOVOxaModelDataRootEntity(
+          iEntityTag ? iEntityTag : GetInstanceTag(), iEntityPhysicalType, iEntityCategory);
+      KOVOXA_CHECK(!aCreatedEntity, KOVOxaErrorTypeBAD_ALLOCATION,
+                   "aCreatedEntity = new KOVOxaModelDataRootEntity(iEntityTag?iEntityTag:"
+                   "GetInstanceTag(), iEntityPhysicalType, iEntityCategory)");
+      aCreated = aCreatedEntity;
+    }
+    if (!iParent.IsNull()) {
+      KOVOXA_CHECK(iParent->IsA(KOVOxaModelClassTypeDataRootCharac),
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "iParent->IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))");
+      const KOVOxaDataType iParentDataType = iParent->GetDataType();
+      KOVOXA_CHECK(iParentDataType != KOVOxaDataTypeSet && iParentDataType != KOVOxaDataTypeEntity,
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "iParentDataType != KOVOxaDataTypeSet && iParentDataType != "
+                   "KOVOxaDataTypeEntity");
+    }
+    KOVOXA_CALL(Register(aCreated, iParent, oEntity, iEntityTag, iOrphan));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -9,9 +9,8 @@
 
 namespace {
 
-bool IsDeadMember(const KOVOxaModelDataRoot*) {
-  // Data roots carry no status flags yet: none is dead.
-  return false;
+bool IsDeadMember(const KOVOxaModelDataRoot* iItem) {
+  return iItem->IsDead() != 0;
 }
 
 } // namespace
