@@ -154,6 +154,16 @@ public:
   // ---- Apply-by side kept by the kinds (the set's in its extension).
   unsigned char HadApplyTo() const;
   unsigned char HadApplyBy() const;
+  // The applied item's half of an application, by class type; a characteristic fails,
+  // recording nothing.
+  HRESULT AddInApplyByList(KOVOxaModelDataRoot* iApplier, KOVOxaModelListElement* iElement);
+  HRESULT AddInApplyByList(KOVOxaModelListElement* iElement);
+  HRESULT RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,
+                              KOVOxaModelListElement*& oElement);
+  HRESULT UnchainInApplyByList(const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement);
+  // A new apply list (type ApplyTo or ApplyBy) from the item's own model's pools, without a
+  // reference; the model current on entry is current again on return.
+  KOVOxaModelList* AllocateApplyList(const KOVOxaListType& iApplyListType);
 
   // ---- Status flags, propagation, deletion and activation.
   HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
@@ -196,6 +206,8 @@ protected:
   HRESULT RemoveInChildrenList(KOVOxaModelDataRoot* iChild, KOVOxaModelListElement*& ioElement);
   HRESULT RemoveInParentList(KOVOxaModelDataRoot* iParent, KOVOxaModelListElement*& oElement);
   unsigned char IsInParentList(KOVOxaModelDataRoot* iParent) const;
+  // Both halves of a link, the first undone when the second fails.
+  static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 
   HRESULT PropagateAddFlagDeleteToDataStatus(const KOVOxaStatus& iFlag);
   HRESULT PropagateAddFlagDesactivatedToDataStatus();

@@ -2,6 +2,7 @@
 // An entity (class type 3): one apply list, whose type its first use fixes: an entity either
 // applies to items or is applied to, never both. Its children list lives in its data extension.
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelList.h"
 #include "KOVOxaModelMemoryServices.h"
 
 class KOVZYN_EXPORT KOVOxaModelDataRootEntity : public KOVOxaModelDataRoot {

@@ -2,6 +2,7 @@
 // A group: an entity of category Group (class type 2) that may both apply and be applied to.
 // Its children list lives in its data extension.
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelList.h"
 #include "KOVOxaModelMemoryServices.h"
 
 class KOVZYN_EXPORT KOVOxaModelDataRootGroup : public KOVOxaModelDataRoot {

@@ -2,6 +2,7 @@
 // A set: a data root (class type 1, data type Set) with its own children list. Its apply-by
 // list lives in its data extension.
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelList.h"
 #include "KOVOxaModelMemoryServices.h"
 
 class KOVZYN_EXPORT KOVOxaModelDataRootSet : public KOVOxaModelDataRoot {
@@ -24,8 +25,10 @@ public:
   // The shared destructor of sets, groups and entities: the kind's lists, then the common part.
   static void InternalDestructor(KOVOxaModelRoot* iObject);
 
-private:
+protected:
   ~KOVOxaModelDataRootSet() {}
+
+private:
   // The extension that holds the apply-by list, made when missing.
   HRESULT EnsureDataExtension();
 

@@ -4,17 +4,17 @@
 #include "KOVIZynMeshProvider.h"
 #include "KOVIZynReferencePathManager.h"
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVTestSupport.h"
 
-class TestDataRoot : public KOVOxaModelDataRoot {
+class TestDataRoot : public KOVOxaModelDataRootSet {
 public:
-  KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootSet)
   TestDataRoot(unsigned int iTag, int iPhysicalType)
-      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, iPhysicalType, 1) {}
+      : KOVOxaModelDataRootSet(iTag, iPhysicalType, KOVOxaValueSet) {}
   static void Destroy(KOVOxaModelRoot* iObject) {
     ++s_Destroyed;
-    KOVOxaModelRoot::InternalDestructor(iObject);
+    KOVOxaModelDataRootSet::InternalDestructor(iObject);
   }
   // The data-root kinds bring their own destructors; the tests register this one.
   static void Register() {

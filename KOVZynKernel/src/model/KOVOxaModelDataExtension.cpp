@@ -2,6 +2,7 @@
 
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
 
 KOVOxaModelDataExtension::KOVOxaModelDataExtension()
@@ -215,3 +216,159 @@ void KOVOxaModelDataExtensionHeaderFeature::InternalDestructor(KOVOxaModelRoot* 
      KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
          KOVOxaModelDataExtensionHeaderFeature::InternalDestructor,
      1);
+
+// ---- The extension list: children of a group or entity, apply-by of a set.
+
+void KOVOxaModelDataExtension::CheckListType(int iListType, const char* iText) const {
+  if (_ExtensionList.GetAccess()->GetListType() != iListType)
+    KOVFatalError(iText, __FILE__, __LINE__);
+}
+
+HRESULT KOVOxaModelDataExtension::AddChild(KOVOxaModelDataRoot* iChild,
+                                           KOVOxaModelListElement*& oElement) {
+  KOVOXA_GUARD;
+  {
+    if (_ExtensionList.IsNull()) {
+      KOVOxaModelList* aExtensionListPtr = new KOVOxaModelList(KOVOxaListTypeChild, 0);
+      KOVOXA_CHECK(!aExtensionListPtr, KOVOxaErrorTypeBAD_ALLOCATION,
+                   "aExtensionListPtr = new KOVOxaModelList(KOVOxaListTypeChild)");
+      KOVOXA_CHECK((_ExtensionList = aExtensionListPtr).IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
+                   "(_ExtensionList = aExtensionListPtr).IsNull()");
+    }
+    CheckListType(KOVOxaListTypeChild,
+                  "AssertionFailed:aExtensionListPtr->GetListType() == KOVOxaListTypeChild");
+    KOVOXA_CALL(_ExtensionList->Add(iChild));
+    oElement = _ExtensionList->CurrentListElement();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelDataExtension::RemoveChild(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iChild) {
+  KOVOXA_GUARD;
+  {
+    if (_ExtensionList.IsNull())
+      return S_OK;
+    CheckListType(KOVOxaListTypeChild,
+                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+    KOVOXA_CALL(_ExtensionList->Remove(iChild, -1));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelDataExtension::GetChildrenList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const {
+  if (_ExtensionList.IsNull()) {
+    oList.Nullify();
+    return S_OK;
+  }
+  CheckListType(KOVOxaListTypeChild,
+                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+  oList = _ExtensionList;
+  return S_OK;
+}
+
+KOVOxaModelList* KOVOxaModelDataExtension::GetChildrenList() const {
+  if (_ExtensionList.IsNull())
+    return nullptr;
+  CheckListType(KOVOxaListTypeChild,
+                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+  return _ExtensionList.GetAccess();
+}
+
+HRESULT
+KOVOxaModelDataExtension::GetAndRemoveChildrenList(KOVOxaModelRootHandler_KOVOxaModelList& oList) {
+  GetChildrenList(oList);
+  _ExtensionList.Nullify();
+  return S_OK;
+}
+
+unsigned int KOVOxaModelDataExtension::GetChildrenNumber() const {
+  if (_ExtensionList.IsNull() || _ExtensionList.GetAccess()->GetListType() != KOVOxaListTypeChild)
+    return 0;
+  return _ExtensionList.GetAccess()->GetListLength();
+}
+
+HRESULT KOVOxaModelDataExtension::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                   KOVOxaModelListElement* iElement,
+                                                   KOVOxaModelDataRoot* iListOwnerPtr) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iListOwnerPtr, KOVOxaErrorTypeNULL_POINTER, "iListOwnerPtr");
+    if (_ExtensionList.IsNull())
+      _ExtensionList = iListOwnerPtr->AllocateApplyList(KOVOxaListTypeApplyBy);
+    KOVOXA_CHECK(_ExtensionList.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ExtensionList = AllocateApplyList(KOVOxaListTypeApplyBy)");
+    CheckListType(KOVOxaListTypeApplyBy,
+                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    if (iApplier)
+      KOVOXA_CALL(_ExtensionList->Add(iApplier, iElement));
+    else
+      KOVOXA_CALL(_ExtensionList->Add(iElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelDataExtension::AddInApplyByList(KOVOxaModelListElement* iElement,
+                                                   KOVOxaModelDataRoot* iListOwnerPtr) {
+  return AddInApplyByList(nullptr, iElement, iListOwnerPtr);
+}
+
+HRESULT KOVOxaModelDataExtension::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                      const int& iModelID,
+                                                      KOVOxaModelListElement*& oElement) {
+  KOVOXA_GUARD;
+  {
+    if (_ExtensionList.IsNull())
+      return S_OK;
+    CheckListType(KOVOxaListTypeApplyBy,
+                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    KOVOXA_CALL(_ExtensionList->Remove(iApplier, iModelID, oElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelDataExtension::UnchainInApplyByList(
+    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
+  KOVOXA_GUARD;
+  {
+    if (_ExtensionList.IsNull())
+      return S_OK;
+    CheckListType(KOVOxaListTypeApplyBy,
+                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    KOVOXA_CALL(_ExtensionList->UnChainListElement(iElement.GetAccess()));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelDataExtension::UpdateApplyByList() {
+  if (_ExtensionList.IsNull())
+    return S_OK;
+  CheckListType(KOVOxaListTypeApplyBy,
+                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+  return _ExtensionList->RemoveDeletedEntries();
+}
+
+HRESULT
+KOVOxaModelDataExtension::GetApplyByList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const {
+  if (_ExtensionList.IsNull()) {
+    oList.Nullify();
+    return S_OK;
+  }
+  CheckListType(KOVOxaListTypeApplyBy,
+                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+  oList = _ExtensionList;
+  return S_OK;
+}
+
+HRESULT
+KOVOxaModelDataExtension::GetAndRemoveApplyByList(KOVOxaModelRootHandler_KOVOxaModelList& oList) {
+  GetApplyByList(oList);
+  _ExtensionList.Nullify();
+  return S_OK;
+}

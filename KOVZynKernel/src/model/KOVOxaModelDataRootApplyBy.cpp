@@ -1,0 +1,254 @@
+#include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataExtension.h"
+#include "KOVOxaModelDataRootEntity.h"
+#include "KOVOxaModelDataRootGroup.h"
+#include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelListDataAccess.h"
+
+// The applied item's half of an application: the kinds' apply-by lists and the apply-list
+// allocation they share. The applier's half (AddApplyTo and its removal) builds on these.
+
+KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iApplyListType) {
+  KOVOXA_GUARD;
+  KOVOxaModelFieldModel* previous = KOVOxaModelFieldModel::_CurrentFieldModel;
+  {
+    if (!KOVOxaModelFieldModel::_CurrentFieldModel)
+      KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__,
+                    __LINE__);
+    KOVOXA_CHECK(
+        !(iApplyListType == KOVOxaListTypeApplyTo || iApplyListType == KOVOxaListTypeApplyBy),
+        KOVOxaErrorTypeINVALID_CONDITION,
+        "!(iApplyListType == KOVOxaListTypeApplyTo || iApplyListType == KOVOxaListTypeApplyBy)");
+    MakeOwnModelCurrent();
+    KOVOxaModelList* aListPtr = new KOVOxaModelList(iApplyListType, 0);
+    KOVOxaModelFieldModel::_CurrentFieldModel = previous;
+    KOVOXA_CHECK(!aListPtr, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "aListPtr = new KOVOxaModelList(iApplyListType)");
+    return aListPtr;
+  }
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  KOVOxaModelFieldModel::_CurrentFieldModel = previous;
+  KOVOXA_EXIT_END
+  return nullptr;
+}
+
+// ---- Set: through its data extension, made when missing.
+
+HRESULT KOVOxaModelDataRootSet::EnsureDataExtension() {
+  if (_DataExtension.IsNull()) {
+    MakeOwnModelCurrent();
+    _DataExtension = new KOVOxaModelDataExtension();
+  }
+  return S_OK;
+}
+
+HRESULT KOVOxaModelDataRootSet::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                 KOVOxaModelListElement* iElement) {
+  EnsureDataExtension();
+  return _DataExtension->AddInApplyByList(iApplier, iElement, this);
+}
+
+HRESULT KOVOxaModelDataRootSet::AddInApplyByList(KOVOxaModelListElement* iElement) {
+  EnsureDataExtension();
+  return _DataExtension->AddInApplyByList(iElement, this);
+}
+
+HRESULT KOVOxaModelDataRootSet::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                    const int& iModelID,
+                                                    KOVOxaModelListElement*& oElement) {
+  if (_DataExtension.IsNull())
+    return S_OK;
+  return _DataExtension->RemoveInApplyByList(iApplier, iModelID, oElement);
+}
+
+HRESULT KOVOxaModelDataRootSet::UnchainInApplyByList(
+    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
+  if (_DataExtension.IsNull())
+    return S_OK;
+  return _DataExtension->UnchainInApplyByList(iElement);
+}
+
+HRESULT KOVOxaModelDataRootSet::UpdateApplyList() {
+  if (_DataExtension.IsNull())
+    return S_OK;
+  return _DataExtension->UpdateApplyByList();
+}
+
+// ---- Group and entity: their own lists.
+
+static HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
+                                  KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
+                                  KOVOxaModelListElement* iElement) {
+  KOVOXA_GUARD;
+  {
+    if (ioList.IsNull())
+      ioList = iOwner->AllocateApplyList(KOVOxaListTypeApplyBy);
+    KOVOXA_CHECK(ioList.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyBy)");
+    if (iApplier)
+      KOVOXA_CALL(ioList->Add(iApplier, iElement));
+    else
+      KOVOXA_CALL(ioList->Add(iElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                   KOVOxaModelListElement* iElement) {
+  return KOVOxaAddInApplyBy(_ApplyByList, this, iApplier, iElement);
+}
+
+HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelListElement* iElement) {
+  return KOVOxaAddInApplyBy(_ApplyByList, this, nullptr, iElement);
+}
+
+HRESULT KOVOxaModelDataRootGroup::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                      const int& iModelID,
+                                                      KOVOxaModelListElement*& oElement) {
+  if (_ApplyByList.IsNull())
+    return S_OK;
+  return _ApplyByList->Remove(iApplier, iModelID, oElement);
+}
+
+HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
+    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
+  if (_ApplyByList.IsNull())
+    return S_OK;
+  if (_ApplyByList->GetListType() != KOVOxaListTypeApplyBy)
+    KOVFatalError("AssertionFailed:_ApplyByList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
+                  __LINE__);
+  return _ApplyByList->UnChainListElement(iElement.GetAccess());
+}
+
+HRESULT KOVOxaModelDataRootGroup::UpdateApplyList() {
+  KOVOXA_GUARD;
+  {
+    if (!_ApplyByList.IsNull())
+      KOVOXA_CALL(_ApplyByList->RemoveDeletedEntries());
+    if (!_ApplyToList.IsNull())
+      KOVOXA_CALL(_ApplyToList->RemoveDeletedEntries());
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelList& iList) {
+  if (!iList.IsNull() && iList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy)
+    KOVFatalError("AssertionFailed:_ApplyList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
+                  __LINE__);
+}
+
+HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                    KOVOxaModelListElement* iElement) {
+  KOVOxaCheckEntityApplyBy(_ApplyList);
+  return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement);
+}
+
+HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
+  KOVOxaCheckEntityApplyBy(_ApplyList);
+  return KOVOxaAddInApplyBy(_ApplyList, this, nullptr, iElement);
+}
+
+HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                                       const int& iModelID,
+                                                       KOVOxaModelListElement*& oElement) {
+  if (_ApplyList.IsNull())
+    return S_OK;
+  KOVOxaCheckEntityApplyBy(_ApplyList);
+  return _ApplyList->Remove(iApplier, iModelID, oElement);
+}
+
+HRESULT KOVOxaModelDataRootEntity::UnchainInApplyByList(
+    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
+  if (_ApplyList.IsNull())
+    return S_OK;
+  KOVOxaCheckEntityApplyBy(_ApplyList);
+  return _ApplyList->UnChainListElement(iElement.GetAccess());
+}
+
+HRESULT KOVOxaModelDataRootEntity::UpdateApplyList() {
+  if (_ApplyList.IsNull())
+    return S_OK;
+  return _ApplyList->RemoveDeletedEntries();
+}
+
+// ---- The data root's dispatch by class type.
+
+HRESULT KOVOxaModelDataRoot::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
+                                              KOVOxaModelListElement* iElement) {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    return static_cast<KOVOxaModelDataRootSet*>(this)->AddInApplyByList(iApplier, iElement);
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<KOVOxaModelDataRootGroup*>(this)->AddInApplyByList(iApplier, iElement);
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<KOVOxaModelDataRootEntity*>(this)->AddInApplyByList(iApplier, iElement);
+  default:
+    return E_FAIL;
+  }
+}
+
+HRESULT KOVOxaModelDataRoot::AddInApplyByList(KOVOxaModelListElement* iElement) {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    return static_cast<KOVOxaModelDataRootSet*>(this)->AddInApplyByList(iElement);
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<KOVOxaModelDataRootGroup*>(this)->AddInApplyByList(iElement);
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<KOVOxaModelDataRootEntity*>(this)->AddInApplyByList(iElement);
+  default:
+    return E_FAIL;
+  }
+}
+
+HRESULT KOVOxaModelDataRoot::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,
+                                                 KOVOxaModelListElement*& oElement) {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    return static_cast<KOVOxaModelDataRootSet*>(this)->RemoveInApplyByList(iApplier, iModelID,
+                                                                           oElement);
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<KOVOxaModelDataRootGroup*>(this)->RemoveInApplyByList(iApplier, iModelID,
+                                                                             oElement);
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<KOVOxaModelDataRootEntity*>(this)->RemoveInApplyByList(iApplier, iModelID,
+                                                                              oElement);
+  default:
+    return E_FAIL;
+  }
+}
+
+HRESULT KOVOxaModelDataRoot::UnchainInApplyByList(
+    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    return static_cast<KOVOxaModelDataRootSet*>(this)->UnchainInApplyByList(iElement);
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<KOVOxaModelDataRootGroup*>(this)->UnchainInApplyByList(iElement);
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<KOVOxaModelDataRootEntity*>(this)->UnchainInApplyByList(iElement);
+  default:
+    return E_FAIL;
+  }
+}
+
+// The lists' weak targets enter and leave the applied item's apply-by list through these.
+namespace {
+HRESULT AddInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
+  return iTarget->AddInApplyByList(iElement);
+}
+HRESULT UnchainInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
+  KOVOxaModelRootHandler_KOVOxaModelListElement element(iElement);
+  return iTarget->UnchainInApplyByList(element);
+}
+int Install() {
+  KOVOxaModelListDataAccess::_AddInApplyByList = AddInApplyByReader;
+  KOVOxaModelListDataAccess::_UnchainInApplyByList = UnchainInApplyByReader;
+  return 1;
+}
+[[maybe_unused]] const int KOVOxaModelDataRootApplyByReadersInstalled = Install();
+} // namespace
