@@ -96,6 +96,30 @@ TEST_F(FactoryTest, OrphansAndUserLists) {
   EXPECT_EQ(KOVOxaListTypeUser, first->GetListType());
 }
 
+TEST_F(FactoryTest, BindsUnderItsParent) {
+  DataH mesh = Set();
+  DataH sub = Set(0, mesh);
+  DataH node = Entity(KOVOxaValueNode, mesh);
+  DataH part = Entity(KOVOxaValueNode, node);
+  DataH coordinates, onSet;
+  ASSERT_EQ(S_OK,
+            Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
+                                   KOVOxaValuesDistributionModeLast, node, coordinates, 0, 1));
+  ASSERT_EQ(S_OK, Factory().CreateCharac(21, KOVOxaValueInteger, KOVOxaMathTypeScalar, 1, 1,
+                                         KOVOxaValuesDistributionModeLast, mesh, onSet, 0, 0));
+  EXPECT_EQ(3u, mesh->GetChildrenNumber());
+  EXPECT_EQ(2u, node->GetChildrenNumber());
+  EXPECT_EQ(1u, coordinates->GetParentNumber());
+  EXPECT_EQ(1u, sub->GetParentNumber());
+  // With a parent, the orphan switch is not used.
+  EXPECT_FALSE(coordinates->IsOrphan());
+  EXPECT_EQ(0, _Model->GetNbOrphanModelData());
+  DataH child;
+  ASSERT_EQ(S_OK, node->GetChildOfType(20, child));
+  EXPECT_EQ(coordinates, child);
+  EXPECT_EQ(6u, _Model->GetNbDataInCollection());
+}
+
 TEST_F(FactoryTest, ParentRulesRefuseBeforeBinding) {
   DataH entity = Entity(KOVOxaValueNode), set = Set();
   DataH charac;
@@ -134,6 +158,8 @@ TEST_F(FactoryTest, ParentRulesRefuseBeforeBinding) {
   EXPECT_EQ(E_FAIL, Factory().CreateSet(3, KOVOxaValueNode, set, out, 0, 0));
   EXPECT_EQ(KOVTakePublishedError().Text, "iParentDataType != KOVOxaDataTypeSet");
   EXPECT_EQ(before, _Model->GetNbDataInCollection());
+  EXPECT_EQ(0u, entity->GetChildrenNumber());
+  EXPECT_EQ(0u, charac->GetParentNumber());
   // A refused parent consumed its generated tag; a refused repeat consumes none.
   const unsigned int last = _Model->GetModelDataLastTag(0);
   EXPECT_EQ(E_FAIL, Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 0,

@@ -45,8 +45,8 @@ HRESULT KOVOxaModelFactory::Register(KOVOxaModelRootHandler_KOVOxaModelDataRoot&
       if (iOrphan)
         KOVOXA_CALL(_FieldModel->InsertOrphanModelData(ioCreated.GetAccess()));
     } else {
-      // Binding under a parent comes with the children and parents of data roots.
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iParent");
+      // Both halves of the link, the first undone when the second fails.
+      KOVOXA_CALL(KOVOxaModelDataRoot::LinkChild(iParent.GetAccess(), ioCreated.GetAccess()));
     }
     if (iTag > _FieldModel->GetModelDataLastTag(0))
       KOVOXA_CALL(_FieldModel->SetModelDataLastTag(iTag));
