@@ -27,8 +27,11 @@ size_t HeapInUse() {
 void FactoryNodesWithCoordinates(benchmark::State& state) {
   double bytesPerNode = 0;
   double checksum = 0;
+  double createNs = 0, setNs = 0, getNs = 0;
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     const size_t heapBefore = HeapInUse();
+    const Clock::time_point start = Clock::now();
     auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
                                                                  10, nullptr, nullptr);
     const KOVOxaModelFactory& factory = model->GetModelDataFactory();
@@ -46,15 +49,21 @@ void FactoryNodesWithCoordinates(benchmark::State& state) {
       }
       coordinates[i] = static_cast<KOVOxaModelDataRootCharac*>(charac.GetAccess());
     }
+    const Clock::time_point created = Clock::now();
     for (int i = 0; i < kNodes; ++i) {
       const double xyz[3] = {i * 0.5, i * 0.25, -i * 0.125};
       coordinates[i]->SetValues(xyz);
     }
+    const Clock::time_point set = Clock::now();
     double xyz[3];
     for (int i = 0; i < kNodes; ++i) {
       coordinates[i]->GetValues(xyz);
       checksum += xyz[0] + xyz[1] + xyz[2];
     }
+    const Clock::time_point read = Clock::now();
+    createNs += std::chrono::duration<double, std::nano>(created - start).count() / kNodes;
+    setNs += std::chrono::duration<double, std::nano>(set - created).count() / kNodes;
+    getNs += std::chrono::duration<double, std::nano>(read - set).count() / kNodes;
     // The vector of pointers is the benchmark's own, not the model's.
     bytesPerNode = double(HeapInUse() - heapBefore - kNodes * sizeof(void*)) / kNodes;
     state.PauseTiming();
@@ -67,6 +76,9 @@ void FactoryNodesWithCoordinates(benchmark::State& state) {
       benchmark::Counter(double(kNodes) * state.iterations(),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["bytes_per_node"] = bytesPerNode;
+  state.counters["create_ns"] = createNs / double(state.iterations());
+  state.counters["set_ns"] = setNs / double(state.iterations());
+  state.counters["get_ns"] = getNs / double(state.iterations());
 }
 BENCHMARK(FactoryNodesWithCoordinates)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -28,4 +28,8 @@ public:
 
 private:
   static HRESULT InitMathematicalInfo();
+  // The same under the error guard: builds the table when needed and records refusals.
+  static size_t ComputeValuesAreaSizeChecked(const KOVOxaMathType& iMathType,
+                                             const KOVOxaValue& iValueType, const int& iDimension,
+                                             const unsigned int& iRepeat);
 };

@@ -76,6 +76,23 @@ size_t KOVOxaModelDataRootCharacTable::ComputeValuesAreaSize(const KOVOxaMathTyp
                                                              const KOVOxaValue& iValueType,
                                                              const int& iDimension,
                                                              const unsigned int& iRepeat) {
+  // Every value access sizes the area: a permitted definition is one table read, without the
+  // error guard that only refusals need.
+  if (!InitializeValidMathematical && (unsigned)iMathType < (unsigned)KOVOxaMathTypeLast &&
+      iDimension >= 1 && iDimension <= KOVOxaModelCharacMaxDimension &&
+      (unsigned)iValueType < (unsigned)KOVOxaValueLast) {
+    const int entry = ValidMathematical[iValueType][iMathType][iDimension - 1];
+    const uint64_t bytes = uint64_t(entry) * uint64_t(iRepeat);
+    if (entry >= 0 && bytes <= uint64_t(INT_MAX))
+      return size_t(bytes);
+  }
+  return ComputeValuesAreaSizeChecked(iMathType, iValueType, iDimension, iRepeat);
+}
+
+size_t KOVOxaModelDataRootCharacTable::ComputeValuesAreaSizeChecked(const KOVOxaMathType& iMathType,
+                                                                    const KOVOxaValue& iValueType,
+                                                                    const int& iDimension,
+                                                                    const unsigned int& iRepeat) {
   KOVOXA_GUARD;
   char text[64];
   size_t size = 0;
