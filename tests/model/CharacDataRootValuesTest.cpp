@@ -142,6 +142,30 @@ TEST_F(CharacDataRootValues, TagsStayBesideTheirPointersAcrossResizes) {
   EXPECT_EQ(7u, read[1]._DataTag);
 }
 
+TEST_F(CharacDataRootValues, CollectedAreaOfDataRootValues) {
+  DataH h;
+  KOVOxaModelDataRootCharac* sets = Charac(KOVOxaValueSet, KOVOxaMathTypeScalar, 1, 2, h);
+  struct {
+    KOVOxaModelDataRoot* Pointers[2];
+    int Tags[2];
+    int Rest[2];
+  } collected = {{_Targets[2], _Targets[0]}, {9, 5}, {0, 0}};
+  ASSERT_EQ(S_OK, sets->SetDataValuesArea(&collected, 1));
+  EXPECT_EQ(16u, sets->ComputeCurrentValuesAreaSize());
+  KOVOxaExplicitTag read[2] = {};
+  ASSERT_EQ(S_OK, sets->GetValues(read));
+  EXPECT_EQ(9u, read[0]._DataTag);
+  EXPECT_EQ(5u, read[1]._DataTag);
+  KOVOxaModelDataRoot* first = nullptr;
+  ASSERT_EQ(S_OK, sets->GetValues(first));
+  EXPECT_EQ(_Targets[2], first);
+  // A user's pair that holds nothing is refused.
+  KOVOxaExplicitDuoPtrTag empty;
+  EXPECT_EQ(E_FAIL, sets->SetValues(empty));
+  EXPECT_EQ(KOVTakePublishedError(),
+            (KOVPublishedError{KOVOxaErrorTypeNULL_POINTER, "ioValue._ExplicitDataRootTab", -1}));
+}
+
 TEST_F(CharacDataRootValues, OneDataRootAndRawPointers) {
   DataH h;
   KOVOxaModelDataRootCharac* material = Charac(KOVOxaValueMaterial, KOVOxaMathTypeScalar, 1, 1, h);

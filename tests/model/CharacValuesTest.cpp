@@ -3,6 +3,7 @@
 #include "CharacTestSupport.h"
 
 #include "KOVOxaTraces.h"
+#include "KOVSysPool.h"
 
 #include <cstring>
 #include <vector>
@@ -124,6 +125,24 @@ TEST_F(CharacFixture, RefusedDefinitionsStopOrFail) {
                                       DataH(), h, 0, 0),
                "AssertionFailed:!\\(iDistributionMode > "
                "KOVOxaValuesDistributionModeDistributedOnVertexOfElements");
+}
+
+TEST_F(CharacFixture, DestructionGivesTheAreaBack) {
+  auto liveAreas = [this] {
+    KOVPoolInfo info{};
+    KOVSysGetPoolInfo(static_cast<KOVPool*>(_Model->GetPool(KOVOxaModelClassTypeValuesArea)),
+                      nullptr, &info, 1);
+    return info.LiveBlocks;
+  };
+  DataH h;
+  KOVOxaModelDataRootCharac* c = Charac(KOVOxaValueDouble, KOVOxaMathTypeTensor, 3, 4, h);
+  const size_t live = liveAreas();
+  // A resize replaces the block; it does not add one.
+  ASSERT_EQ(S_OK, c->SetDataValuesRepeat(9));
+  EXPECT_EQ(live, liveAreas());
+  ASSERT_EQ(S_OK, _Model->RemoveFromModelDataCollection(c));
+  h.Nullify();
+  EXPECT_EQ(live - 1, liveAreas());
 }
 
 TEST_F(CharacFixture, CollectedAreaHoldsPointersAndTags) {
