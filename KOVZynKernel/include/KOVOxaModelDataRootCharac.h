@@ -135,3 +135,7 @@ private:
   friend class KOVOxaModelFactory;
   friend class KOVOxaModelRoot;
 };
+// The value-size base adds no storage, and the data root stays at the start of the object.
+static_assert(sizeof(KOVOxaModelDataRootCharac) ==
+                  sizeof(KOVOxaModelDataRoot) + sizeof(void*) + 2 * sizeof(unsigned int),
+              "a characteristic adds its area pointer, its repeat and its definition word");

@@ -26,6 +26,9 @@ TEST_F(CharacFixture, DefinitionModesAndZeroFilledArea) {
   KOVOxaModelDataRootCharac* c = Charac(KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 10, h);
   ASSERT_TRUE(c);
   EXPECT_EQ(KOVOxaModelClassTypeDataRootCharac, c->GetClassType());
+  // The data root sits at the start: its kind dispatch casts the pointer as it is.
+  EXPECT_EQ(static_cast<void*>(c), static_cast<void*>(static_cast<KOVOxaModelDataRoot*>(c)));
+  EXPECT_EQ(c, h->GetModelCharacteristic());
   EXPECT_EQ(KOVOxaDataTypeCharac, c->GetDataType());
   EXPECT_EQ(KOVOxaValuesDistributionModeRepeated, c->GetDataValuesDistributionMode());
   EXPECT_EQ(10, c->GetDataValuesRepeat(1));
