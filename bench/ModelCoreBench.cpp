@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +23,7 @@ class BenchDataRoot : public KOVOxaModelDataRoot {
 public:
   KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRootSet)
   BenchDataRoot(unsigned int iTag)
-      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, 1, 1) {}
+      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootSet, iTag, 1, KOVOxaDataTypeSet) {}
   static void Destroy(KOVOxaModelRoot* iObject) { KOVOxaModelRoot::InternalDestructor(iObject); }
   // The data-root kinds bring their own destructors; the benchmark registers this one.
   static bool Register() {
@@ -128,6 +130,21 @@ void UnorderedMapInsert(benchmark::State& state) {
 }
 BENCHMARK(UnorderedMapInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Every tag once, in a random order.
+// Every tag once: in a random order (argument 1) or in tag order, as a stream reader binds.
+const std::vector<unsigned>& LookupKeys(bool iShuffled) {
+  static std::vector<unsigned> keys[2];
+  std::vector<unsigned>& k = keys[iShuffled];
+  if (k.empty()) {
+    k.resize(kCount);
+    for (int i = 0; i < kCount; ++i)
+      k[i] = (unsigned)i + 1;
+    if (iShuffled)
+      std::shuffle(k.begin(), k.end(), std::mt19937(12345));
+  }
+  return k;
+}
+
 void CollectionLookup(benchmark::State& state) {
   CollectionData data;
   for (unsigned tag = 1; tag <= (unsigned)kCount; ++tag) {
@@ -137,37 +154,40 @@ void CollectionLookup(benchmark::State& state) {
   }
   KOVOxaModelDataRootCollection* collection = data.Model.GetModelDataCollection();
   KOVOxaModelRootHandler_KOVOxaModelDataRoot found;
-  unsigned tag = 1;
+  const std::vector<unsigned>& keys = LookupKeys(state.range(0) != 0);
+  size_t next = 0;
   for (auto _ : state) {
-    collection->FindFromKey(found, &tag);
+    collection->FindFromKey(found, &keys[next]);
     benchmark::DoNotOptimize(found.GetAccess());
-    tag = tag * 2654435761u % kCount + 1;
+    next = next + 1 == keys.size() ? 0 : next + 1;
   }
-  const double perItem =
-      (double)((collection->GetItemsPagesSize() + 1) * collection->GetNbItemsPages() * 16 +
-               collection->GetHasherModuleFactor() * 8) /
-      kCount;
+  // Items in their pages, one page-table entry per page, one head per bucket.
+  const double perItem = (double)(collection->GetItemsPagesSize() * collection->GetNbItemsPages() *
+                                      sizeof(KOVOxaModelDataRootCollectionItem) +
+                                  collection->GetNbItemsPages() * (sizeof(void*) + 16) +
+                                  collection->GetHasherModuleFactor() * sizeof(void*)) /
+                         kCount;
   state.counters["bytes_per_item"] = perItem;
   state.counters["buckets"] = collection->GetHasherModuleFactor();
   for (auto& h : data.Items)
     data.Model.RemoveFromModelDataCollection(h.GetAccess());
   data.Items.clear();
 }
-BENCHMARK(CollectionLookup);
+BENCHMARK(CollectionLookup)->Arg(0)->Arg(1);
 
 void UnorderedMapLookup(benchmark::State& state) {
   std::unordered_map<unsigned, void*> map;
   for (unsigned tag = 1; tag <= (unsigned)kCount; ++tag)
     map.emplace(tag, &map);
-  unsigned tag = 1;
+  const std::vector<unsigned>& keys = LookupKeys(state.range(0) != 0);
+  size_t next = 0;
   for (auto _ : state) {
-    auto it = map.find(tag);
+    auto it = map.find(keys[next]);
     benchmark::DoNotOptimize(it->second);
-    tag = tag * 2654435761u % kCount + 1;
+    next = next + 1 == keys.size() ? 0 : next + 1;
   }
-  // Node (key, value, next, cached hash) with malloc overhead, plus one bucket pointer per item.
-  state.counters["bytes_per_item"] =
-      (double)(map.bucket_count() * sizeof(void*)) / kCount + 32.0 + 16.0;
+  // A node (next, key, value: 24 bytes) is a 32-byte heap chunk, plus the bucket array.
+  state.counters["bytes_per_item"] = (double)(map.bucket_count() * sizeof(void*)) / kCount + 32.0;
 }
-BENCHMARK(UnorderedMapLookup);
+BENCHMARK(UnorderedMapLookup)->Arg(0)->Arg(1);
 } // namespace

@@ -16,17 +16,28 @@ constexpr unsigned int KOVOxaModelDataRootHashCodeMax = 0x3ffff;
 
 class KOVZYN_EXPORT KOVOxaModelDataRootCollectionItem {
 public:
-  KOVOxaModelDataRootCollectionItem() : _Item(nullptr), _Next(nullptr) {}
+  KOVOxaModelDataRootCollectionItem() : _Item(nullptr), _Next(nullptr), _Tag(0), _Index(0) {}
   ~KOVOxaModelDataRootCollectionItem() { Clear(); }
   void Set(KOVOxaModelDataRoot* iDataRoot, KOVOxaModelDataRootCollectionItem* iNext);
   void Clear() {
     _Item = nullptr;
     _Next = nullptr;
+    _Tag = 0;
+    _Index = 0;
   }
 
   KOVOxaModelDataRoot* _Item;
   KOVOxaModelDataRootCollectionItem* _Next;
+  // The data tag of _Item, kept beside the chain link so that a look-up by tag walks the chain
+  // without touching the data roots.
+  unsigned int _Tag;
+  // The index of this slot: set when the slot is taken, it stays while the slot is used (a
+  // removal moves the last data root into the slot, not the slot).
+  unsigned int _Index;
 };
+
+static_assert(sizeof(KOVOxaModelDataRootCollectionItem) == 2 * sizeof(void*) + 8,
+              "a stored item is two pointers, its tag and its index");
 
 class KOVZYN_EXPORT KOVOxaModelDataRootCollectionItemPage {
 public:

@@ -3,6 +3,7 @@
 // the data roots of each physical type, keeps the registries of user lists, orphans and list
 // iterators, one must-be-empty list per list type, the factory, the physical type convertor and
 // the external link manager. Its pools come from its two concrete forms, shared and unshared.
+#include "KOVOxaErrorType.h"
 #include "KOVOxaModelClassType.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFactory.h"
@@ -20,6 +21,8 @@ class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
 class KOVSysSimpleHashTable;
+
+typedef unsigned int KOVUINT32;
 
 constexpr unsigned int KOVOxaModelDataRootModelTagMax = 65535;
 // The data root keeps its physical type in 14 bits.
@@ -41,6 +44,7 @@ public:
   // Current field model: the one whose pools receive new model objects.
   static void SetCurrentFieldModel(KOVOxaModelFieldModel* iFieldModel);
   static KOVOxaModelFieldModel*& GetCurrentFieldModel();
+  // The item's own model (registered), else the current one.
   static KOVOxaModelFieldModel*& GetCurrentFieldModel(const KOVOxaModelDataRoot& iData);
 
   unsigned int GetModelTag() const { return _ModelTag; }
@@ -124,6 +128,9 @@ protected:
                         KOVIZynReferencePathManager* iPathManager, void* iAnalysisExplicitModel);
   HRESULT Init(unsigned int iHasherModuleFactor);
   HRESULT Reset();
+  // Reset for the destructors: in throw mode an error recorded on the way is thrown at the end
+  // of the outermost call, which a destructor must not let escape.
+  HRESULT ResetBeforeDestruction();
   HRESULT CleanAllDatasInPools();
   HRESULT CommitModelUUID(const KOVUuid& iUuid);
   KOVIZynReferencePathManager* GetReferencePathManager() const;
@@ -136,9 +143,10 @@ protected:
 
   // 1 once Init has succeeded: a model that was never initialised is not reset.
   unsigned char _Initialized;
+  unsigned char _ResetDone;
 
 private:
-  void ReleaseCountArrays();
+  KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
   // Re-initialises the member list of a physical type after its count or bound changed, and
   // releases it when the type has no member left.
   void UpdateMemberList(unsigned int iPhysicalType, unsigned char iReleaseWhenEmpty);

@@ -22,6 +22,10 @@ public:
   HRESULT RemoveFieldModel(const KOVOxaModelFieldModel* iFieldModel);
   // Stops the program for a tag of no registered model.
   KOVOxaModelFieldModel* GetFieldModelFromTag(unsigned int iFieldModelTag) const;
+  // The model of that tag, or null when no registered model holds it.
+  KOVOxaModelFieldModel* FindFieldModelFromTag(unsigned int iFieldModelTag) const {
+    return iFieldModelTag < _InstancesCapacity ? _FieldModelInstances[iFieldModelTag] : nullptr;
+  }
   KOVOxaModelFieldModel* GetFieldModelFromID(const KOVUuid& iUuid) const;
   // The registered models in tag order, in an array the caller frees with delete[].
   int GetAllFieldModelInSession(const KOVOxaModelFieldModel**& oAllFieldModelInSession) const;

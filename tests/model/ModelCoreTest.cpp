@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ModelFixture, RootHeaderLayoutAndKinds) {
   auto model = Unshared();
-  ListH list(new KOVOxaModelList(3, 0));
+  ListH list(new KOVOxaModelList(KOVOxaListTypeApplyBy, 0));
   EXPECT_EQ(KOVOxaModelClassTypeList, list->GetClassType());
   EXPECT_EQ(1u, list->GetReferenceCount());
   EXPECT_EQ(3, list->GetListType());
@@ -76,7 +76,7 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
   auto model = Unshared();
   const size_t before = LiveBlocks(*model, KOVOxaModelClassTypeList);
   {
-    ListH a(new KOVOxaModelList(5, 0));
+    ListH a(new KOVOxaModelList(KOVOxaListTypeUser, 0));
     EXPECT_EQ(before + 1, LiveBlocks(*model, KOVOxaModelClassTypeList));
     {
       ListH b(a);
@@ -84,7 +84,8 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
       Root r(a.GetAccess());
       ListH c(r); // checked conversion from the general handle
       EXPECT_EQ(4u, a->GetReferenceCount());
-      c = c;
+      ListH& same = c;
+      c = same;
       c = c.GetAccess();
       c = r;
       EXPECT_EQ(4u, a->GetReferenceCount());
@@ -139,7 +140,7 @@ TEST_F(ModelFixture, FatalPaths) {
   EXPECT_DEATH(
       {
         KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
-        new KOVOxaModelList(1, 0);
+        new KOVOxaModelList(KOVOxaListTypeParent, 0);
       },
       "AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel");
   // An 8-bit count that would wrap stops the program.

@@ -54,6 +54,7 @@ void KOVOxaModelDataRootCollectionItem::Set(KOVOxaModelDataRoot* iDataRoot,
   _Item = iDataRoot;
   KOVOXA_COLLECTION_ASSERT(_Item, "_Item");
   _Next = iNext;
+  _Tag = iDataRoot->GetDataTag();
 }
 
 KOVOxaModelDataRootCollectionItemPage::KOVOxaModelDataRootCollectionItemPage(
@@ -161,6 +162,7 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
       "(aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < "
       "_HasherModuleFactor");
   item->Set(iModelDataRootToAdd, _Buckets[aStorageBucket]);
+  item->_Index = _NbStoredItems;
   _Buckets[aStorageBucket] = item;
   static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->AddRef();
   ++_NbStoredItems;
@@ -191,12 +193,7 @@ int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataR
   for (KOVOxaModelDataRootCollectionItem* it = _Buckets[bucket]; it; it = it->_Next) {
     if (_Comparator(it->_Item, iModelDataRoot) != 0)
       continue;
-    // Items never move inside their page: the page holding the item gives its index.
-    for (unsigned int p = 0; p < _NbItemsPages; ++p) {
-      const KOVOxaModelDataRootCollectionItem* first = &_ItemsPages[p]->GetItem(0);
-      if (it >= first && it < first + _ItemsPagesSize)
-        return (int)(p * _ItemsPagesSize + (unsigned)(it - first));
-    }
+    return (int)it->_Index;
   }
   return -1;
 }
@@ -207,11 +204,20 @@ int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaMode
   KOVOXA_COLLECTION_ASSERT(
       (aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
       "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
-  for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
-    if (_KeyComparator(iKey, it->_Item) == 0) {
-      oHandle = it->_Item;
-      return 0;
-    }
+  if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
+    const unsigned int tag = *static_cast<const unsigned int*>(iKey);
+    for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
+      if (it->_Tag == tag) {
+        oHandle = it->_Item;
+        return 0;
+      }
+  } else {
+    for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
+      if (_KeyComparator(iKey, it->_Item) == 0) {
+        oHandle = it->_Item;
+        return 0;
+      }
+  }
   oHandle.Nullify();
   return -1;
 }
@@ -244,6 +250,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
                              "_HasherModuleFactor");
     found->_Item = LastItem->_Item;
     found->_Next = LastItem->_Next;
+    found->_Tag = LastItem->_Tag;
     KOVOxaModelDataRootCollectionItem** anItemIter = &_Buckets[aStorageBucket];
     while (*anItemIter && *anItemIter != LastItem)
       anItemIter = &(*anItemIter)->_Next;
@@ -356,7 +363,8 @@ void KOVOxaModelDataRootCollection::DumpStatistics() const {
   if (!s_Dump || !std::strstr(s_Dump, "ON"))
     return;
   KOVTrace& t = Tra_OXATraceExpli;
-  auto sizeLine = [&t](const char* iText, uint64_t iSize) {
+  auto sizeLine = [](const char* iText, uint64_t iSize) {
+    KOVTrace& t = Tra_OXATraceExpli;
     int value = (int)(int32_t)(uint32_t)iSize;
     if (iSize < 0x100000) {
       t.TraPut(iText, value / 1024);

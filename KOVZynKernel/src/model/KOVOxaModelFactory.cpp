@@ -177,7 +177,7 @@ HRESULT KOVOxaModelFactory::CreateUserList(KOVOxaModelRootHandler_KOVOxaModelLis
   {
     KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
-    oList = new KOVOxaModelList(KOVOxaListTypeUserValue, 0);
+    oList = new KOVOxaModelList(KOVOxaListTypeUser, 0);
     KOVOXA_CALL(_FieldModel->InsertListUser(oList));
   }
   return S_OK;

@@ -6,6 +6,7 @@
 #include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelFieldModelHandler.h"
 #include "KOVOxaModelFieldModelManager.h"
+#include "KOVOxaMalloc.h"
 #include "KOVOxaModelList.h"
 
 #include <cstring>
@@ -30,7 +31,7 @@ KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
                                              unsigned int iMaxPhysicalType,
                                              KOVIZynReferencePathManager* iPathManager,
                                              void* iAnalysisExplicitModel)
-    : _Initialized(0), _ModelUUID(), _ModelTag(0), _ModelDataLastTag(0),
+    : _Initialized(0), _ResetDone(0), _ModelUUID(), _ModelTag(0), _ModelDataLastTag(0),
       _ModelMaxPhysicalType(iMaxPhysicalType), _LinkToMesh(0), _CheckKilled(1), _UndoMode(1),
       _AnalysisExplicitModel(iAnalysisExplicitModel), _ModelPhysicalTypeInstance(),
       _ModelType(iType), _ModelHandler(nullptr), _LinkManager(iPathManager),
@@ -42,8 +43,7 @@ KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
   const KOVOxaModelFieldModelManager& manager =
       KOVOxaModelFieldModelManager::GetFieldModelManager();
   unsigned int tag = _FieldModelLastTag;
-  if (tag >= KOVOxaModelDataRootModelTagMax ||
-      (tag < manager._InstancesCapacity && manager._FieldModelInstances[tag]))
+  if (tag >= KOVOxaModelDataRootModelTagMax || manager.FindFieldModelFromTag(tag))
     tag = manager.LowestFreeTag();
   _ModelTag = tag;
   _FieldModelLastTag = (unsigned short)(tag + 1);
@@ -61,17 +61,16 @@ HRESULT KOVOxaModelFieldModel::Init(unsigned int iHasherModuleFactor) {
                     __LINE__);
     _CurrentFieldModel = this;
     KOVOXA_CALL(KOVOxaModelFieldModelManager::GetFieldModelManager().AddFieldModel(this));
-    for (int i = 0; i < 2; ++i) {
-      _ModelPhysicalTypeInstance[i] = new (std::nothrow) unsigned int[_ModelMaxPhysicalType + 1]();
-      KOVOXA_CHECK(!_ModelPhysicalTypeInstance[i], KOVOxaErrorTypeBAD_ALLOCATION,
-                   i == 0 ? "_ModelPhysicalTypeInstance[0]" : "_ModelPhysicalTypeInstance[1]");
-    }
+    KOVOXA_MALLOC(_ModelPhysicalTypeInstance[0], KOVUINT32, (int)_ModelMaxPhysicalType + 1);
+    KOVOXA_MALLOC(_ModelPhysicalTypeInstance[1], KOVUINT32, (int)_ModelMaxPhysicalType + 1);
+    std::memset(_ModelPhysicalTypeInstance[0], 0, (_ModelMaxPhysicalType + 1) * sizeof(KOVUINT32));
+    std::memset(_ModelPhysicalTypeInstance[1], 0, (_ModelMaxPhysicalType + 1) * sizeof(KOVUINT32));
     _MembersListManager =
         new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[_ModelMaxPhysicalType + 1];
     KOVOXA_CHECK(!_MembersListManager, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_MembersListManager = new Handler(KOVOxaModelRoot)[_ModelMaxPhysicalType+1]");
     for (unsigned int i = 0; i < KOVOxaModelNbListTypes; ++i)
-      _EmptyListManager[i] = new KOVOxaModelList((int)i, 1);
+      _EmptyListManager[i] = new KOVOxaModelList((KOVOxaListType)i, 1);
     KOVOXA_CALL(_ModelDataFactory.SetFieldModel(this));
     _ModelDataCollection = new (std::nothrow) KOVOxaModelDataRootCollection(
         KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey,
@@ -99,7 +98,12 @@ KOVOxaModelFieldModel*& KOVOxaModelFieldModel::GetCurrentFieldModel() {
 KOVOxaModelFieldModel*&
 KOVOxaModelFieldModel::GetCurrentFieldModel(const KOVOxaModelDataRoot& iData) {
   static KOVOxaModelFieldModel* myCurrentFieldModel = nullptr;
-  myCurrentFieldModel = _CurrentFieldModel ? _CurrentFieldModel : iData.GetFieldModel();
+  // The item's own model while it is registered, so that an item of another model reaches its
+  // own model's shared lists; else the current one.
+  myCurrentFieldModel = KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(
+      iData.GetModelTag());
+  if (!myCurrentFieldModel)
+    myCurrentFieldModel = _CurrentFieldModel;
   if (!myCurrentFieldModel)
     KOVFatalError("AssertionFailed:myCurrentFieldModel", __FILE__, __LINE__);
   return myCurrentFieldModel;
@@ -315,16 +319,16 @@ unsigned int KOVOxaModelFieldModel::GetPhysicalTypeInstanceLowerBound(int iPhysi
   return _ModelPhysicalTypeInstance[1][iPhysicalType];
 }
 
-void KOVOxaModelFieldModel::ReleaseCountArrays() {
-  delete[] _ModelPhysicalTypeInstance[0];
-  delete[] _ModelPhysicalTypeInstance[1];
-  _ModelPhysicalTypeInstance[0] = nullptr;
-  _ModelPhysicalTypeInstance[1] = nullptr;
+KOVOxaErrorType KOVOxaModelFieldModel::ReleaseCountArrays(const char* iName0, const char* iName1) {
+  KOVOxaErrorType type0 = KOVOxaFree(&_ModelPhysicalTypeInstance[0], iName0);
+  KOVOxaErrorType type1 = KOVOxaFree(&_ModelPhysicalTypeInstance[1], iName1);
+  return type0 != KOVOxaErrorTypeOK ? type0 : type1;
 }
 
 HRESULT KOVOxaModelFieldModel::SetLastPhysicalType(const unsigned int& iMaxPhysicalType) {
   KOVOXA_GUARD;
-  unsigned int* counts[2] = {nullptr, nullptr};
+  KOVUINT32* TmpCounts0 = nullptr;
+  KOVUINT32* TmpCounts1 = nullptr;
   KOVOxaModelRootHandler_KOVOxaModelRoot* members = nullptr;
   {
     if (iMaxPhysicalType == _ModelMaxPhysicalType)
@@ -337,23 +341,28 @@ HRESULT KOVOxaModelFieldModel::SetLastPhysicalType(const unsigned int& iMaxPhysi
     members = new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[iMaxPhysicalType + 1];
     KOVOXA_CHECK(!members, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_MembersListManager = new Handler(KOVOxaModelRoot)[iMaxPhysicalType+1]");
-    for (int i = 0; i < 2; ++i) {
-      counts[i] = new (std::nothrow) unsigned int[iMaxPhysicalType + 1]();
-      KOVOXA_CHECK(!counts[i], KOVOxaErrorTypeBAD_ALLOCATION,
-                   i == 0 ? "_ModelPhysicalTypeInstance[0]" : "_ModelPhysicalTypeInstance[1]");
-    }
+    KOVOXA_MALLOC(TmpCounts0, KOVUINT32, (int)iMaxPhysicalType + 1);
+    KOVOXA_MALLOC(TmpCounts1, KOVUINT32, (int)iMaxPhysicalType + 1);
+    std::memset(TmpCounts0, 0, (iMaxPhysicalType + 1) * sizeof(KOVUINT32));
+    std::memset(TmpCounts1, 0, (iMaxPhysicalType + 1) * sizeof(KOVUINT32));
+    // Everything is allocated: the new maximum and arrays are committed now.
     delete[] _MembersListManager;
-    ReleaseCountArrays();
     _MembersListManager = members;
-    _ModelPhysicalTypeInstance[0] = counts[0];
-    _ModelPhysicalTypeInstance[1] = counts[1];
+    members = nullptr;
+    KOVOxaErrorType freed = ReleaseCountArrays("TmpMembers[0]", "TmpMembers[1]");
+    _ModelPhysicalTypeInstance[0] = TmpCounts0;
+    _ModelPhysicalTypeInstance[1] = TmpCounts1;
+    TmpCounts0 = TmpCounts1 = nullptr;
     _ModelMaxPhysicalType = iMaxPhysicalType;
+    KOVOXA_CHECK(freed != KOVOxaErrorTypeOK, freed, "TmpMembers");
   }
   return S_OK;
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
   delete[] members;
-  delete[] counts[0];
-  delete[] counts[1];
+  if (TmpCounts0)
+    KOVOxaFree(&TmpCounts0, "TmpCounts0");
+  if (TmpCounts1)
+    KOVOxaFree(&TmpCounts1, "TmpCounts1");
   KOVOXA_EXIT_END
   return E_FAIL;
 }

@@ -1,3 +1,4 @@
+#include "KOVError.h"
 #include "KOVIZynMeshProvider.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
@@ -24,7 +25,7 @@ HRESULT
 KOVOxaModelFieldModel::InsertListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
       KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
                     "KOVOxaListTypeUser",
                     __FILE__, __LINE__);
@@ -48,7 +49,7 @@ HRESULT
 KOVOxaModelFieldModel::RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUserValue))
+    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
       KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
                     "KOVOxaListTypeUser",
                     __FILE__, __LINE__);
@@ -176,9 +177,19 @@ HRESULT KOVOxaModelFieldModel::Reset() {
     _CheckKilled = 1;
     _UndoMode = 1;
     _AnalysisExplicitModel = nullptr;
+    _ResetDone = 1;
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelFieldModel::ResetBeforeDestruction() {
+  _ResetDone = 0;
+  try {
+    return Reset();
+  } catch (KOVError::ThrowSmartPtr&) {
+    return _ResetDone ? S_OK : E_FAIL;
+  }
 }
 
 HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
@@ -233,7 +244,11 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
       delete _ModelDataCollection;
       _ModelDataCollection = nullptr;
     }
-    ReleaseCountArrays();
+    if (_ModelPhysicalTypeInstance[0] || _ModelPhysicalTypeInstance[1]) {
+      KOVOxaErrorType freed =
+          ReleaseCountArrays("_ModelPhysicalTypeInstance[0]", "_ModelPhysicalTypeInstance[1]");
+      KOVOXA_CHECK(freed != KOVOxaErrorTypeOK, freed, "_ModelPhysicalTypeInstance");
+    }
     delete[] _MembersListManager;
     _MembersListManager = nullptr;
     for (auto& emptyList : _EmptyListManager)

@@ -36,7 +36,7 @@ KOVOxaModelFieldModelShared::KOVOxaModelFieldModelShared(KOVSimulationFieldModel
 }
 
 KOVOxaModelFieldModelShared::~KOVOxaModelFieldModelShared() {
-  if (_Initialized && !SUCCEEDED(Reset()))
+  if (_Initialized && !SUCCEEDED(ResetBeforeDestruction()))
     KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
   if (_ModelDataMemoryServicesReference && _ModelDataMemoryServicesReference->Release() == 0) {
     _ModelDataMemoryServicesReference = nullptr;

@@ -14,7 +14,7 @@ KOVOxaModelFieldModelUnshared::KOVOxaModelFieldModelUnshared(
 }
 
 KOVOxaModelFieldModelUnshared::~KOVOxaModelFieldModelUnshared() {
-  if (_Initialized && !SUCCEEDED(Reset()))
+  if (_Initialized && !SUCCEEDED(ResetBeforeDestruction()))
     KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
   // The embedded services flush the pools when they are destroyed, after this body.
 }

@@ -69,8 +69,13 @@ KOVOxaModelMemoryServices::KOVOxaModelMemoryServices(unsigned int iModelTag)
 
 KOVOxaModelMemoryServices::~KOVOxaModelMemoryServices() {
   // Both pool sets: the temporary pools of the collect allocator would leak otherwise.
-  ResetPoolSet(0);
-  ResetPoolSet(1);
+  // In throw mode a leak report would be thrown; a destructor lets nothing escape.
+  for (unsigned int set = 0; set < KOVOxaModelMemoryNbPoolSets; ++set) {
+    try {
+      ResetPoolSet(set);
+    } catch (KOVError::ThrowSmartPtr&) {
+    }
+  }
   std::free(_MemoryServicesIdentifier);
   _MemoryServicesIdentifier = nullptr;
   _Type = KOVOxaModelMemoryServicesTypeDestroyed;

@@ -63,11 +63,11 @@ struct KOVPool {
   unsigned Option = 0;
   FreeBlock* FreeLists[kNbClasses] = {};
   Chunk* Current[kNbClasses] = {};
-  Chunk* Chunks = nullptr;  // every chunk, small and large
-  size_t Allocated = 0;     // live bytes, by class size
-  size_t SmallReserved = 0; // usable bytes of the small chunks
-  size_t SmallAllocated = 0;
-  size_t Live = 0;
+  size_t ClassLive[kNbClasses] = {}; // live blocks per size class
+  Chunk* Chunks = nullptr;           // every chunk, small and large
+  size_t SmallReserved = 0;          // usable bytes of the small chunks
+  size_t LargeBytes = 0;
+  size_t LargeLive = 0;
   int NbChunks = 0;
   long FailAfter = -1;
 };
@@ -114,14 +114,24 @@ void ReleaseAll(KOVPool* iPool) {
   delete iPool;
 }
 
+// Live blocks and bytes, summed over the size classes (kept off the allocation path).
+void Totals(const KOVPool* iPool, size_t& oLive, size_t& oSmallBytes) {
+  oLive = iPool->LargeLive;
+  oSmallBytes = 0;
+  for (unsigned c = 0; c < kNbClasses; ++c) {
+    oLive += iPool->ClassLive[c];
+    oSmallBytes += iPool->ClassLive[c] * kClassSizes[c];
+  }
+}
+
 void* AllocateLarge(KOVPool* iPool, size_t iSize) {
   Chunk* chunk = NewChunk(iPool, kLargeClass, iSize);
   if (!chunk)
     return nullptr;
   chunk->Live = 1;
   chunk->Bump = chunk->End;
-  iPool->Allocated += iSize;
-  ++iPool->Live;
+  iPool->LargeBytes += iSize;
+  ++iPool->LargeLive;
   return reinterpret_cast<char*>(chunk) + kChunkHeader;
 }
 } // namespace
@@ -175,9 +185,7 @@ void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) 
     chunk->Bump += blockSize;
     ++chunk->Live;
   }
-  iPool->Allocated += blockSize;
-  iPool->SmallAllocated += blockSize;
-  ++iPool->Live;
+  ++iPool->ClassLive[c];
   return block;
 }
 
@@ -186,15 +194,13 @@ void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
     return;
   Chunk* chunk = ChunkOf(iBlock);
   KOVPool* pool = chunk->Pool;
-  --pool->Live;
   if (chunk->Class == kLargeClass) {
-    pool->Allocated -= chunk->Bytes;
+    pool->LargeBytes -= chunk->Bytes;
+    --pool->LargeLive;
     FreeChunk(pool, chunk);
     return;
   }
-  size_t blockSize = kClassSizes[chunk->Class];
-  pool->Allocated -= blockSize;
-  pool->SmallAllocated -= blockSize;
+  --pool->ClassLive[chunk->Class];
   --chunk->Live;
   FreeBlock* block = static_cast<FreeBlock*>(iBlock);
   block->Next = pool->FreeLists[chunk->Class];
@@ -208,14 +214,16 @@ KOVPool* KOVSysPoolOfBlock(const void* iBlock) {
 int KOVSysFlushPool(KOVPool* iPool, int iMode) {
   if (!iPool)
     return 0;
-  if (iPool->Live == 0) {
+  size_t live, smallBytes;
+  Totals(iPool, live, smallBytes);
+  if (live == 0) {
     ReleaseAll(iPool);
     return 0;
   }
   if (iMode & KOVSysPoolFlushReport)
-    std::printf("Pool %s is leaking %zu blocks (%zu bytes)\n", iPool->Name.c_str(), iPool->Live,
-                iPool->Allocated);
-  return iPool->Live > 0x7fffffff ? 0x7fffffff : (int)iPool->Live;
+    std::printf("Pool %s is leaking %zu blocks (%zu bytes)\n", iPool->Name.c_str(), live,
+                smallBytes + iPool->LargeBytes);
+  return live > 0x7fffffff ? 0x7fffffff : (int)live;
 }
 
 size_t KOVSysOptimizePool(KOVPool* iPool) {
@@ -257,8 +265,10 @@ int KOVSysOptimizePool(KOVPool* iPool, int) {
 int KOVSysGetPoolInfo(KOVPool* iPool, FILE* iFile, KOVPoolInfo* oInfo, int) {
   if (!iPool)
     return -1;
-  KOVPoolInfo info{iPool->Allocated, iPool->SmallReserved - iPool->SmallAllocated, iPool->NbChunks,
-                   iPool->Live};
+  size_t live, smallBytes;
+  Totals(iPool, live, smallBytes);
+  KOVPoolInfo info{smallBytes + iPool->LargeBytes, iPool->SmallReserved - smallBytes,
+                   iPool->NbChunks, live};
   if (oInfo)
     *oInfo = info;
   if (iFile)
