@@ -16,6 +16,8 @@ class KOVOxaModelDataRoot;
 class KOVOxaModelFieldModel;
 class KOVOxaModelList;
 class KOVOxaModelListElement;
+struct KOVOxaModelDataExtensionHeaderPart;
+struct KOVOxaModelDataExtensionFeaturePart;
 
 class KOVZYN_EXPORT KOVOxaModelDataExtension : public KOVOxaModelRoot {
 public:
@@ -72,8 +74,8 @@ protected:
   ~KOVOxaModelDataExtension() {}
 
   // The header fields of classes 14 and 16, the feature fields of 15 and 16; null otherwise.
-  class KOVOxaModelDataExtensionHeaderPart* HeaderPart() const;
-  class KOVOxaModelDataExtensionFeaturePart* FeaturePart() const;
+  KOVOxaModelDataExtensionHeaderPart* HeaderPart() const;
+  KOVOxaModelDataExtensionFeaturePart* FeaturePart() const;
   HRESULT SetName(int iSolver, const char* iName, KOVOxaModelFieldModel* iFieldModel);
   void CheckListType(int iListType, const char* iText) const;
   // What the source and this class both carry: the list (shared), header and feature data.

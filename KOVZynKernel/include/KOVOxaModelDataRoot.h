@@ -241,6 +241,7 @@ protected:
   friend class KOVOxaModelDataRootGroup;
   friend class KOVOxaModelDataRootEntity;
   friend class KOVOxaModelDataExtension;
+  friend class KOVOxaModelFactory;
 };
 static_assert(sizeof(KOVOxaModelDataRoot) == (sizeof(void*) == 8 ? 48 : 40),
               "a data root is 48 bytes on 64-bit hosts: header, tag, count, sequence number, "

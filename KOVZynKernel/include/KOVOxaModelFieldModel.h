@@ -84,6 +84,12 @@ public:
   // The collection position at or before which no data root of that type lies.
   unsigned int GetPhysicalTypeInstanceLowerBound(int iPhysicalType) const;
   HRESULT SetLastPhysicalType(const unsigned int& iMaxPhysicalType);
+  // The member list of a physical type, built on first request (KOVOxaModelListMember.h).
+  HRESULT GetPhysicalTypeInstance(int iPhysicalType,
+                                  KOVOxaModelRootHandler_KOVOxaModelListMember& oList);
+  // Its first member, skipping dead ones while the undo mode is on.
+  HRESULT GetPhysicalTypeInstanceFirst(int iPhysicalType,
+                                       KOVOxaModelRootHandler_KOVOxaModelDataRoot& oFirst);
   static HRESULT LinkWithTag(unsigned int iTag, KOVOxaModelRootHandler_KOVOxaModelDataRoot& oData,
                              const KOVOxaModelFieldModel* iModel);
 
@@ -141,6 +147,9 @@ protected:
 
 private:
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
+  // Re-initialises the member list of a physical type after its count or bound changed, and
+  // releases it when the type has no member left.
+  void UpdateMemberList(unsigned int iPhysicalType, unsigned char iReleaseWhenEmpty);
 
   KOVUuid _ModelUUID;
   unsigned int _ModelTag;
@@ -165,6 +174,7 @@ private:
   KOVOxaModelFactory _ModelDataFactory;
 
   friend class KOVOxaModelFieldModelManager;
+  friend class KOVOxaModelListMember;
   friend class KOVOxaModelFieldModelHandler;
   friend class KOVOxaModelDataRoot; // moves its per-type counts when its physical type changes
 };

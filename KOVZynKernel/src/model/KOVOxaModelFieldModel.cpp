@@ -257,6 +257,7 @@ HRESULT KOVOxaModelFieldModel::InsertInModelDataCollection(
     ++count[t];
     if (count[t] == 1 || first[t] > (unsigned int)anInsertionPos)
       first[t] = (unsigned int)anInsertionPos;
+    UpdateMemberList(t, 0);
   }
   return S_OK;
 }
@@ -287,10 +288,14 @@ HRESULT KOVOxaModelFieldModel::RemoveFromModelDataCollection(KOVOxaModelDataRoot
                   __FILE__, __LINE__);
   unsigned int* count = _ModelPhysicalTypeInstance[0];
   unsigned int* first = _ModelPhysicalTypeInstance[1];
-  if (t <= _ModelMaxPhysicalType)
+  if (t <= _ModelMaxPhysicalType) {
     --count[t];
+    UpdateMemberList(t, 1);
+  }
   if (tl <= _ModelMaxPhysicalType && count[tl] != 0 && first[tl] > (unsigned int)aRemovePos)
     first[tl] = (unsigned int)aRemovePos;
+  if (tl <= _ModelMaxPhysicalType)
+    UpdateMemberList(tl, 0);
   return S_OK;
 }
 

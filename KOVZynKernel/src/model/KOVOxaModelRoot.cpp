@@ -2,7 +2,9 @@
 
 #include "KOVFatal.h"
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListMember.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVSysPool.h"
@@ -151,6 +153,10 @@ int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
 int KOVOxaModelRoot::InitInternalDestructors() {
   // Entries of the classes still to come are filled by their own files as they are added.
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] =
+      KOVOxaModelDataRootCharac::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListMember] =
+      KOVOxaModelListMember::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListChained] =
       KOVOxaModelListChained::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeListElement] =
