@@ -2,7 +2,7 @@
 // their refusals.
 #include "KOVOxaModelDataRootCharacTable.h"
 #include "KOVTestSupport.h"
-#include "foundations/KOVFoundationsTestErrors.h"
+#include "KOVTestSupport.h"
 
 #include <climits>
 

@@ -4,7 +4,7 @@
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVTestSupport.h"
-#include "foundations/KOVFoundationsTestErrors.h"
+#include "KOVTestSupport.h"
 
 #include <memory>
 
