@@ -142,15 +142,23 @@ static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelLis
                   __LINE__);
 }
 
+// An entity that applies to items cannot be applied to. A model stream can ask for it, so it
+// is refused as an error rather than a stop of the program.
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                     KOVOxaModelListElement* iElement) {
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement);
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(
+        !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
+        KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
+    KOVOXA_CALL(KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
 
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return KOVOxaAddInApplyBy(_ApplyList, this, nullptr, iElement);
+  return AddInApplyByList(nullptr, iElement);
 }
 
 HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
