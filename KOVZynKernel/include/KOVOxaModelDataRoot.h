@@ -5,6 +5,7 @@
 // type, bytes 2-3 the model tag; the status word holds 26 status bits and the 6-bit category;
 // the hash word holds the 18-bit collection bucket and the 14-bit physical type.
 #include "KOVOxaEnumerations.h"
+#include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaModelRoot.h"
 #include "KOVOxaModelRootHandler.h"
 #include "KOVStatus.h"
@@ -31,7 +32,7 @@ constexpr int KOVOxaModelDataRootEntityCollectorPtrType = 17;
 
 class KOVZYN_EXPORT KOVOxaModelDataRoot : public KOVOxaModelRoot {
 public:
-  static void* operator new(size_t iSize);
+  KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRoot)
 
   // ---- Common fields.
   const unsigned int& GetDataTag() const { return _DataTag; }
