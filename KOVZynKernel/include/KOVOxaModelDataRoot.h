@@ -216,6 +216,8 @@ protected:
   HRESULT PropagateRemoveFlagDeleteToDataStatus(const KOVOxaStatus& iFlag);
   HRESULT PropagateRemoveFlagDesactivatedToDataStatus();
   HRESULT PropagateRemoveFlagToDataStatus(const KOVOxaStatus& iFlag);
+  // The walk behind the six steps (iRule: which children pass).
+  static HRESULT SpreadStatus(KOVOxaModelDataRoot* iItem, int iAdd, unsigned int iFlag, int iRule);
 
   // Makes the item's own field model current and returns it.
   KOVOxaModelFieldModel* MakeOwnModelCurrent() const;
