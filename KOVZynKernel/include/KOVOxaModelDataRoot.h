@@ -162,6 +162,13 @@ public:
   HRESULT RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,
                               KOVOxaModelListElement*& oElement);
   HRESULT UnchainInApplyByList(const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement);
+  // The apply list of that type (2 apply-to, 3 apply-by), or the shared empty list of the type;
+  // above Entity an empty handle and a failure, nothing recorded.
+  HRESULT GetApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oList,
+                       const KOVOxaListType& iType) const;
+  // Hands the list over and detaches it from the item; no shared empty list is given.
+  HRESULT GetAndRemoveApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oList,
+                                const KOVOxaListType& iType);
   // A new apply list (type ApplyTo or ApplyBy) from the item's own model's pools, without a
   // reference; the model current on entry is current again on return.
   KOVOxaModelList* AllocateApplyList(const KOVOxaListType& iApplyListType);

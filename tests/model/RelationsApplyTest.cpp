@@ -157,3 +157,27 @@ TEST_F(DataRootFixture, ModelWithApplicationsIsReleased) {
   }
   _Model.reset(); // the application cycles are cut by the reset; the sanitizers see any leak
 }
+
+TEST_F(DataRootFixture, ApplyListsAsTheDataRootHandsThemOut) {
+  DataH applier = Entity(1), set = Set(2), group = Group(3), charac = Charac(4);
+  ListH list;
+  // A set has no apply-to list: the shared empty one of type 2.
+  EXPECT_EQ(S_OK, set->GetApplyList(list, KOVOxaListTypeApplyTo));
+  EXPECT_EQ(_Model->GetEmptyList(KOVOxaListTypeApplyTo), list);
+  ElementH e;
+  ASSERT_EQ(S_OK, AsEntity(applier)->AddApplyTo(set, -1, KOVOxaPositionSet, e));
+  ASSERT_EQ(S_OK, set->AddInApplyByList(applier, e));
+  EXPECT_EQ(S_OK, applier->GetApplyList(list, KOVOxaListTypeApplyTo));
+  EXPECT_EQ(1u, list->GetListLength());
+  EXPECT_EQ(S_OK, applier->GetApplyList(list, KOVOxaListTypeApplyBy));
+  EXPECT_EQ(_Model->GetEmptyList(KOVOxaListTypeApplyBy), list);
+  EXPECT_EQ(S_OK, set->GetApplyList(list, KOVOxaListTypeApplyBy));
+  EXPECT_EQ(1u, list->GetListLength());
+  EXPECT_EQ(S_OK, group->GetApplyList(list, KOVOxaListTypeApplyBy));
+  EXPECT_TRUE(list->IsMustBeEmpty());
+  EXPECT_EQ(E_FAIL, charac->GetApplyList(list, KOVOxaListTypeApplyTo));
+  EXPECT_TRUE(list.IsNull());
+  EXPECT_EQ(S_OK, set->GetAndRemoveApplyList(list, KOVOxaListTypeApplyBy));
+  EXPECT_EQ(1u, list->GetListLength());
+  EXPECT_FALSE(set->HadApplyBy());
+}
