@@ -109,7 +109,7 @@ TEST_F(DataRootFixture, SetPhysicalTypeChecksAndMovesCounts) {
   EXPECT_EQ(a->GetHashBucket(), 1u % _Model->GetCurrentHasherFactorInCollection());
 }
 
-TEST_F(DataRootFixture, PhysicalTypeBeyondFourteenBitsIsRefused) {
+TEST_F(DataRootFixture, FourteenBitPhysicalTypesAreKeptWhole) {
   _Model.reset();
   _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 16383,
                                                            nullptr, nullptr);
