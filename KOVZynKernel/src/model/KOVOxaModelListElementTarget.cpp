@@ -195,7 +195,11 @@ void KOVOxaModelListElementTarget::CleanMembers() {
 }
 
 void KOVOxaModelListElementTarget::InternalDestructor(KOVOxaModelRoot* iObject) {
-  static_cast<KOVOxaModelListElementTarget*>(iObject)->CleanMembers();
+  // A target already cleaned has nothing left to release; cleaning it twice would stop the
+  // program when its last handle goes.
+  KOVOxaModelListElementTarget* aTarget = static_cast<KOVOxaModelListElementTarget*>(iObject);
+  if (aTarget->GetTargetType() != KOVOxaModelListTargetTypeUndefined)
+    aTarget->CleanMembers();
   KOVOxaModelRoot::InternalDestructor(iObject);
 }
 
