@@ -2,7 +2,7 @@
 // the child of one set, then every children list walked. The model (pooled data roots, one
 // list element per link sitting in two lists) side by side with a plain struct-and-vector
 // baseline of the same relations. Counters: ns per item for creation, binding and the walk,
-// and bytes per item (the model's from its pool statistics).
+// and bytes per item (the model's from its pool statistics), for two layouts of the links.
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModelUnshared.h"
@@ -20,6 +20,12 @@ constexpr unsigned kNbSets = 1000;
 constexpr unsigned kNbEntities = 1000000;
 
 using Clock = std::chrono::steady_clock;
+
+// Argument 0: consecutive entities go to different sets (each set's children lie far apart in
+// memory); 1: each set takes a run of consecutive entities, as a model built set by set does.
+unsigned ParentOf(unsigned iEntity, int64_t iLayout) {
+  return iLayout ? iEntity / (kNbEntities / kNbSets) : iEntity % kNbSets;
+}
 double NsPerItem(Clock::time_point iStart, Clock::time_point iEnd) {
   return std::chrono::duration<double, std::nano>(iEnd - iStart).count() / kNbEntities;
 }
@@ -62,7 +68,7 @@ void Model(benchmark::State& state) {
     const auto t1 = Clock::now();
     for (unsigned e = 0; e < kNbEntities; ++e) {
       DataH child(entities[e]);
-      sets[e % kNbSets]->AddChild(child);
+      sets[ParentOf(e, state.range(0))]->AddChild(child);
     }
     const auto t2 = Clock::now();
     unsigned long long sum = 0;
@@ -91,7 +97,7 @@ void Model(benchmark::State& state) {
   state.counters["walk_ns"] = walk / n;
   state.counters["bytes"] = bytes / n;
 }
-BENCHMARK(Model)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Model)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same relations in plain structures: children and parents as vectors of pointers.
 struct PlainSet;
@@ -121,7 +127,7 @@ void Baseline(benchmark::State& state) {
       e.reset(new PlainEntity{tag++, 2, 0, {}});
     const auto t1 = Clock::now();
     for (unsigned e = 0; e < kNbEntities; ++e) {
-      PlainSet* parent = sets[e % kNbSets].get();
+      PlainSet* parent = sets[ParentOf(e, state.range(0))].get();
       parent->Children.push_back(entities[e].get());
       entities[e]->Parents.push_back(parent);
     }
@@ -148,5 +154,5 @@ void Baseline(benchmark::State& state) {
   state.counters["walk_ns"] = walk / n;
   state.counters["bytes"] = bytes / n;
 }
-BENCHMARK(Baseline)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -5,6 +5,7 @@
 // type, bytes 2-3 the model tag; the status word holds 26 status bits and the 6-bit category;
 // the hash word holds the 18-bit collection bucket and the 14-bit physical type.
 #include "KOVOxaEnumerations.h"
+#include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaModelRoot.h"
 #include "KOVOxaModelRootHandler.h"
 #include "KOVStatus.h"
@@ -31,7 +32,7 @@ constexpr int KOVOxaModelDataRootEntityCollectorPtrType = 17;
 
 class KOVZYN_EXPORT KOVOxaModelDataRoot : public KOVOxaModelRoot {
 public:
-  static void* operator new(size_t iSize);
+  KOVOXA_MODEL_OBJECT_NEW(KOVOxaModelClassTypeDataRoot)
 
   // ---- Common fields.
   const unsigned int& GetDataTag() const { return _DataTag; }
@@ -161,6 +162,13 @@ public:
   HRESULT RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,
                               KOVOxaModelListElement*& oElement);
   HRESULT UnchainInApplyByList(const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement);
+  // The apply list of that type (2 apply-to, 3 apply-by), or the shared empty list of the type;
+  // above Entity an empty handle and a failure, nothing recorded.
+  HRESULT GetApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oList,
+                       const KOVOxaListType& iType) const;
+  // Hands the list over and detaches it from the item; no shared empty list is given.
+  HRESULT GetAndRemoveApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oList,
+                                const KOVOxaListType& iType);
   // A new apply list (type ApplyTo or ApplyBy) from the item's own model's pools, without a
   // reference; the model current on entry is current again on return.
   KOVOxaModelList* AllocateApplyList(const KOVOxaListType& iApplyListType);
@@ -215,6 +223,8 @@ protected:
   HRESULT PropagateRemoveFlagDeleteToDataStatus(const KOVOxaStatus& iFlag);
   HRESULT PropagateRemoveFlagDesactivatedToDataStatus();
   HRESULT PropagateRemoveFlagToDataStatus(const KOVOxaStatus& iFlag);
+  // The walk behind the six steps (iRule: which children pass).
+  static HRESULT SpreadStatus(KOVOxaModelDataRoot* iItem, int iAdd, unsigned int iFlag, int iRule);
 
   // Makes the item's own field model current and returns it.
   KOVOxaModelFieldModel* MakeOwnModelCurrent() const;

@@ -11,6 +11,22 @@ public:
   KOVOxaModelDataRootEntity(const unsigned int& iTag, const int& iPhysicalType,
                             const KOVOxaValue& iCategory);
 
+  // The applier's half of an application: a new element whose target designates the item
+  // (by tag and model ID, weak and not realised; or by handle), appended to the apply-to list.
+  HRESULT AddApplyTo(const unsigned int& iApplyToTag, const int& iApplyToModelID,
+                     const unsigned int& iApplyToNumber, const KOVOxaPosition& iApplyToPosition,
+                     const KOVOxaApplyQualifier& iApplyToQualifier,
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement);
+  HRESULT AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo,
+                     const int& iApplyToModelID, const unsigned int& iApplyToNumber,
+                     const KOVOxaPosition& iApplyToPosition,
+                     const KOVOxaApplyQualifier& iApplyToQualifier,
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement);
+  HRESULT AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo,
+                     const int& iApplyToModelID, const KOVOxaPosition& iApplyToPosition,
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement);
+  HRESULT RemoveInApplyToList(KOVOxaModelDataRoot* iAppliedEntity, const int& iModelID,
+                              KOVOxaModelListElement* iElement);
   HRESULT AddInApplyByList(KOVOxaModelDataRoot* iApplier, KOVOxaModelListElement* iElement);
   HRESULT AddInApplyByList(KOVOxaModelListElement* iElement);
   HRESULT RemoveInApplyByList(KOVOxaModelDataRoot* iApplier, const int& iModelID,

@@ -109,7 +109,7 @@ TEST_F(DataRootFixture, SetPhysicalTypeChecksAndMovesCounts) {
   EXPECT_EQ(a->GetHashBucket(), 1u % _Model->GetCurrentHasherFactorInCollection());
 }
 
-TEST_F(DataRootFixture, PhysicalTypeBeyondFourteenBitsIsRefused) {
+TEST_F(DataRootFixture, FourteenBitPhysicalTypesAreKeptWhole) {
   _Model.reset();
   _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 16383,
                                                            nullptr, nullptr);
@@ -283,3 +283,52 @@ INSTANTIATE_TEST_SUITE_P(Values, VeryLargeModels,
                          ::testing::Values(std::make_pair((const char*)nullptr, 0),
                                            std::make_pair("0", 1), std::make_pair("1", 0),
                                            std::make_pair("yes", 0), std::make_pair("", 0)));
+
+// ---- What a characteristic answers through the data root.
+
+TEST_F(DataRootFixture, CharacteristicOnlyMembers) {
+  DataH c = Charac(1);
+  EXPECT_EQ(c.GetAccess(), (KOVOxaModelDataRoot*)c->GetModelCharacteristic());
+  EXPECT_EQ(0u, c->GetChildrenNumber());
+  EXPECT_DEATH(c->GetDataCategory(),
+               "AssertionFailed:!IsA\\(KOVOxaModelClassType\\(KOVOxaModelDataRootCharac\\)\\)");
+  EXPECT_DEATH(c->SetDataCategory(KOVOxaValueSet),
+               "AssertionFailed:!IsA\\(KOVOxaModelClassType\\(KOVOxaModelDataRootCharac\\)\\)");
+  ListH list;
+  EXPECT_EQ(E_FAIL, c->GetChildrenList(list));
+  EXPECT_TRUE(list.IsNull());
+  EXPECT_EQ(KOVOxaErrorTypeOK, LastError()); // refused without a record
+  DataH found;
+  ExpectError(c->GetChildOfType(1, found), KOVOxaErrorTypeINVALID_CONDITION,
+              "!(GetDataType() == KOVOxaDataTypeEntity || GetDataType() == KOVOxaDataTypeSet)");
+  // A characteristic holds no children list a query could reach: refused as a parent.
+  ExpectError(c->AddChild(Entity(2)), KOVOxaErrorTypeINVALID_CONDITION,
+              "GetDataType() > KOVOxaDataTypeEntity");
+  ExpectError(Entity(3)->AddParentPyx(c, 1), KOVOxaErrorTypeINVALID_CONDITION,
+              "iParentPtr->GetDataType() > KOVOxaDataTypeEntity");
+  EXPECT_EQ(E_FAIL, c->AddInApplyByList(nullptr));
+  EXPECT_FALSE(c->HadApplyBy());
+  EXPECT_FALSE(c->HadApplyTo());
+}
+
+TEST_F(DataRootFixture, CharacteristicsUnderSetsAndEntities) {
+  DataH set = Set(1), entity = Entity(2), plain = Charac(3, 4), collector = Charac(4, 16),
+        other = Charac(5, 17);
+  ASSERT_EQ(S_OK, entity->AddChild(plain));
+  ASSERT_EQ(S_OK, set->AddChild(collector));
+  EXPECT_FALSE(set->HadCollectors()); // only the tag form marks collectors
+  const int tags[] = {3};
+  ASSERT_EQ(S_OK, set->AddChildren(1, tags));
+  EXPECT_FALSE(set->HadCollectors());
+  const int collectors[] = {5};
+  ASSERT_EQ(S_OK, entity->AddChildren(1, collectors));
+  EXPECT_TRUE(entity->HadCollectors());
+  // The characteristic takes the flags of its parents, never passes them on, and its own
+  // deletion is its own.
+  ASSERT_EQ(S_OK, set->Delete(1));
+  EXPECT_TRUE(collector->IsOnlyDead());
+  EXPECT_FALSE(plain->IsDead()); // its other parent, the entity, is alive
+  ASSERT_EQ(S_OK, other->Delete(1));
+  EXPECT_TRUE(other->IsDeleted());
+  EXPECT_FALSE(entity->IsDead());
+}

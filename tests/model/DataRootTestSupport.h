@@ -16,10 +16,26 @@
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 
+// The data-root part of a characteristic (class type 4, data type Charac), standing in for the
+// characteristic in these tests: what the data root answers for that kind.
+class TestCharac : public KOVOxaModelDataRoot {
+public:
+  TestCharac(unsigned int iTag, int iPhysicalType)
+      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootCharac, iTag, KOVOxaDataTypeCharac,
+                            iPhysicalType, KOVOxaValueLast) {}
+  static void Destroy(KOVOxaModelRoot* iObject) {
+    KOVOxaModelDataRoot::InternalDestructor(iObject);
+  }
+  static void Register() {
+    KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] = Destroy;
+  }
+};
+
 class DataRootFixture : public KOVErrorFixture {
 protected:
   void SetUp() override {
     KOVErrorFixture::SetUp();
+    TestCharac::Register();
     _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 30,
                                                              nullptr, nullptr);
   }
@@ -45,6 +61,10 @@ protected:
     return Insert(new KOVOxaModelDataRootGroup(iTag, iType, KOVOxaValueGroup));
   }
   // The type of the last error and the detail text its error object carries.
+  DataH Charac(unsigned iTag, int iType = 4) {
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+    return Insert(new TestCharac(iTag, iType));
+  }
   static KOVOxaErrorType LastError(std::string* oText = nullptr) {
     KOVOxaErrorType type = KOVOxaGetLastError(nullptr, nullptr, nullptr);
     if (oText) {

@@ -1,5 +1,6 @@
 #include "DataRootTestSupport.h"
 
+#include "KOVEnv.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
@@ -237,4 +238,14 @@ TEST_F(RelationsFixture, ModelWithCyclesAndSharedChildrenIsReleased) {
     _Model->InsertOrphanModelData(Entity(5).GetAccess());
   }
   _Model.reset(); // a leak of the cycle would show under the sanitizers
+}
+
+TEST_F(RelationsFixture, VeryLargeModelsAcceptAnyTag) {
+  // "0" converts and leaves the number at 0: the switch is on for the whole process.
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", "0");
+  DataH set = Set(1), entity = Entity(2);
+  const int tags[] = {0, -1, 2};
+  EXPECT_EQ(S_OK, set->AddChildren(3, tags)); // 0 and 0xFFFFFFFF name no item: passed over
+  EXPECT_EQ(1u, set->GetChildrenNumber());
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", nullptr);
 }

@@ -157,3 +157,19 @@ TEST_F(StatusFixture, FailingPropagationLeavesNoMark) {
   ExpectNoCheck();
   A->SetDataType(KOVOxaDataTypeEntity);
 }
+
+TEST_F(DataRootFixture, DeepChainPropagatesWithoutExhaustingTheStack) {
+  // A chain as deep as a model stream may hold.
+  constexpr unsigned kDepth = 100000;
+  DataH top = Set(1), previous = top;
+  for (unsigned t = 2; t <= kDepth; ++t) {
+    DataH next = Entity(t);
+    ASSERT_EQ(S_OK, previous->AddChild(next));
+    previous = next;
+  }
+  ASSERT_EQ(S_OK, top->Delete(1));
+  EXPECT_TRUE(previous->IsOnlyDead());
+  EXPECT_FALSE(previous->IsChecked());
+  ASSERT_EQ(S_OK, top->Delete(0));
+  EXPECT_FALSE(previous->IsDead());
+}

@@ -14,10 +14,6 @@
 unsigned char KOVOxaModelDataRoot::_RemoveDuplicateChildAtUnstream = 0;
 unsigned char KOVOxaModelDataRoot::_AllowVeryLargeModels = 0xFF;
 
-void* KOVOxaModelDataRoot::operator new(size_t iSize) {
-  return KOVOxaModelAllocate(iSize, KOVOxaModelClassTypeDataRoot, __FILE__, __LINE__);
-}
-
 KOVOxaModelDataRoot::KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType,
                                          const unsigned int& iTag, const KOVOxaDataType& iDataType,
                                          const int& iPhysicalType, const KOVOxaValue& iCategory)

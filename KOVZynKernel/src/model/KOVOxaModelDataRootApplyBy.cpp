@@ -142,15 +142,23 @@ static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelLis
                   __LINE__);
 }
 
+// An entity that applies to items cannot be applied to. A model stream can ask for it, so it
+// is refused as an error rather than a stop of the program.
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                     KOVOxaModelListElement* iElement) {
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement);
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(
+        !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
+        KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
+    KOVOXA_CALL(KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
 
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return KOVOxaAddInApplyBy(_ApplyList, this, nullptr, iElement);
+  return AddInApplyByList(nullptr, iElement);
 }
 
 HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
@@ -252,3 +260,60 @@ int Install() {
 }
 [[maybe_unused]] const int KOVOxaModelDataRootApplyByReadersInstalled = Install();
 } // namespace
+
+// ---- The apply lists as the data root hands them out.
+
+HRESULT KOVOxaModelDataRoot::GetApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oApplyList,
+                                          const KOVOxaListType& iApplyType) const {
+  oApplyList.Nullify();
+  if (GetDataType() > KOVOxaDataTypeEntity)
+    return E_FAIL;
+  HRESULT result = S_OK;
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootEntity:
+    result =
+        static_cast<const KOVOxaModelDataRootEntity*>(this)->GetApplyList(oApplyList, iApplyType);
+    break;
+  case KOVOxaModelClassTypeDataRootGroup: {
+    const KOVOxaModelDataRootGroup* group = static_cast<const KOVOxaModelDataRootGroup*>(this);
+    oApplyList = iApplyType == KOVOxaListTypeApplyTo ? group->_ApplyToList : group->_ApplyByList;
+    break;
+  }
+  case KOVOxaModelClassTypeDataRootSet:
+    if (iApplyType == KOVOxaListTypeApplyBy && !_DataExtension.IsNull())
+      result = _DataExtension.GetAccess()->GetApplyByList(oApplyList);
+    break;
+  default:
+    break;
+  }
+  if (oApplyList.IsNull())
+    oApplyList = KOVOxaModelFieldModel::GetCurrentFieldModel(*this)->GetEmptyList(iApplyType);
+  if (!(oApplyList->GetListType() == iApplyType))
+    KOVFatalError("AssertionFailed:oApplyList->GetListType() == iApplyType", __FILE__, __LINE__);
+  return result;
+}
+
+HRESULT KOVOxaModelDataRoot::GetAndRemoveApplyList(KOVOxaModelRootHandler_KOVOxaModelList& oList,
+                                                   const KOVOxaListType& iType) {
+  oList.Nullify();
+  if (GetDataType() > KOVOxaDataTypeEntity)
+    return E_FAIL;
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<KOVOxaModelDataRootEntity*>(this)->GetAndRemoveApplyList(oList, iType);
+  case KOVOxaModelClassTypeDataRootGroup: {
+    KOVOxaModelDataRootGroup* group = static_cast<KOVOxaModelDataRootGroup*>(this);
+    KOVOxaModelRootHandler_KOVOxaModelList& held =
+        iType == KOVOxaListTypeApplyTo ? group->_ApplyToList : group->_ApplyByList;
+    oList = held;
+    held.Nullify();
+    return S_OK;
+  }
+  case KOVOxaModelClassTypeDataRootSet:
+    if (iType == KOVOxaListTypeApplyBy && !_DataExtension.IsNull())
+      return _DataExtension->GetAndRemoveApplyByList(oList);
+    return S_OK;
+  default:
+    return S_OK;
+  }
+}

@@ -2,6 +2,8 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 
+#include <vector>
+
 // Status flags spread through the children graph. Check marks the items a propagation is
 // running through, so that a cycle is passed over instead of walked for ever.
 
@@ -85,9 +87,9 @@ HRESULT KOVOxaModelDataRoot::Activate(const unsigned char& iActivate) {
 }
 
 namespace {
-// Whether every parent of iChild carries one of iFlags; a sole parent (this item) always
-// answers yes. The walk stops at the first parent that fails the rule.
-bool KOVOxaAllParentsCarry(const KOVOxaModelDataRoot* iChild, unsigned int iFlags) {
+// Whether every parent of iChild carries one of iFlags; a sole parent (the item the walk comes
+// from) always answers yes. The walk stops at the first parent that fails the rule.
+bool AllParentsCarry(const KOVOxaModelDataRoot* iChild, unsigned int iFlags) {
   KOVOxaModelRootHandler_KOVOxaModelList parents;
   iChild->GetParentList(parents);
   if (parents.IsNull() || parents->GetListLength() == 1)
@@ -98,88 +100,117 @@ bool KOVOxaAllParentsCarry(const KOVOxaModelDataRoot* iChild, unsigned int iFlag
       return false;
   return true;
 }
+
+// Which children a step passes the flag to.
+enum SpreadRule {
+  SpreadAlways,
+  SpreadParentsDead,
+  SpreadParentsDeadOrDesactivated,
+  SpreadOnlyDead
+};
+
+bool Passes(SpreadRule iRule, const KOVOxaModelDataRoot* iChild) {
+  switch (iRule) {
+  case SpreadParentsDead:
+    return AllParentsCarry(iChild, KOVOxaStatusDead);
+  case SpreadParentsDeadOrDesactivated:
+    return AllParentsCarry(iChild, KOVOxaStatusDead | KOVOxaStatusDesactivated);
+  case SpreadOnlyDead:
+    return iChild->IsOnlyDead();
+  default:
+    return true;
+  }
+}
+
 } // namespace
 
-// Each step walks the children in list order and passes over every child carrying Check. A
-// child's own propagation walks other lists (its children, its parents), never this one, so
-// the cursor of this list stays where the walk left it.
-#define KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild)                                                    \
-  KOVOxaModelRootHandler_KOVOxaModelList aChildrenList;                                            \
-  KOVOXA_CALL(GetChildrenList(aChildrenList));                                                     \
-  KOVOxaModelRootHandler_KOVOxaModelRoot aChildRoot;                                               \
-  for (aChildrenList->First(aChildRoot); !aChildRoot.IsNull(); aChildrenList->Next(aChildRoot))    \
-    if (KOVOxaModelDataRoot* aChild = static_cast<KOVOxaModelDataRoot*>(aChildRoot.GetAccess());   \
-        !aChild->IsChecked())
-
-HRESULT KOVOxaModelDataRoot::PropagateAddFlagDeleteToDataStatus(const KOVOxaStatus&) {
+// One propagation step below iItem, which carries Check. Each child that passes the rule gets
+// the flag the way AddFlagToDataStatus or RemoveFlagToDataStatus with propagation would give it:
+// an added flag is set on a child before its children are visited, a removed one cleared after
+// them, and every item carries Check while its children are visited. The walk keeps its own
+// stack rather than recursing, so a deep chain read from a stream cannot exhaust the thread's
+// stack; the order of visits is the recursive one.
+HRESULT KOVOxaModelDataRoot::SpreadStatus(KOVOxaModelDataRoot* iItem, int iAdd, unsigned int iFlag,
+                                          int iRule) {
+  struct Frame {
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot Item;
+    KOVOxaModelRootHandler_KOVOxaModelList Children;
+    bool Started;
+  };
   KOVOXA_GUARD;
+  std::vector<Frame> stack;
   {
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      if (KOVOxaAllParentsCarry(aChild, KOVOxaStatusDead))
-        KOVOXA_CALL(aChild->AddFlagToDataStatus(KOVOxaStatusDead, 1));
+    const unsigned int flag = iFlag & 0xFFFF;
+    stack.reserve(16);
+    stack.push_back(Frame{iItem, {}, false});
+    KOVOXA_CALL(iItem->GetChildrenList(stack.back().Children));
+    KOVOxaModelRootHandler_KOVOxaModelRoot aChildRoot;
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (!top.Started) {
+        top.Children->First(aChildRoot);
+        top.Started = true;
+      } else {
+        top.Children->Next(aChildRoot);
+      }
+      if (aChildRoot.IsNull()) {
+        // The item's children are done: its mark goes, and a removed flag with it.
+        if (stack.size() > 1) {
+          KOVOxaModelDataRoot* anItem = top.Item.GetAccess();
+          anItem->ClearStatusBits(KOVOxaStatusCheck);
+          if (!iAdd && (anItem->_StatusWord & flag & KOVOxaModelDataRootStatusMask))
+            anItem->ClearStatusBits(flag);
+        }
+        stack.pop_back();
+        continue;
+      }
+      KOVOxaModelDataRoot* aChild = static_cast<KOVOxaModelDataRoot*>(aChildRoot.GetAccess());
+      if (aChild->IsChecked() || !Passes((SpreadRule)iRule, aChild))
+        continue;
+      if (iAdd && !(aChild->_StatusWord & flag & KOVOxaModelDataRootStatusMask))
+        aChild->SetStatusBits(flag);
+      if (aChild->IsA(KOVOxaModelClassTypeDataRootCharac)) {
+        // A characteristic's flags change alone.
+        if (!iAdd && (aChild->_StatusWord & flag & KOVOxaModelDataRootStatusMask))
+          aChild->ClearStatusBits(flag);
+        continue;
+      }
+      aChild->SetStatusBits(KOVOxaStatusCheck);
+      stack.push_back(Frame{aChild, {}, false});
+      KOVOXA_CALL(aChild->GetChildrenList(stack.back().Children));
     }
   }
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  // Every item the walk had entered loses its mark; flags set on the way stay, removed flags
+  // are not cleared.
+  for (size_t i = 1; i < stack.size(); ++i)
+    stack[i].Item->ClearStatusBits(KOVOxaStatusCheck);
+  KOVOXA_EXIT_END
+  return E_FAIL;
+}
+
+HRESULT KOVOxaModelDataRoot::PropagateAddFlagDeleteToDataStatus(const KOVOxaStatus&) {
+  return SpreadStatus(this, 1, KOVOxaStatusDead, SpreadParentsDead);
 }
 
 HRESULT KOVOxaModelDataRoot::PropagateAddFlagDesactivatedToDataStatus() {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      if (KOVOxaAllParentsCarry(aChild, KOVOxaStatusDead | KOVOxaStatusDesactivated))
-        KOVOXA_CALL(aChild->AddFlagToDataStatus(KOVOxaStatusDesactivated, 1));
-    }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return SpreadStatus(this, 1, KOVOxaStatusDesactivated, SpreadParentsDeadOrDesactivated);
 }
 
 HRESULT KOVOxaModelDataRoot::PropagateAddFlagToDataStatus(const KOVOxaStatus& iFlag) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      KOVOXA_CALL(aChild->AddFlagToDataStatus(iFlag, 1));
-    }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return SpreadStatus(this, 1, (unsigned int)iFlag, SpreadAlways);
 }
 
-HRESULT KOVOxaModelDataRoot::PropagateRemoveFlagDeleteToDataStatus(const KOVOxaStatus& iFlag) {
-  KOVOXA_GUARD;
-  {
-    // What the addition spread was Dead, whether Deleted or Dead was added: the removal takes
-    // Dead back, or children of an item undeleted through its Deleted flag would stay dead.
-    // A child deleted itself keeps its flags, and its children are not visited.
-    (void)iFlag;
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      if (aChild->IsOnlyDead())
-        KOVOXA_CALL(aChild->RemoveFlagToDataStatus(KOVOxaStatusDead, 1));
-    }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+HRESULT KOVOxaModelDataRoot::PropagateRemoveFlagDeleteToDataStatus(const KOVOxaStatus&) {
+  // A child deleted itself keeps its flags, and its children are not visited.
+  return SpreadStatus(this, 0, KOVOxaStatusDead, SpreadOnlyDead);
 }
 
 HRESULT KOVOxaModelDataRoot::PropagateRemoveFlagDesactivatedToDataStatus() {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      KOVOXA_CALL(aChild->RemoveFlagToDataStatus(KOVOxaStatusDesactivated, 1));
-    }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return SpreadStatus(this, 0, KOVOxaStatusDesactivated, SpreadAlways);
 }
 
 HRESULT KOVOxaModelDataRoot::PropagateRemoveFlagToDataStatus(const KOVOxaStatus& iFlag) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_FOR_EACH_UNCHECKED_CHILD(aChild) {
-      KOVOXA_CALL(aChild->RemoveFlagToDataStatus(iFlag, 1));
-    }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return SpreadStatus(this, 0, (unsigned int)iFlag, SpreadAlways);
 }

@@ -1,12 +1,67 @@
+#include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootEntity.h"
+#include "KOVOxaModelDataRootGroup.h"
+#include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
+#include "KOVOxaModelListElementTarget.h"
+
+namespace {
+using ElementHandle = KOVOxaModelRootHandler_KOVOxaModelListElement;
+
+// The applier's apply-to list takes the element out.
+void RemoveFromAppliersList(KOVOxaModelDataRoot* iApplier, KOVOxaModelListElement* iElement) {
+  switch (iApplier->GetClassType()) {
+  case KOVOxaModelClassTypeDataRootGroup:
+    static_cast<KOVOxaModelDataRootGroup*>(iApplier)->RemoveInApplyToList(nullptr, -1, iElement);
+    break;
+  case KOVOxaModelClassTypeDataRootEntity:
+    static_cast<KOVOxaModelDataRootEntity*>(iApplier)->RemoveInApplyToList(nullptr, -1, iElement);
+    break;
+  default:
+    break;
+  }
+}
+
+// Both sides of every application this list holds are cut, then the list is empty.
+void CutApplications(KOVOxaModelList* iList) {
+  if (!iList)
+    return;
+  KOVOxaModelRootHandler_KOVOxaModelList hold(iList);
+  const bool applyBy = iList->GetListType() == KOVOxaListTypeApplyBy;
+  KOVOxaModelRootHandler_KOVOxaModelRoot data;
+  for (iList->First(data); iList->GetListLength() != 0; iList->First(data)) {
+    ElementHandle e(iList->CurrentListElement());
+    if (e.IsNull())
+      break;
+    if (applyBy) {
+      KOVOxaModelRoot* anApplier = e->GetElementData(KOVOxaListTypeApplyBy);
+      if (anApplier && anApplier->IsInheritedFromDataRoot())
+        RemoveFromAppliersList(static_cast<KOVOxaModelDataRoot*>(anApplier), e.GetAccess());
+    } else {
+      KOVOxaModelRoot* aTarget = e->GetElementData(KOVOxaListTypeApplyTo);
+      KOVOxaModelDataRoot* anApplied = nullptr;
+      if (aTarget && aTarget->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
+        anApplied = static_cast<KOVOxaModelListElementTarget*>(aTarget)->GetTargetData();
+      else if (aTarget && aTarget->IsInheritedFromDataRoot())
+        anApplied = static_cast<KOVOxaModelDataRoot*>(aTarget);
+      if (anApplied)
+        anApplied->UnchainInApplyByList(e);
+    }
+    KOVOxaModelListElement* anElement = e.GetAccess();
+    if (FAILED(iList->Remove(anElement)))
+      break;
+  }
+}
+} // namespace
 
 // What suppression needs of the relations so far: the item leaves both sides of every
 // parent-child link (a link is a reference cycle between the two items, which would otherwise
 // outlive them both) and its model's collection. Children left without a parent stay in the
-// collection. Applications, external links and collectors are cleaned by their own parts.
+// collection; applications are cut on both sides as well. External links and collectors are
+// cleaned by their own parts.
 void KOVOxaModelDataRoot::Suppress(KOVSysSimpleHashTable*) {
   KOVOxaModelRootHandler_KOVOxaModelDataRoot self(this);
   KOVOxaModelRootHandler_KOVOxaModelRoot anOther;
@@ -33,6 +88,24 @@ void KOVOxaModelDataRoot::Suppress(KOVSysSimpleHashTable*) {
       if (FAILED(aChildrenList->Remove(anElement)))
         break;
     }
+  }
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    if (!_DataExtension.IsNull() && _DataExtension->HadApplyBy()) {
+      KOVOxaModelRootHandler_KOVOxaModelList list;
+      _DataExtension->GetApplyByList(list);
+      CutApplications(list);
+    }
+    break;
+  case KOVOxaModelClassTypeDataRootGroup:
+    CutApplications(static_cast<KOVOxaModelDataRootGroup*>(this)->_ApplyToList);
+    CutApplications(static_cast<KOVOxaModelDataRootGroup*>(this)->_ApplyByList);
+    break;
+  case KOVOxaModelClassTypeDataRootEntity:
+    CutApplications(static_cast<KOVOxaModelDataRootEntity*>(this)->_ApplyList);
+    break;
+  default:
+    break;
   }
   if (IsLocked())
     GetFieldModel()->RemoveFromModelDataCollection(this);
