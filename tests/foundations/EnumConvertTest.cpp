@@ -3,6 +3,7 @@
 #include "KOVOxaConvertEnum.h"
 #include "KOVOxaTraces.h"
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -63,6 +64,9 @@ const ConversionCase kConversions[] = {
     {"Status 5701", 5701, FromStream<KOVOxaStatus>(), 8, 2},
     {"Status 5702", 5702, FromStream<KOVOxaStatus>(), 8, 8},
     {"Status 5399", 5399, FromStream<KOVOxaStatus>(), 8, 8},
+    // A version read from a damaged stream may be anything.
+    {"Status INT_MIN", INT_MIN, FromStream<KOVOxaStatus>(), 8, 8},
+    {"Status INT_MAX", INT_MAX, FromStream<KOVOxaStatus>(), 8, 8},
     {"Status 60212", 60212, FromStream<KOVOxaStatus>(), 0, 0},
     {"Status 60212 high bit dropped", 60212, FromStream<KOVOxaStatus>(), 512 | 4, 4},
     {"Status 60212 all", 60212, FromStream<KOVOxaStatus>(), 511, 511},

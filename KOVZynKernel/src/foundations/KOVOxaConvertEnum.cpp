@@ -52,7 +52,8 @@ void SetUp(int iVersion) {
     setCurrent(KOVOxaEnumId_KOVOxaPosition, 8, 13, 13);
   if (v >= 51400 && v < 51500)
     setCurrent(KOVOxaEnumId_KOVOxaPosition, 10, 13, 13);
-  if ((unsigned)(v - 5400) <= 301u) {
+  // 5400 to 5701, the difference taken unsigned so that no version can overflow it.
+  if ((unsigned)v - 5400u <= 301u) {
     static const int kStatusStored[] = {1, 8, 16, 16, 16, 16, 16, 16, 16, 4};
     static const int kStatusCurrent[] = {1, 2, 512, 512, 512, 512, 512, 512, 512, 9};
     static const int kCheckStored[] = {0, 1, 2, 3, 4, 5};
