@@ -165,7 +165,8 @@ void CollectionLookup(benchmark::State& state) {
   const double perItem = (double)(collection->GetItemsPagesSize() * collection->GetNbItemsPages() *
                                       sizeof(KOVOxaModelDataRootCollectionItem) +
                                   collection->GetNbItemsPages() * (sizeof(void*) + 16) +
-                                  collection->GetHasherModuleFactor() * sizeof(void*)) /
+                                  collection->GetHasherModuleFactor() * sizeof(void*) +
+                                  collection->GetTagIndexBytes()) /
                          kCount;
   state.counters["bytes_per_item"] = perItem;
   state.counters["buckets"] = collection->GetHasherModuleFactor();

@@ -115,4 +115,20 @@ private:
   KOVOxaModelDataRootComparator _KeyComparator;
   KOVOxaModelDataRootCollectionItem** _Buckets;
   KOVOxaModelDataRootCollectionItemPage** _ItemsPages;
+
+  // Direct index from data tag to data root, for collections keyed by data tag. Tags of a
+  // field model are dense (they start at 1 and grow), so a look-up by tag reads one slot
+  // instead of walking a chain of scattered items. It covers the tags below _TagIndexSize
+  // completely; a tag above it is found through the buckets. A second data root under an
+  // indexed tag switches the index off for good, leaving the buckets authoritative.
+  void IndexTag(unsigned int iTag, KOVOxaModelDataRoot* iDataRoot);
+  void UnindexTag(unsigned int iTag, KOVOxaModelDataRoot* iDataRoot);
+  void DropTagIndex();
+  KOVOxaModelDataRoot** _TagIndex = nullptr;
+  unsigned int _TagIndexSize = 0;
+  unsigned char _TagIndexOff = 0;
+
+public:
+  // Bytes held by the tag index.
+  size_t GetTagIndexBytes() const { return (size_t)_TagIndexSize * sizeof(KOVOxaModelDataRoot*); }
 };

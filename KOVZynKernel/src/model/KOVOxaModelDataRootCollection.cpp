@@ -109,6 +109,7 @@ KOVOxaModelDataRootCollection::~KOVOxaModelDataRootCollection() {
     delete _ItemsPages[i];
   std::free(_ItemsPages);
   std::free(_Buckets);
+  DropTagIndex();
   _ItemsPages = nullptr;
   _Buckets = nullptr;
   _NbItemsPages = 0;
@@ -166,6 +167,7 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
   _Buckets[aStorageBucket] = item;
   static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->AddRef();
   ++_NbStoredItems;
+  IndexTag(item->_Tag, iModelDataRootToAdd);
   if (_ResizeUpEnabled && _NbStoredItems / _HasherModuleFactor > kGrowAbove &&
       _HasherModuleFactor < KOVOxaModelDataRootHashCodeMax)
     Resize(2.0f);
@@ -206,6 +208,14 @@ int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaMode
       "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
   if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
     const unsigned int tag = *static_cast<const unsigned int*>(iKey);
+    if (tag < _TagIndexSize) {
+      if (KOVOxaModelDataRoot* indexed = _TagIndex[tag]) {
+        oHandle = indexed;
+        return 0;
+      }
+      oHandle.Nullify();
+      return -1;
+    }
     for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
       if (it->_Tag == tag) {
         oHandle = it->_Item;
@@ -237,6 +247,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
   }
   if (!found)
     return -1;
+  UnindexTag(found->_Tag, found->_Item);
   static_cast<KOVOxaModelRoot*>(found->_Item)->Release();
   KOVOxaModelDataRootCollectionItem* LastItem = &GetLastItem();
   if (found != LastItem) {
@@ -277,6 +288,63 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
       _HasherModuleFactor > _MinHasherModuleFactor)
     Resize(0.5f);
   return 0;
+}
+
+void KOVOxaModelDataRootCollection::IndexTag(unsigned int iTag, KOVOxaModelDataRoot* iDataRoot) {
+  if (_TagIndexOff || _KeyComparator != KOVOxaModelDataRoot::CompareFromKey)
+    return;
+  if (iTag >= _TagIndexSize) {
+    // Grow only while the tags stay dense: a few sparse explicit tags must not make the index
+    // large. The grown range is filled from the stored items, which may hold tags of it.
+    const unsigned long long dense = 4ull * _NbStoredItems + 4096;
+    if (iTag >= dense)
+      return;
+    unsigned long long size = _TagIndexSize ? 2ull * _TagIndexSize : 1024;
+    while (size <= iTag)
+      size *= 2;
+    if (size > dense)
+      size = dense;
+    auto* grown = static_cast<KOVOxaModelDataRoot**>(
+        std::realloc(_TagIndex, (size_t)size * sizeof(KOVOxaModelDataRoot*)));
+    if (!grown) {
+      DropTagIndex();
+      _TagIndexOff = 1;
+      return;
+    }
+    std::memset(grown + _TagIndexSize, 0,
+                (size_t)(size - _TagIndexSize) * sizeof(KOVOxaModelDataRoot*));
+    const unsigned int previous = _TagIndexSize;
+    _TagIndex = grown;
+    _TagIndexSize = (unsigned int)size;
+    for (unsigned int i = 0; i + 1 < _NbStoredItems; ++i) {
+      const KOVOxaModelDataRootCollectionItem& stored = GetItem(i);
+      if (stored._Tag >= previous && stored._Tag < _TagIndexSize) {
+        if (_TagIndex[stored._Tag]) {
+          DropTagIndex();
+          _TagIndexOff = 1;
+          return;
+        }
+        _TagIndex[stored._Tag] = stored._Item;
+      }
+    }
+  }
+  if (_TagIndex[iTag]) {
+    DropTagIndex();
+    _TagIndexOff = 1;
+    return;
+  }
+  _TagIndex[iTag] = iDataRoot;
+}
+
+void KOVOxaModelDataRootCollection::UnindexTag(unsigned int iTag, KOVOxaModelDataRoot* iDataRoot) {
+  if (iTag < _TagIndexSize && _TagIndex[iTag] == iDataRoot)
+    _TagIndex[iTag] = nullptr;
+}
+
+void KOVOxaModelDataRootCollection::DropTagIndex() {
+  std::free(_TagIndex);
+  _TagIndex = nullptr;
+  _TagIndexSize = 0;
 }
 
 unsigned char KOVOxaModelDataRootCollection::DumpResizeStasistic(unsigned char iFlag) {
