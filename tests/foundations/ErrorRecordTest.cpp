@@ -5,6 +5,7 @@
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaTraces.h"
+#include "KOVSession.h"
 
 #include <string>
 
@@ -299,4 +300,75 @@ TEST(ErrorObject, RaisePtrHandsAReferenceToTheCatcher) {
     caught->Release();
   }
   EXPECT_EQ(e->Release(), 0u);
+}
+
+namespace {
+// A host session whose reporter keeps what it is handed.
+class RecordingReporter : public KOVIReporter {
+public:
+  HRESULT ReportError(KOVBaseUnknown*& oAnswer, const KOVUnicodeString& iContext,
+                      KOVError* iError) override {
+    ++Calls;
+    AnswerWasNull = oAnswer == nullptr;
+    ContextEmpty = iContext.IsNull() != 0;
+    Reported = iError;
+    oAnswer = new KOVBaseUnknown(); // handed back: the caller releases it
+    Answer = oAnswer;
+    Answer->AddRef();
+    return S_OK;
+  }
+  int Calls = 0;
+  bool AnswerWasNull = false, ContextEmpty = false;
+  KOVError* Reported = nullptr;
+  KOVBaseUnknown* Answer = nullptr;
+};
+
+class ReportingSession : public KOVSession {
+public:
+  HRESULT QueryInterface(const IID& iIID, void** oPPV) override {
+    if (iIID == IID_KOVIReporter && Reporter) {
+      Reporter->AddRef();
+      *oPPV = Reporter;
+      return S_OK;
+    }
+    return KOVSession::QueryInterface(iIID, oPPV);
+  }
+  RecordingReporter* Reporter = nullptr;
+};
+} // namespace
+
+TEST(ErrorPublish, HandsTheLibraryErrorToTheSessionReporter) {
+  KOVTestResetErrors();
+  ReportingSession session;
+  RecordingReporter reporter;
+  session.Reporter = &reporter;
+  KOVSession::SetPtrSession(&session);
+
+  KOVOxaPublishError(); // nothing to publish
+  EXPECT_EQ(reporter.Calls, 0);
+
+  KOVError* foreign = new KOVError(1u);
+  KOVError::KOVSetLastError(foreign, nullptr);
+  KOVOxaPublishError(); // not an error of the library
+  EXPECT_EQ(reporter.Calls, 0);
+  KOVError::KOVClearLastError();
+  EXPECT_EQ(foreign->Release(), 0u);
+
+  auto* warning = new KOVOxaAnalysisErrors(KOVOxaErrorTypeFIELDTOMESH_INCONSISTENCY, 3,
+                                           "ERR_KOVAnalysisBase_70", "KOVOxaAnalysisErrors");
+  warning->SetInformationOnErrorType(3);
+  KOVError::KOVSetLastError(warning, nullptr);
+  warning->Release();
+  KOVOxaPublishError();
+  EXPECT_EQ(reporter.Calls, 1);
+  EXPECT_TRUE(reporter.AnswerWasNull);
+  EXPECT_TRUE(reporter.ContextEmpty);
+  EXPECT_EQ(reporter.Reported, warning);
+  // The answer and the reporter were released; the platform still holds the error once.
+  EXPECT_EQ(reporter.Answer->Release(), 0u);
+  EXPECT_EQ(reporter.GetRefCount(), 1u);
+  EXPECT_EQ(warning->GetRefCount(), 1u);
+  KOVSession::SetPtrSession(nullptr);
+  KOVOxaPublishError(); // no session: nothing happens
+  KOVError::KOVClearLastError();
 }
