@@ -239,6 +239,12 @@ protected:
   HRESULT RemoveInChildrenList(KOVOxaModelDataRoot* iChild, KOVOxaModelListElement*& ioElement);
   HRESULT RemoveInParentList(KOVOxaModelDataRoot* iParent, KOVOxaModelListElement*& oElement);
   unsigned char IsInParentList(KOVOxaModelDataRoot* iParent) const;
+  // The raw parent list, null when the item never had a parent.
+  HRESULT GetParentListForSuppress(KOVOxaModelList*& oParentList) const;
+  // Takes one link out of the item's parent list and out of the parent's children list
+  // (iChildrenList), without the checks of RemoveParent; a null list fails, recording nothing.
+  HRESULT RemoveParentForSuppress(KOVOxaModelList* iChildrenList,
+                                  KOVOxaModelListElement*& ioElement);
   // Both halves of a link, the first undone when the second fails.
   static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 
