@@ -11,6 +11,7 @@
 #include "KOVStatus.h"
 #include "KOVZynKernelExport.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KOVOxaModelDataRootCharac;
@@ -128,6 +129,30 @@ public:
   // a set whose data type was changed is never read as a characteristic.
   KOVOxaModelDataRootCharac* GetModelCharacteristic() const;
 
+  // ---- The characteristic's members, reached through the base. Each stops the program on any
+  // other kind of data root.
+  HRESULT GetDataDefinition(KOVOxaMathType& oMathType, KOVOxaValue& oValueType, int& oDimension,
+                            int& oRepeat, KOVOxaValuesDistributionMode& oMode) const;
+  unsigned int GetDataMathematicalDimension() const;
+  KOVOxaMathType GetDataMathematicalType() const;
+  KOVOxaValue GetDataValueType() const;
+  void* GetDataValuesArea() const;
+  KOVOxaValuesDistributionMode GetDataValuesDistributionMode() const;
+  int GetDataValuesNumber() const;
+  int GetDataValuesNumberOfComponents() const;
+  int GetDataValuesRepeat(unsigned char iSigned) const;
+  size_t GetValuesAreaSize() const;
+  unsigned char HasRepeatedValues() const;
+  unsigned char IsVariable() const;
+  HRESULT SetDataDefinition(const KOVOxaMathType& iMathType, const KOVOxaValue& iValueType,
+                            const int& iDimension, const int& iRepeat,
+                            const KOVOxaValuesDistributionMode& iMode);
+  HRESULT SetDataMathematicalDimension(const unsigned int& iDimension);
+  HRESULT SetDataMathematicalType(const KOVOxaMathType& iMathType);
+  HRESULT SetDataValueType(const KOVOxaValue& iValueType);
+  HRESULT SetDataValuesArea(const void* iDataValuesArea, const unsigned char& iCollect);
+  HRESULT SetDataValuesRepeat(const int& iRepeat);
+
   // ---- Children and parents.
   HRESULT AddChild(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iChild);
   HRESULT AddParent(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent);
@@ -214,6 +239,12 @@ protected:
   HRESULT RemoveInChildrenList(KOVOxaModelDataRoot* iChild, KOVOxaModelListElement*& ioElement);
   HRESULT RemoveInParentList(KOVOxaModelDataRoot* iParent, KOVOxaModelListElement*& oElement);
   unsigned char IsInParentList(KOVOxaModelDataRoot* iParent) const;
+  // The raw parent list, null when the item never had a parent.
+  HRESULT GetParentListForSuppress(KOVOxaModelList*& oParentList) const;
+  // Takes one link out of the item's parent list and out of the parent's children list
+  // (iChildrenList), without the checks of RemoveParent; a null list fails, recording nothing.
+  HRESULT RemoveParentForSuppress(KOVOxaModelList* iChildrenList,
+                                  KOVOxaModelListElement*& ioElement);
   // Both halves of a link, the first undone when the second fails.
   static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 
@@ -225,6 +256,9 @@ protected:
   HRESULT PropagateRemoveFlagToDataStatus(const KOVOxaStatus& iFlag);
   // The walk behind the six steps (iRule: which children pass).
   static HRESULT SpreadStatus(KOVOxaModelDataRoot* iItem, int iAdd, unsigned int iFlag, int iRule);
+
+  // The item as a characteristic; stops the program unless it is one.
+  KOVOxaModelDataRootCharac* AsCharacteristic() const;
 
   // Makes the item's own field model current and returns it.
   KOVOxaModelFieldModel* MakeOwnModelCurrent() const;

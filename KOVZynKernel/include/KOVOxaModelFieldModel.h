@@ -147,6 +147,8 @@ protected:
 
 private:
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
+  // Unbinds an item that is being suppressed from every parent; a broken link stops the program.
+  void DetachParentsForSuppress(KOVOxaModelDataRoot* iData);
   // Re-initialises the member list of a physical type after its count or bound changed, and
   // releases it when the type has no member left.
   void UpdateMemberList(unsigned int iPhysicalType, unsigned char iReleaseWhenEmpty);

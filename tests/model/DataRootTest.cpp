@@ -2,9 +2,11 @@
 
 #include "KOVEnv.h"
 #include "KOVOxaModelDataExtension.h"
+#include "KOVOxaModelDataRootCharac.h"
 #include "KOVSysPool.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 unsigned char HeaderByte(const KOVOxaModelDataRoot* iData, int iByte) {
@@ -309,6 +311,91 @@ TEST_F(DataRootFixture, CharacteristicOnlyMembers) {
   EXPECT_EQ(E_FAIL, c->AddInApplyByList(nullptr));
   EXPECT_FALSE(c->HadApplyBy());
   EXPECT_FALSE(c->HadApplyTo());
+}
+
+// The characteristic's members through the base: a characteristic answers as itself.
+TEST_F(DataRootFixture, CharacteristicMembersThroughTheBase) {
+  DataH h;
+  ASSERT_EQ(S_OK, _Model->GetModelDataFactory().CreateCharac(
+                      6, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 4,
+                      KOVOxaValuesDistributionModeLast, DataH(), h, 0, 0));
+  KOVOxaModelDataRoot* base = h.GetAccess();
+  KOVOxaModelDataRootCharac* charac = h->GetModelCharacteristic();
+  ASSERT_NE(nullptr, charac);
+  KOVOxaMathType math;
+  KOVOxaValue value;
+  int dimension = 0, repeat = 0;
+  KOVOxaValuesDistributionMode mode;
+  EXPECT_EQ(S_OK, base->GetDataDefinition(math, value, dimension, repeat, mode));
+  EXPECT_EQ(KOVOxaMathTypeVector, math);
+  EXPECT_EQ(KOVOxaValueDouble, value);
+  EXPECT_EQ(3, dimension);
+  EXPECT_EQ(4, repeat);
+  EXPECT_EQ(charac->GetDataValuesDistributionMode(), base->GetDataValuesDistributionMode());
+  EXPECT_EQ(3u, base->GetDataMathematicalDimension());
+  EXPECT_EQ(KOVOxaMathTypeVector, base->GetDataMathematicalType());
+  EXPECT_EQ(KOVOxaValueDouble, base->GetDataValueType());
+  EXPECT_EQ(charac->GetDataValuesArea(), base->GetDataValuesArea());
+  EXPECT_NE(nullptr, base->GetDataValuesArea());
+  EXPECT_EQ(charac->GetDataValuesNumber(), base->GetDataValuesNumber());
+  EXPECT_EQ(charac->GetDataValuesNumberOfComponents(), base->GetDataValuesNumberOfComponents());
+  EXPECT_EQ(4, base->GetDataValuesRepeat(1));
+  EXPECT_EQ(4u * 3u * sizeof(double), base->GetValuesAreaSize());
+  EXPECT_EQ(charac->HasRepeatedValues(), base->HasRepeatedValues());
+  EXPECT_EQ(charac->IsVariable(), base->IsVariable());
+
+  EXPECT_EQ(S_OK, base->SetDataValuesRepeat(2));
+  EXPECT_EQ(2, charac->GetDataValuesRepeat(0));
+  EXPECT_EQ(S_OK, base->SetDataMathematicalDimension(2));
+  EXPECT_EQ(2u, charac->GetDataMathematicalDimension());
+  EXPECT_EQ(S_OK, base->SetDataMathematicalType(KOVOxaMathTypeVector));
+  EXPECT_EQ(KOVOxaMathTypeVector, charac->GetDataMathematicalType());
+  EXPECT_EQ(S_OK, base->SetDataValueType(KOVOxaValueReal));
+  EXPECT_EQ(KOVOxaValueReal, charac->GetDataValueType());
+  EXPECT_EQ(2u * 2u * sizeof(float), base->GetValuesAreaSize());
+  const float values[] = {7, 9, 11, 13};
+  EXPECT_EQ(S_OK, base->SetDataValuesArea(values, 0));
+  float read[4] = {};
+  EXPECT_EQ(S_OK, charac->GetValues(read));
+  EXPECT_EQ(13.0f, read[3]);
+  EXPECT_EQ(S_OK, base->SetDataDefinition(KOVOxaMathTypeScalar, KOVOxaValueDouble, 1, 3, mode));
+  EXPECT_EQ(3, charac->GetDataValuesRepeat(0));
+  EXPECT_EQ(KOVOxaValueDouble, charac->GetDataValueType());
+}
+
+// Every characteristic member stops the program on a set, a group and an entity.
+TEST_F(DataRootFixture, CharacteristicMembersStopOnOtherKinds) {
+  const char* text = "AssertionFailed:IsA\\(KOVOxaModelClassType\\(KOVOxaModelDataRootCharac\\)\\)";
+  KOVOxaMathType math = KOVOxaMathTypeScalar;
+  KOVOxaValue value = KOVOxaValueDouble;
+  int number = 1;
+  KOVOxaValuesDistributionMode mode = KOVOxaValuesDistributionModeLast;
+  const std::function<void(KOVOxaModelDataRoot*)> members[] = {
+      [&](KOVOxaModelDataRoot* d) { d->GetDataDefinition(math, value, number, number, mode); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataMathematicalDimension(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataMathematicalType(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValueType(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValuesArea(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValuesDistributionMode(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValuesNumber(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValuesNumberOfComponents(); },
+      [](KOVOxaModelDataRoot* d) { d->GetDataValuesRepeat(1); },
+      [](KOVOxaModelDataRoot* d) { d->GetValuesAreaSize(); },
+      [](KOVOxaModelDataRoot* d) { d->HasRepeatedValues(); },
+      [](KOVOxaModelDataRoot* d) { d->IsVariable(); },
+      [&](KOVOxaModelDataRoot* d) { d->SetDataDefinition(math, value, 1, 1, mode); },
+      [](KOVOxaModelDataRoot* d) { d->SetDataMathematicalDimension(1); },
+      [](KOVOxaModelDataRoot* d) { d->SetDataMathematicalType(KOVOxaMathTypeScalar); },
+      [](KOVOxaModelDataRoot* d) { d->SetDataValueType(KOVOxaValueDouble); },
+      [](KOVOxaModelDataRoot* d) { d->SetDataValuesArea(nullptr, 0); },
+      [](KOVOxaModelDataRoot* d) { d->SetDataValuesRepeat(1); },
+  };
+  DataH set = Set(1), group = Group(2), entity = Entity(3);
+  for (KOVOxaModelDataRoot* item : {set.GetAccess(), group.GetAccess(), entity.GetAccess()})
+    for (size_t i = 0; i < sizeof(members) / sizeof(members[0]); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_DEATH(members[i](item), text);
+    }
 }
 
 TEST_F(DataRootFixture, CharacteristicsUnderSetsAndEntities) {

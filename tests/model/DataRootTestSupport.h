@@ -7,6 +7,7 @@
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelDataRootGroup.h"
 #include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVTestSupport.h"
 
@@ -16,26 +17,10 @@
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 
-// The data-root part of a characteristic (class type 4, data type Charac), standing in for the
-// characteristic in these tests: what the data root answers for that kind.
-class TestCharac : public KOVOxaModelDataRoot {
-public:
-  TestCharac(unsigned int iTag, int iPhysicalType)
-      : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootCharac, iTag, KOVOxaDataTypeCharac,
-                            iPhysicalType, KOVOxaValueLast) {}
-  static void Destroy(KOVOxaModelRoot* iObject) {
-    KOVOxaModelDataRoot::InternalDestructor(iObject);
-  }
-  static void Register() {
-    KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] = Destroy;
-  }
-};
-
 class DataRootFixture : public KOVErrorFixture {
 protected:
   void SetUp() override {
     KOVErrorFixture::SetUp();
-    TestCharac::Register();
     _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 30,
                                                              nullptr, nullptr);
   }
@@ -60,11 +45,15 @@ protected:
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
     return Insert(new KOVOxaModelDataRootGroup(iTag, iType, KOVOxaValueGroup));
   }
-  // The type of the last error and the detail text its error object carries.
+  // A parentless characteristic of one double, made by the model's factory.
   DataH Charac(unsigned iTag, int iType = 4) {
-    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
-    return Insert(new TestCharac(iTag, iType));
+    DataH h;
+    EXPECT_EQ(S_OK, _Model->GetModelDataFactory().CreateCharac(
+                        iType, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), h, iTag, 0));
+    return h;
   }
+  // The type of the last error and the detail text its error object carries.
   static KOVOxaErrorType LastError(std::string* oText = nullptr) {
     KOVOxaErrorType type = KOVOxaGetLastError(nullptr, nullptr, nullptr);
     if (oText) {

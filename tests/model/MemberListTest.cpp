@@ -176,3 +176,33 @@ TEST_F(MemberListTest, IsReadOnly) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(MemberListTest, FollowsAChangeOfPhysicalType) {
+  Build({5, 3, 3});
+  MembersH three = Members(3), five = Members(5);
+  ASSERT_EQ(S_OK, _Items[1]->SetPhysicalType(5));
+  EXPECT_EQ(1u, three->GetLength());
+  EXPECT_EQ(2u, five->GetLength());
+  DataH item;
+  five->First(item, 0);
+  EXPECT_EQ(_Items[0], item);
+  five->Next(item, 0);
+  EXPECT_EQ(_Items[1], item);
+  three->First(item, 0);
+  EXPECT_EQ(_Items[2], item);
+  // The type's last member leaves: its list is emptied and let go by the model.
+  ASSERT_EQ(S_OK, _Items[2]->SetPhysicalType(5));
+  EXPECT_EQ(0u, three->GetLength());
+  EXPECT_NE(three, Members(3));
+  EXPECT_EQ(3u, five->GetLength());
+  // An item entering a type before its first member becomes the first.
+  ASSERT_EQ(S_OK, _Items[0]->SetPhysicalType(3));
+  three = Members(3);
+  three->First(item, 0);
+  EXPECT_EQ(_Items[0], item);
+  EXPECT_EQ(2u, five->GetLength());
+  five->First(item, 0);
+  EXPECT_EQ(_Items[1], item);
+}
+} // namespace

@@ -285,6 +285,36 @@ TEST_F(ModelFixture, FailingPoolThrowsAFreshAllocationError) {
   KOVSysPoolFailAfter(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), -1);
 }
 
+TEST_F(ModelFixture, AllocationFailureIsRecordedAndTracedBeforeTheThrow) {
+  auto model = Unshared();
+  // A stale error published earlier must not be thrown in place of the allocation failure.
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  EXPECT_EQ(E_FAIL, services->InitPool(23));
+  ASSERT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  KOVSysPoolFailAfter(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), 0);
+  ListH list;
+  KOVOxaErrorType thrown = KOVOxaErrorTypeOK;
+  try {
+    model->GetModelDataFactory().CreateUserList(list);
+  } catch (KOVError::ThrowSmartPtr& e) {
+    auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e.Get());
+    ASSERT_NE(nullptr, error);
+    thrown = error->GetAnalysisErrorType();
+  }
+  KOVSysPoolFailAfter(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), -1);
+  EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, thrown);
+  EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, KOVTakePublishedError().Type);
+  EXPECT_NE(std::string::npos, capture.Text().find(" ->0")) << capture.Text();
+  EXPECT_EQ(0, ErrorDepthHandler::_OxaDepth_); // every guard the throw left was unwound
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
+  KOVTestResetErrors();
+  // The next call starts clean.
+  EXPECT_EQ(S_OK, model->GetModelDataFactory().CreateUserList(list));
+}
+
 TEST_F(ModelFixture, PoolErrorsAndReports) {
   auto model = Unshared();
   auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());

@@ -173,3 +173,37 @@ TEST_F(DataRootFixture, DeepChainPropagatesWithoutExhaustingTheStack) {
   ASSERT_EQ(S_OK, top->Delete(0));
   EXPECT_FALSE(previous->IsDead());
 }
+
+// A characteristic takes the flags its parents pass on, but never passes them further: it has
+// no children list a propagation could walk, so walking it would fail the whole propagation.
+TEST_F(StatusFixture, CharacteristicsTakeFlagsAndStopThePropagation) {
+  DataH C = Charac(20), D = Charac(21);
+  ASSERT_EQ(S_OK, E1->AddChild(C));
+  ASSERT_EQ(S_OK, A1->AddChild(D));
+  ASSERT_EQ(S_OK, S2->AddChild(D));
+  ASSERT_EQ(S_OK, R->Delete(1));
+  EXPECT_TRUE(C->IsOnlyDead());
+  EXPECT_TRUE(D->IsOnlyDead());
+  EXPECT_FALSE(C->IsChecked());
+  ASSERT_EQ(S_OK, R->Delete(0));
+  EXPECT_FALSE(C->IsDead());
+  EXPECT_FALSE(D->IsDead());
+  ASSERT_EQ(S_OK, S1->Activate(0));
+  EXPECT_TRUE(D->IsActive()); // A1 is deactivated, S2 is not
+  ASSERT_EQ(S_OK, S2->Activate(0));
+  EXPECT_FALSE(D->IsActive()); // now all its parents are
+  ASSERT_EQ(S_OK, S1->Activate(1));
+  EXPECT_TRUE(D->IsActive()); // whatever its other parents
+  ASSERT_EQ(S_OK, R->AddFlagToDataStatus(KOVOxaStatusCondensedMesh, 1));
+  EXPECT_TRUE(C->GetDataStatus() & KOVOxaStatusCondensedMesh);
+  ASSERT_EQ(S_OK, R->RemoveFlagToDataStatus(KOVOxaStatusCondensedMesh, 1));
+  EXPECT_FALSE(C->GetDataStatus() & KOVOxaStatusCondensedMesh);
+  // Deleting the characteristic itself marks it alone, without a visit mark.
+  ASSERT_EQ(S_OK, C->Delete(1));
+  EXPECT_TRUE(C->IsDeleted());
+  EXPECT_FALSE(C->IsChecked());
+  EXPECT_FALSE(E1->IsDead());
+  ASSERT_EQ(S_OK, C->Delete(0));
+  EXPECT_FALSE(C->IsDead());
+  ExpectNoCheck();
+}

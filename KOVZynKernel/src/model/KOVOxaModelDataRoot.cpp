@@ -191,11 +191,14 @@ HRESULT KOVOxaModelDataRoot::SetPhysicalType(const int& iPhysicalType) {
       const unsigned int i = (unsigned)m->FindInModelDataCollection(self);
       unsigned int* count = m->_ModelPhysicalTypeInstance[0];
       unsigned int* first = m->_ModelPhysicalTypeInstance[1];
-      if (oldType <= LastPhysicalType && count[oldType] > 0)
+      if (oldType <= LastPhysicalType && count[oldType] > 0) {
         --count[oldType];
+        m->UpdateMemberList(oldType, 1);
+      }
       ++count[newType];
       if (count[newType] == 1 || first[newType] > i)
         first[newType] = i;
+      m->UpdateMemberList(newType, 0);
     }
     _HashAndPhysicalType = (_HashAndPhysicalType & KOVOxaModelDataRootHashMask) |
                            (newType << KOVOxaModelDataRootPhysicalTypeShift);

@@ -1,3 +1,4 @@
+#include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -109,4 +110,27 @@ void KOVOxaModelDataRoot::Suppress(KOVSysSimpleHashTable*) {
   }
   if (IsLocked())
     GetFieldModel()->RemoveFromModelDataCollection(this);
+}
+
+HRESULT KOVOxaModelDataRoot::GetParentListForSuppress(KOVOxaModelList*& oParentList) const {
+  oParentList = _ParentList.GetAccess();
+  return S_OK;
+}
+
+HRESULT KOVOxaModelDataRoot::RemoveParentForSuppress(KOVOxaModelList* iChildrenList,
+                                                     KOVOxaModelListElement*& ioElement) {
+  if (!iChildrenList)
+    return E_FAIL;
+  KOVOXA_GUARD;
+  {
+    // The element is shared by both lists: held until both have let it go.
+    KOVOxaModelRootHandler_KOVOxaModelListElement hold(ioElement);
+    KOVOxaModelListElement* anElement = ioElement;
+    KOVOXA_CALL(_ParentList->Remove(anElement));
+    anElement = hold.GetAccess();
+    KOVOXA_CALL(iChildrenList->Remove(anElement));
+    ioElement = nullptr;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }

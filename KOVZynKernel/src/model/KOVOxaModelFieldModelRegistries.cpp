@@ -1,3 +1,4 @@
+#include "KOVEnv.h"
 #include "KOVError.h"
 #include "KOVIZynMeshProvider.h"
 #include "KOVOxaErrorMacros.h"
@@ -18,6 +19,15 @@ void DestroyWhenEmpty(KOVSysSimpleHashTable*& ioTable) {
     delete ioTable;
     ioTable = nullptr;
   }
+}
+
+// "KOVZynTrackOrphanPyxElement", read once at the first orphan registration of the process: a
+// debugging switch that stops the program when an element entity is registered as an orphan.
+unsigned char TrackOrphanPyxElement() {
+  static unsigned char track = 0xFF;
+  if (track == 0xFF)
+    track = KOVGetEnv("KOVZynTrackOrphanPyxElement") ? 1 : 0;
+  return track;
 }
 } // namespace
 
@@ -72,6 +82,11 @@ HRESULT KOVOxaModelFieldModel::InsertOrphanModelData(KOVOxaModelDataRoot* iOrpha
     if (!(iOrphanModelData && !iOrphanModelData->IsOrphan()))
       KOVFatalError("AssertionFailed:iOrphanModelData && !iOrphanModelData->IsOrphan()", __FILE__,
                     __LINE__);
+    if (TrackOrphanPyxElement() && iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity &&
+        iOrphanModelData->GetDataCategory() == KOVOxaValueElement)
+      KOVFatalError("AssertionFailed:!(iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity && "
+                    "iOrphanModelData->GetDataCategory() == KOVOxaValueElement)",
+                    __FILE__, __LINE__);
     if (!_ModelOrphanDataHashTable)
       _ModelOrphanDataHashTable = new (std::nothrow) KOVSysSimpleHashTable(10);
     KOVOXA_CHECK(!_ModelOrphanDataHashTable, KOVOxaErrorTypeBAD_ALLOCATION,
@@ -149,16 +164,52 @@ int KOVOxaModelFieldModel::GetNbListIterator() const {
   return _ModelListIteratorHashTable ? _ModelListIteratorHashTable->Size() : 0;
 }
 
-// The relations of a data root (parents, children, apply links, external links, collectors)
-// come with those relations; what holds now is leaving the orphan registry and the collection.
+void KOVOxaModelFieldModel::DetachParentsForSuppress(KOVOxaModelDataRoot* iData) {
+  KOVOxaModelDataRoot* aModelDataPtr = iData;
+  KOVOxaModelList* aParentListPtr = nullptr;
+  if (!SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr)))
+    KOVFatalError(
+        "AssertionFailed:SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr))",
+        __FILE__, __LINE__);
+  if (!aParentListPtr)
+    return;
+  KOVOxaModelRootHandler_KOVOxaModelList hold(aParentListPtr);
+  KOVOxaModelRootHandler_KOVOxaModelRoot aParent;
+  for (aParentListPtr->First(aParent); !aParent.IsNull(); aParentListPtr->First(aParent)) {
+    KOVOxaModelListElement* aParentListElementPtr;
+    KOVOxaModelDataRoot* aParentDataPtr;
+    KOVOxaModelList* aChildrenListPtr;
+    if (!(aParentListElementPtr = aParentListPtr->CurrentListElement()))
+      KOVFatalError(
+          "AssertionFailed:(aParentListElementPtr = aParentListPtr->CurrentListElement())",
+          __FILE__, __LINE__);
+    if (!(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*()))
+      KOVFatalError("AssertionFailed:(aParentDataPtr = "
+                    "(KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*())",
+                    __FILE__, __LINE__);
+    if (!(aChildrenListPtr = aParentDataPtr->GetChildrenList()))
+      KOVFatalError("AssertionFailed:(aChildrenListPtr = aParentDataPtr->GetChildrenList())",
+                    __FILE__, __LINE__);
+    if (!SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, aParentListElementPtr)))
+      KOVFatalError("AssertionFailed:SUCCEEDED(aModelDataPtr->RemoveParentForSuppress("
+                    "aChildrenListPtr, aParentListElementPtr))",
+                    __FILE__, __LINE__);
+  }
+}
+
+// The item leaves its parents, the orphan registry and the collection. Impacted items, whose
+// apply lists a suppression leaves to be updated, are not collected yet.
 HRESULT
 KOVOxaModelFieldModel::SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(ioData.IsNull(), KOVOxaErrorTypeNULL_POINTER, "ioData");
     _CurrentFieldModel = this;
+    ioData->SetDataRootFlag(KOVOxaModelRootSuppressedMask, 1);
     if (ioData->IsOrphan())
       KOVOXA_CALL(RemoveOrphanModelData(ioData.GetAccess()));
+    else
+      DetachParentsForSuppress(ioData.GetAccess());
     ioData.Suppress(nullptr);
   }
   return S_OK;
@@ -220,6 +271,8 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
     while (_ModelOrphanDataHashTable && _ModelOrphanDataHashTable->Size() > 0) {
       KOVOxaModelRootHandler_KOVOxaModelDataRoot anOrphan(
           static_cast<KOVOxaModelDataRoot*>(_ModelOrphanDataHashTable->Get(0)));
+      if (anOrphan->GetDataStatus() & KOVOxaStatusIsolated)
+        KOVOXA_CALL(anOrphan->RemoveFlagToDataStatus(KOVOxaStatusIsolated, 1));
       KOVOXA_CALL(SuppressFromModel(anOrphan));
     }
     delete _ModelOrphanDataHashTable;
@@ -233,8 +286,12 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
         if (!aModelDataPtr)
           KOVFatalError("AssertionFailed:aModelDataPtr", __FILE__, __LINE__);
         _CurrentFieldModel = this;
-        if (aModelDataPtr->IsOrphan())
+        aModelDataPtr->SetDataRootFlag(KOVOxaModelRootSuppressedMask, 1);
+        if (!aModelDataPtr->IsOrphan())
+          DetachParentsForSuppress(aModelDataPtr);
+        else
           RemoveOrphanModelData(aModelDataPtr);
+        // Impacted items and their apply lists wait for the suppression that collects them.
         aModelData.Suppress(nullptr);
         // A suppression that left the item in place would loop for ever.
         if (!(_ModelDataCollection->GetDataLength() < before))

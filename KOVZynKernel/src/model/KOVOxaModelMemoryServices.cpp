@@ -4,6 +4,7 @@
 #include "KOVError.h"
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaErrors.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "KOVSysPool.h"
@@ -289,11 +290,27 @@ void KOVOxaModelMemoryServices::CheckMemoryAllocation(const void* iPointer, cons
                                                       int iLine) {
   if (iPointer)
     return;
-  KOVOxaAnalysisErrors* error = new (std::nothrow) KOVOxaAnalysisErrors(
-      KOVOxaErrorTypeBAD_ALLOCATION, 0, 4, "ERR_KOVAnalysisBase_7", "KOVOxaAnalysisErrors");
-  if (!error)
-    KOVFatalError("AssertionFailed:BAD_ALLOCATION", iFile, iLine);
-  KOVError::KOVSetLastError(error, nullptr);
+  // The failure becomes the first error of the running call, recorded and traced as a callee
+  // one level below the open guards records it: the depth of those guards stays intact and an
+  // earlier pending error cannot be thrown in its place.
+  ErrorDepthHandler::_RaiseErrorAtErrorDepth_ = -1;
+  ErrorDepthHandler::_MustSendError_ = 0;
+  KOVError::KOVClearLastError();
+  KOVOxaErrorType type = KOVOxaErrorTypeBAD_ALLOCATION;
+  KOVOxaInstanciateError(type, ErrorDepthHandler::_OxaDepth_ + 1, iFile, iLine, nullptr, 0, nullptr,
+                         0, 0);
+  KOVError* error = nullptr;
+  if (KOVOxaModelFieldModel::_DisplayError &&
+      KOVOxaGetLastError(nullptr, nullptr, nullptr) == KOVOxaErrorTypeBAD_ALLOCATION)
+    error = KOVError::KOVGetLastError(E_FAIL, nullptr);
+  if (!error) {
+    // Display off records nothing; the allocation is still never answered with a null block.
+    error = new (std::nothrow) KOVOxaAnalysisErrors(
+        KOVOxaErrorTypeBAD_ALLOCATION, 0, 4, "ERR_KOVAnalysisBase_7", "KOVOxaAnalysisErrors");
+    if (!error)
+      KOVFatalError("AssertionFailed:BAD_ALLOCATION", iFile, iLine);
+    KOVError::KOVSetLastError(error, nullptr);
+  }
   error->Release(); // the platform's last error keeps it alive
   KOVError::Throw(error, iFile, iLine);
 }
