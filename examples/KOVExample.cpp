@@ -3,9 +3,12 @@
 //
 // The plate is 2 x 2 quadrilateral elements over 3 x 3 nodes. Each node carries its coordinates,
 // each element its four nodes (data-root values: pointers with their data tags), the mesh set a
-// temperature per node, and a steel material entity its Young's modulus and Poisson's ratio.
+// temperature per node, and a steel material entity, applied to a group of all the elements,
+// its Young's modulus and Poisson's ratio.
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootEntity.h"
+#include "KOVOxaModelDataRootGroup.h"
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
@@ -22,6 +25,7 @@ using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
+using ElementH = KOVOxaModelRootHandler_KOVOxaModelListElement;
 
 // The physical types of this little model.
 enum PhysicalType {
@@ -139,6 +143,16 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
   if (!Check(factory.CreateEntity(kGroup, KOVOxaValueGroup, oMesh, oGroup, 0, 0), "group"))
     return 1;
   oGroup->SetDataUserName("All plate elements");
+  // The group applies to each element it gathers.
+  auto* group = static_cast<KOVOxaModelDataRootGroup*>(oGroup.GetAccess());
+  for (const DataH& element : elements) {
+    ElementH gathered;
+    if (!Check(group->AddApplyTo(element, -1, KOVOxaPositionElement, gathered),
+               "group applied to an element") ||
+        !Check(element.GetAccess()->AddInApplyByList(oGroup.GetAccess(), gathered.GetAccess()),
+               "element applied by the group"))
+      return 1;
+  }
 
   DataH materials;
   if (!Check(factory.CreateSet(kMaterialsSet, KOVOxaValueMaterial, DataH(), materials, 0, 0),
@@ -149,6 +163,16 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
   oMaterial->SetDataUserName("Steel");
   if (!AddScalar(factory, oMaterial, kYoungModulus, 210.0e9) ||
       !AddScalar(factory, oMaterial, kPoissonRatio, 0.3))
+    return 1;
+
+  // The material applies to the group: one list element in the material's apply-to list and
+  // in the group's apply-by list.
+  ElementH application;
+  auto* material = static_cast<KOVOxaModelDataRootEntity*>(oMaterial.GetAccess());
+  if (!Check(material->AddApplyTo(oGroup, -1, KOVOxaPositionGroup, application),
+             "material applied to the group") ||
+      !Check(oGroup->AddInApplyByList(oMaterial.GetAccess(), application.GetAccess()),
+             "group applied by the material"))
     return 1;
   return 0;
 }
@@ -226,9 +250,18 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
   std::printf("\nMaterial \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
               iMaterial->GetDataUserName(), ScalarOf(iMaterial, kYoungModulus) / 1e9,
               ScalarOf(iMaterial, kPoissonRatio));
-  std::printf("Group \"%s\" (tag %u)\n", iGroup->GetDataUserName(), iGroup->GetDataTag());
-  std::printf("  The material is not applied to the group: apply-to relations are not part of "
-              "this build yet.\n");
+  auto* group = static_cast<KOVOxaModelDataRootGroup*>(iGroup.GetAccess());
+  ListH gathered;
+  group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
+  std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iGroup->GetDataUserName(),
+              iGroup->GetDataTag(), gathered.IsNull() ? 0u : gathered->GetListLength());
+  ListH appliers;
+  group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
+  RootH applier;
+  if (!appliers.IsNull())
+    for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
+      std::printf("  applied by \"%s\" (tag %u)\n", DataH(applier)->GetDataUserName(),
+                  DataH(applier)->GetDataTag());
 
   std::printf("\nData roots per physical type:");
   for (int type = 1; type < kLastPhysicalType; ++type)
