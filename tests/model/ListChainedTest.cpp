@@ -85,3 +85,24 @@ TEST_F(ListFixture, ChainedBodyDropsSuppressedElements) {
   EXPECT_EQ(V({20, 40}), Walk(list));
   EXPECT_EQ(V({40, 20}), WalkBack(list));
 }
+
+// The Parent and ApplyBy form of Add sets the element's data before it finds the ring empty;
+// the refusal leaves the data set and the element unlinked.
+TEST_F(ListFixture, EmptyRingRefusesAnElementAfterSettingItsData) {
+  {
+    ElemH first(new KOVOxaModelListElement(RootH(D(2))));
+    ElemH element(new KOVOxaModelListElement(RootH(D(0))));
+    ChainedH body(new KOVOxaModelListChained(KOVOxaListTypeParent, first));
+    EXPECT_EQ(0u, body->RemoveAll());
+    EXPECT_EQ(E_FAIL, body->Add(D(1), element.GetAccess()));
+    EXPECT_EQ((KOVPublishedError{KOVOxaErrorTypeINVALID_CONDITION, "_listFirst.IsNull()"}),
+              KOVTakePublishedError());
+    EXPECT_EQ(D(1), element->GetElementData(KOVOxaListTypeParent));
+    EXPECT_FALSE(element->HasElementLink());
+    EXPECT_EQ(0u, body->GetListLength());
+    first->CleanMembers(0);
+    element->CleanMembers(0);
+    element->CleanMembers(1);
+  }
+  EXPECT_EQ(_BaseBlocks, LiveBlocks());
+}

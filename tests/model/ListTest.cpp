@@ -256,6 +256,64 @@ TEST_F(ListFixture, RefusedArgumentsRecordTheirTexts) {
             KOVTakePublishedError());
 }
 
+// Multiple set over a missing body: every add, insert and removal is refused with "aChainedList"
+// (a bad allocation for the first form of Add) and the list is left as it was.
+TEST_F(ListFixture, MultipleWithoutBodyIsRefused) {
+  ElemH element(new KOVOxaModelListElement(RootH(D(1))));
+  struct Case {
+    const char* Name;
+    HRESULT (*Call)(ListFixture&, ListH&, KOVOxaModelListElement*);
+    KOVOxaErrorType Expected;
+  };
+  const Case cases[] = {
+      {"add root", [](ListFixture& f, ListH& l, KOVOxaModelListElement*) { return l->Add(f.D(0)); },
+       KOVOxaErrorTypeBAD_ALLOCATION},
+      {"add element", [](ListFixture&, ListH& l, KOVOxaModelListElement* e) { return l->Add(e); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"add data and element",
+       [](ListFixture& f, ListH& l, KOVOxaModelListElement* e) { return l->Add(f.D(0), e); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"insert",
+       [](ListFixture& f, ListH& l, KOVOxaModelListElement*) {
+         return l->Insert(RootH(f.D(0)), 1);
+       },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"remove element",
+       [](ListFixture&, ListH& l, KOVOxaModelListElement* e) { return l->Remove(e); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"remove root",
+       [](ListFixture& f, ListH& l, KOVOxaModelListElement*) { return l->Remove(RootH(f.D(0))); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"remove data root",
+       [](ListFixture& f, ListH& l, KOVOxaModelListElement*) {
+         return l->Remove(DataH(f.D(0)), -1);
+       },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"remove current",
+       [](ListFixture&, ListH& l, KOVOxaModelListElement*) { return l->RemoveCurrent(); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"remove all", [](ListFixture&, ListH& l, KOVOxaModelListElement*) { return l->RemoveAll(); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"unchain",
+       [](ListFixture&, ListH& l, KOVOxaModelListElement* e) { return l->UnChainListElement(e); },
+       KOVOxaErrorTypeNULL_POINTER},
+      {"deleted entries",
+       [](ListFixture&, ListH& l, KOVOxaModelListElement*) { return l->RemoveDeletedEntries(); },
+       KOVOxaErrorTypeNULL_POINTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ListH list = NewList(KOVOxaListTypeParent);
+    list->FlagMultiple();
+    EXPECT_EQ(E_FAIL, c.Call(*this, list, element.GetAccess()));
+    EXPECT_EQ((KOVPublishedError{c.Expected, "aChainedList"}), KOVTakePublishedError());
+    EXPECT_TRUE(list->IsFlagMultiple());
+    EXPECT_EQ(0u, list->GetListLength());
+    list->UnFlagMultiple();
+  }
+  element->CleanMembers(0);
+}
+
 // A chained body that refuses the entry of the passage gives the list its single form back:
 // a chained body never holds fewer than two elements.
 TEST_F(ListFixture, RefusedPassageKeepsTheSingleForm) {

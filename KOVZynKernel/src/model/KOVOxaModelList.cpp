@@ -206,6 +206,8 @@ HRESULT KOVOxaModelList::Add(const RootHandle& aRoot) {
   {
     const KOVOxaErrorType aNoBodyType = KOVOxaErrorTypeBAD_ALLOCATION;
     if (!IsFlagMultiple() && _listElement.IsNull()) {
+      // An empty root is refused here as the chained body refuses it: an element without data
+      // would count in the length yet end every walk at once.
       KOVOXA_CHECK(aRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRoot.IsNull()");
       KOVOXA_CHECK((_listElement = new KOVOxaModelListElement(aRoot)).IsNull(),
                    KOVOxaErrorTypeINVALID_CONDITION,
@@ -599,9 +601,9 @@ HRESULT KOVOxaModelList::RemoveAll() {
   {
     if (IsFlagMultiple()) {
       KOVOxaModelRootHandler_KOVOxaModelListChained aChainedList(Chained());
-      if (!aChainedList.IsNull())
-        KOVOXA_CHECK((aChainedList->RemoveAll() != 0), KOVOxaErrorTypeINVALID_CONDITION,
-                     "(aChainedList->RemoveAll() != 0)");
+      KOVOXA_CHECK(aChainedList.IsNull(), KOVOxaErrorTypeNULL_POINTER, "aChainedList");
+      KOVOXA_CHECK((aChainedList->RemoveAll() != 0), KOVOxaErrorTypeINVALID_CONDITION,
+                   "(aChainedList->RemoveAll() != 0)");
       _listElement.Nullify();
       UnFlagMultiple();
       UnFlagCurrent();
