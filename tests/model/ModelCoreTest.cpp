@@ -420,3 +420,49 @@ TEST_F(ModelFixture, PhysicalTypeConvertor) {
   EXPECT_EQ(S_OK, fresh.ValidInitialization(8));
   EXPECT_EQ(8, fresh.GetNbConversionEntry());
 }
+
+TEST_F(ModelFixture, PhysicalTypeConvertorErrorTexts) {
+  KOVOxaModelPhysicalTypeConvertor unset;
+  EXPECT_EQ(E_FAIL, unset.ValidInitialization(3));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_NbConversionEntry <= 0 || !_ConversionTable");
+  EXPECT_EQ(E_FAIL, unset.Initialize(-2));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_NbConversionEntry = iNbConversionEntry) <= 0");
+  EXPECT_EQ(-2, unset.GetNbConversionEntry()); // the count keeps the refused value
+  KOVOxaModelPhysicalTypeConvertor convertor;
+  ASSERT_EQ(S_OK, convertor.Initialize(5));
+  EXPECT_EQ(E_FAIL, convertor.Initialize(6));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_NbConversionEntry > 0 || _ConversionTable");
+  // The old number is checked before the new one.
+  EXPECT_EQ(E_FAIL, convertor.StoreConversion(9, 5));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "iOldPhysicalType < 0 || iOldPhysicalType >= _NbConversionEntry");
+  EXPECT_EQ(E_FAIL, convertor.StoreConversion(-1, 4));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "iNewPhysicalType < 0 || iNewPhysicalType >= _NbConversionEntry");
+  for (int refused : {0, 5, -3}) {
+    int type = refused;
+    EXPECT_EQ(E_FAIL, convertor.Convert(type));
+    EXPECT_EQ(refused, type);
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry");
+  }
+  // Through the field model: io changes only on success; a failure is passed on.
+  struct Reading : KOVOxaModelFieldModelUnshared {
+    Reading()
+        : KOVOxaModelFieldModelUnshared(KOVSimulationFieldModelType_Last, 6, nullptr, nullptr) {}
+    using KOVOxaModelFieldModel::Convert;
+    using KOVOxaModelFieldModel::InitConversion;
+    using KOVOxaModelFieldModel::StoreConversion;
+  };
+  auto model = std::make_unique<Reading>();
+  int type = 2;
+  EXPECT_EQ(E_FAIL, model->Convert(type));
+  EXPECT_EQ(2, type);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry");
+  ASSERT_EQ(S_OK, model->InitConversion(model->GetLastPhysicalType()));
+  ASSERT_EQ(S_OK, model->StoreConversion(5, 2));
+  EXPECT_EQ(S_OK, model->Convert(type));
+  EXPECT_EQ(5, type);
+}
