@@ -466,3 +466,115 @@ TEST_F(ModelFixture, PhysicalTypeConvertorErrorTexts) {
   EXPECT_EQ(S_OK, model->Convert(type));
   EXPECT_EQ(5, type);
 }
+
+// The dump lines of the memory services, byte for byte.
+TEST_F(ModelFixture, PoolDumpTraces) {
+  auto model = Unshared();
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVSetEnv("KOVOXAModelAllocatorDump", "ON");
+  KOVOxaModelMemoryServices::RefreshAllocatorDump();
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(E_FAIL, services->InitPool(-1));
+    EXPECT_EQ(0u, capture.Text().find("AllocationPool not instanciated...\n\n****"));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPoolId < 0 || iPoolId >= KOVOxaModelClassTypeLast");
+  }
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::OptimizePool(
+                        static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1,
+                        KOVOxaModelMemoryPoolOptimizeDefault));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER,
+                 "aMutableMemoryServices = (KOVOxaModelMemoryServices*)(aMemoryService)");
+  // A values area of 2 Mo: pool 2 reports in Mo, the summary adds the three pools.
+  KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+  void* area = KOVOxaModelAllocateValuesArea(2 << 20, __FILE__, __LINE__);
+  KOVPoolInfo info0{}, info2{};
+  KOVSysGetPoolInfo(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), nullptr,
+                    &info0, 1);
+  KOVSysGetPoolInfo(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeValuesArea)), nullptr,
+                    &info2, 1);
+  ASSERT_LT(info0.AllocatedSize, 1u << 20);
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, KOVOxaModelClassTypeValuesArea));
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Pool No : 2\n"
+              "    Allocated Size in pool (Mo) = " +
+                  std::to_string(info2.AllocatedSize >> 20) +
+                  "\n"
+                  "         Free Size in pool (" +
+                  (info2.FreeSize >= (1u << 20) ? "Mo) = " + std::to_string(info2.FreeSize >> 20)
+                                                : "Ko) = " + std::to_string(info2.FreeSize >> 10)) +
+                  "\n"
+                  "    Nb of SupPools              = " +
+                  std::to_string(info2.NbSubPools) + "\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, KOVOxaModelClassTypeDataRoot));
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Pool No : 1\n"
+              "    Not allocated....\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, -2));
+    const size_t allocated = info0.AllocatedSize + info2.AllocatedSize;
+    const size_t freeSize = info0.FreeSize + info2.FreeSize;
+    auto size = [](size_t iSize) {
+      return iSize >= (1u << 20) ? "(Mo) = " + std::to_string(iSize >> 20)
+                                 : "(Ko) = " + std::to_string(iSize >> 10);
+    };
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Summary of Alocated Memory in ModelPools\n"
+              "    Allocated Size in pools " +
+                  size(allocated) + "\n         Free Size in pools " + size(freeSize) + "\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::OptimizePool(services, KOVOxaModelClassTypeList,
+                                                            KOVOxaModelMemoryPoolOptimizeDefault));
+    const std::string& text = capture.Text();
+    EXPECT_EQ(0u, text.find("*** POOL OPTIMISATION **********************************\n"
+                            "* Before :\n"
+                            "- MemoryServices : "));
+    EXPECT_NE(std::string::npos, text.find("\n* After  :\n- MemoryServices : "));
+    const std::string end = "\n*** END POOL OPTIMISATION **********************************\n";
+    EXPECT_EQ(text.size() - end.size(), text.find(end));
+  }
+  KOVOxaModelFreeValuesArea(area);
+  {
+    // Set 1: a pool that flushes is reported as a temporary pool.
+    KOVOxaModelFieldModel::SetCollectAllocatorActivity(1);
+    ASSERT_EQ(S_OK, services->InitPool(KOVOxaModelClassTypeList));
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, services->ResetPools());
+    KOVOxaModelFieldModel::SetCollectAllocatorActivity(0);
+    EXPECT_EQ("* Flushing Temporary Allocated Pools (0 Mo) for MemoryService : UnShared Allocator "
+              "ModelTag = 0\n",
+              capture.Text());
+  }
+  {
+    // Set 0 with the model's own lists still alive: pool 0 leaks and stays, pool 2 is released.
+    KOVTraceCapture capture;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(S_OK, services->ResetPools());
+    testing::internal::GetCapturedStdout();
+    const std::string& text = capture.Text();
+    EXPECT_EQ(0u, text.find("*** START POOL DESTRUCTION ********************************\n"
+                            "    WARNING *********** MemoryService : UnShared Allocator ModelTag "
+                            "= 0 (Pool Number 0) is leaking !!!!\n"
+                            "- MemoryServices : UnShared Allocator ModelTag = 0\n"
+                            "* Summary of Alocated Memory in ModelPools\n"));
+    const std::string end = "\n*** END POOL DESTRUCTION **********************************\n";
+    EXPECT_EQ(text.size() - end.size(), text.find(end));
+    EXPECT_TRUE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
+    EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  }
+  KOVSetEnv("KOVOXAModelAllocatorDump", nullptr);
+  KOVOxaModelMemoryServices::RefreshAllocatorDump();
+}
