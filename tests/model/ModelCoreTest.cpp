@@ -578,3 +578,79 @@ TEST_F(ModelFixture, PoolDumpTraces) {
   KOVSetEnv("KOVOXAModelAllocatorDump", nullptr);
   KOVOxaModelMemoryServices::RefreshAllocatorDump();
 }
+
+TEST_F(ModelFixture, CollectionRemovalKeepsIndicesDenseAndPagesTight) {
+  auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 4,
+                                                             nullptr, nullptr);
+  KOVOxaModelDataRootCollection* collection = model->GetModelDataCollection();
+  KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+  std::vector<DataH> items;
+  for (unsigned tag = 1; tag <= 10; ++tag) {
+    items.emplace_back(new TestDataRoot(tag, 1));
+    EXPECT_EQ((int)tag - 1, collection->Add(items.back().GetAccess()));
+  }
+  EXPECT_EQ(2u, items[3]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Remove(items[3].GetAccess()));
+  EXPECT_EQ(1u, items[3]->GetReferenceCount());
+  EXPECT_EQ(9u, collection->GetDataLength());
+  EXPECT_EQ(items[9].GetAccess(), (*collection)[3]);
+  EXPECT_EQ(nullptr, (*collection)[9]);
+  EXPECT_EQ(-1, collection->Remove(items[3].GetAccess()));
+  EXPECT_EQ(-1, collection->Find(items[3].GetAccess()));
+  EXPECT_EQ(1u, items[3]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Find(items[9].GetAccess()));
+  EXPECT_EQ(0, collection->Remove(items[8].GetAccess())); // the last index: nothing moves
+  EXPECT_EQ(items[9].GetAccess(), (*collection)[3]);
+  // Twice the same data root: two indices, two references; one removal takes one.
+  EXPECT_EQ(8, collection->Add(items[0].GetAccess()));
+  EXPECT_EQ(3u, items[0]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Remove(items[0].GetAccess()));
+  EXPECT_EQ(0, collection->Find(items[0].GetAccess()));
+  EXPECT_EQ(2u, items[0]->GetReferenceCount());
+  // The 65th item opens a second page of 64; removing it frees the page again.
+  for (unsigned tag = 11; collection->GetDataLength() < 65; ++tag) {
+    items.emplace_back(new TestDataRoot(tag, 1));
+    collection->Add(items.back().GetAccess());
+    EXPECT_EQ(collection->GetDataLength() > 64 ? 2u : 1u, collection->GetNbItemsPages());
+  }
+  EXPECT_EQ(0, collection->Remove(items.back().GetAccess()));
+  EXPECT_EQ(1u, collection->GetNbItemsPages());
+  for (unsigned i = 0; i < collection->GetDataLength(); ++i) {
+    DataH h;
+    unsigned tag = (*collection)[i]->GetDataTag();
+    ASSERT_EQ(0, collection->FindFromKey(h, &tag));
+    EXPECT_EQ((*collection)[i], h.GetAccess());
+  }
+  while (collection->GetDataLength())
+    collection->Remove((*collection)[0]);
+  EXPECT_EQ(1u, collection->GetNbItemsPages());
+}
+
+TEST_F(ModelFixture, CollectionResizeTraceLine) {
+  KOVOxaModelDataRootCollection collection(
+      KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey, KOVOxaModelDataRoot::Hash,
+      KOVOxaModelDataRoot::HashFromKey, 16);
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  {
+    KOVTraceCapture capture;
+    collection.ResizeUp();
+    const std::string& text = capture.Text();
+    const std::string label = "KOVOxaModelDataRootCollection::Resize(Up) : CPU =";
+    ASSERT_EQ(0u, text.find(label));
+    size_t at = label.size();
+    while (at < text.size() && isdigit((unsigned char)text[at]))
+      ++at;
+    EXPECT_EQ(0u, text.compare(at, 15, " ms - ELAPSED ="));
+    EXPECT_EQ(text.size() - 5, text.rfind(" ms.\n"));
+    EXPECT_EQ(32u, collection.GetHasherModuleFactor());
+    EXPECT_TRUE(collection.IsResizeDownEnabled());
+  }
+  EXPECT_EQ(1, collection.DumpResizeStasistic(0));
+  KOVTraceCapture capture;
+  collection.ResizeDown();
+  EXPECT_EQ(16u, collection.GetHasherModuleFactor());
+  EXPECT_FALSE(collection.IsResizeDownEnabled());
+  collection.ResizeDown(); // at the minimum: nothing
+  EXPECT_EQ(16u, collection.GetHasherModuleFactor());
+  EXPECT_EQ("", capture.Text());
+}
