@@ -654,3 +654,22 @@ TEST_F(ModelFixture, CollectionResizeTraceLine) {
   EXPECT_EQ(16u, collection.GetHasherModuleFactor());
   EXPECT_EQ("", capture.Text());
 }
+
+TEST_F(ModelFixture, RootHandleAssignment) {
+  auto model = Unshared();
+  ListH list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
+  KOVOxaModelList* raw = list.GetAccess();
+  ListH other(list);
+  Root empty;
+  other = empty; // an empty source releases the held object
+  EXPECT_TRUE(other.IsNull());
+  EXPECT_EQ(1u, raw->GetReferenceCount());
+  EXPECT_DEATH(
+      {
+        DataH d(new TestDataRoot(1, 1));
+        Root r(d.GetAccess());
+        ListH l;
+        l = r;
+      },
+      "AssertionFailed:\\(\\*aRightHandler\\).IsAKindOf\\(ClassType\\)");
+}
