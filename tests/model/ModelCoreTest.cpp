@@ -450,3 +450,256 @@ TEST_F(ModelFixture, PhysicalTypeConvertor) {
   EXPECT_EQ(S_OK, fresh.ValidInitialization(8));
   EXPECT_EQ(8, fresh.GetNbConversionEntry());
 }
+
+TEST_F(ModelFixture, PhysicalTypeConvertorErrorTexts) {
+  KOVOxaModelPhysicalTypeConvertor unset;
+  EXPECT_EQ(E_FAIL, unset.ValidInitialization(3));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_NbConversionEntry <= 0 || !_ConversionTable");
+  EXPECT_EQ(E_FAIL, unset.Initialize(-2));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_NbConversionEntry = iNbConversionEntry) <= 0");
+  EXPECT_EQ(-2, unset.GetNbConversionEntry()); // the count keeps the refused value
+  KOVOxaModelPhysicalTypeConvertor convertor;
+  ASSERT_EQ(S_OK, convertor.Initialize(5));
+  EXPECT_EQ(E_FAIL, convertor.Initialize(6));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_NbConversionEntry > 0 || _ConversionTable");
+  // The old number is checked before the new one.
+  EXPECT_EQ(E_FAIL, convertor.StoreConversion(9, 5));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "iOldPhysicalType < 0 || iOldPhysicalType >= _NbConversionEntry");
+  EXPECT_EQ(E_FAIL, convertor.StoreConversion(-1, 4));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "iNewPhysicalType < 0 || iNewPhysicalType >= _NbConversionEntry");
+  for (int refused : {0, 5, -3}) {
+    int type = refused;
+    EXPECT_EQ(E_FAIL, convertor.Convert(type));
+    EXPECT_EQ(refused, type);
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry");
+  }
+  // Through the field model: io changes only on success; a failure is passed on.
+  struct Reading : KOVOxaModelFieldModelUnshared {
+    Reading()
+        : KOVOxaModelFieldModelUnshared(KOVSimulationFieldModelType_Last, 6, nullptr, nullptr) {}
+    using KOVOxaModelFieldModel::Convert;
+    using KOVOxaModelFieldModel::InitConversion;
+    using KOVOxaModelFieldModel::StoreConversion;
+  };
+  auto model = std::make_unique<Reading>();
+  int type = 2;
+  EXPECT_EQ(E_FAIL, model->Convert(type));
+  EXPECT_EQ(2, type);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry");
+  ASSERT_EQ(S_OK, model->InitConversion(model->GetLastPhysicalType()));
+  ASSERT_EQ(S_OK, model->StoreConversion(5, 2));
+  EXPECT_EQ(S_OK, model->Convert(type));
+  EXPECT_EQ(5, type);
+}
+
+// The dump lines of the memory services, byte for byte.
+TEST_F(ModelFixture, PoolDumpTraces) {
+  auto model = Unshared();
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVSetEnv("KOVOXAModelAllocatorDump", "ON");
+  KOVOxaModelMemoryServices::RefreshAllocatorDump();
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(E_FAIL, services->InitPool(-1));
+    EXPECT_EQ(0u, capture.Text().find("AllocationPool not instanciated...\n\n****"));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPoolId < 0 || iPoolId >= KOVOxaModelClassTypeLast");
+  }
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::OptimizePool(
+                        static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1,
+                        KOVOxaModelMemoryPoolOptimizeDefault));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER,
+                 "aMutableMemoryServices = (KOVOxaModelMemoryServices*)(aMemoryService)");
+  // A values area of 2 Mo: pool 2 reports in Mo, the summary adds the three pools.
+  KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+  void* area = KOVOxaModelAllocateValuesArea(2 << 20, __FILE__, __LINE__);
+  KOVPoolInfo info0{}, info2{};
+  KOVSysGetPoolInfo(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeList)), nullptr,
+                    &info0, 1);
+  KOVSysGetPoolInfo(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeValuesArea)), nullptr,
+                    &info2, 1);
+  ASSERT_LT(info0.AllocatedSize, 1u << 20);
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, KOVOxaModelClassTypeValuesArea));
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Pool No : 2\n"
+              "    Allocated Size in pool (Mo) = " +
+                  std::to_string(info2.AllocatedSize >> 20) +
+                  "\n"
+                  "         Free Size in pool (" +
+                  (info2.FreeSize >= (1u << 20) ? "Mo) = " + std::to_string(info2.FreeSize >> 20)
+                                                : "Ko) = " + std::to_string(info2.FreeSize >> 10)) +
+                  "\n"
+                  "    Nb of SupPools              = " +
+                  std::to_string(info2.NbSubPools) + "\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, KOVOxaModelClassTypeDataRoot));
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Pool No : 1\n"
+              "    Not allocated....\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::PoolInfos(services, -2));
+    const size_t allocated = info0.AllocatedSize + info2.AllocatedSize;
+    const size_t freeSize = info0.FreeSize + info2.FreeSize;
+    auto size = [](size_t iSize) {
+      return iSize >= (1u << 20) ? "(Mo) = " + std::to_string(iSize >> 20)
+                                 : "(Ko) = " + std::to_string(iSize >> 10);
+    };
+    EXPECT_EQ("- MemoryServices : UnShared Allocator ModelTag = 0\n"
+              "* Summary of Alocated Memory in ModelPools\n"
+              "    Allocated Size in pools " +
+                  size(allocated) + "\n         Free Size in pools " + size(freeSize) + "\n",
+              capture.Text());
+  }
+  {
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::OptimizePool(services, KOVOxaModelClassTypeList,
+                                                            KOVOxaModelMemoryPoolOptimizeDefault));
+    const std::string& text = capture.Text();
+    EXPECT_EQ(0u, text.find("*** POOL OPTIMISATION **********************************\n"
+                            "* Before :\n"
+                            "- MemoryServices : "));
+    EXPECT_NE(std::string::npos, text.find("\n* After  :\n- MemoryServices : "));
+    const std::string end = "\n*** END POOL OPTIMISATION **********************************\n";
+    EXPECT_EQ(text.size() - end.size(), text.find(end));
+  }
+  KOVOxaModelFreeValuesArea(area);
+  {
+    // Set 1: a pool that flushes is reported as a temporary pool.
+    KOVOxaModelFieldModel::SetCollectAllocatorActivity(1);
+    ASSERT_EQ(S_OK, services->InitPool(KOVOxaModelClassTypeList));
+    KOVTraceCapture capture;
+    EXPECT_EQ(S_OK, services->ResetPools());
+    KOVOxaModelFieldModel::SetCollectAllocatorActivity(0);
+    EXPECT_EQ("* Flushing Temporary Allocated Pools (0 Mo) for MemoryService : UnShared Allocator "
+              "ModelTag = 0\n",
+              capture.Text());
+  }
+  {
+    // Set 0 with the model's own lists still alive: pool 0 leaks and stays, pool 2 is released.
+    KOVTraceCapture capture;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(S_OK, services->ResetPools());
+    testing::internal::GetCapturedStdout();
+    const std::string& text = capture.Text();
+    EXPECT_EQ(0u, text.find("*** START POOL DESTRUCTION ********************************\n"
+                            "    WARNING *********** MemoryService : UnShared Allocator ModelTag "
+                            "= 0 (Pool Number 0) is leaking !!!!\n"
+                            "- MemoryServices : UnShared Allocator ModelTag = 0\n"
+                            "* Summary of Alocated Memory in ModelPools\n"));
+    const std::string end = "\n*** END POOL DESTRUCTION **********************************\n";
+    EXPECT_EQ(text.size() - end.size(), text.find(end));
+    EXPECT_TRUE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
+    EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  }
+  KOVSetEnv("KOVOXAModelAllocatorDump", nullptr);
+  KOVOxaModelMemoryServices::RefreshAllocatorDump();
+}
+
+TEST_F(ModelFixture, CollectionRemovalKeepsIndicesDenseAndPagesTight) {
+  auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 4,
+                                                             nullptr, nullptr);
+  KOVOxaModelDataRootCollection* collection = model->GetModelDataCollection();
+  KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+  std::vector<DataH> items;
+  for (unsigned tag = 1; tag <= 10; ++tag) {
+    items.emplace_back(new TestDataRoot(tag, 1));
+    EXPECT_EQ((int)tag - 1, collection->Add(items.back().GetAccess()));
+  }
+  EXPECT_EQ(2u, items[3]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Remove(items[3].GetAccess()));
+  EXPECT_EQ(1u, items[3]->GetReferenceCount());
+  EXPECT_EQ(9u, collection->GetDataLength());
+  EXPECT_EQ(items[9].GetAccess(), (*collection)[3]);
+  EXPECT_EQ(nullptr, (*collection)[9]);
+  EXPECT_EQ(-1, collection->Remove(items[3].GetAccess()));
+  EXPECT_EQ(-1, collection->Find(items[3].GetAccess()));
+  EXPECT_EQ(1u, items[3]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Find(items[9].GetAccess()));
+  EXPECT_EQ(0, collection->Remove(items[8].GetAccess())); // the last index: nothing moves
+  EXPECT_EQ(items[9].GetAccess(), (*collection)[3]);
+  // Twice the same data root: two indices, two references; one removal takes one.
+  EXPECT_EQ(8, collection->Add(items[0].GetAccess()));
+  EXPECT_EQ(3u, items[0]->GetReferenceCount());
+  EXPECT_EQ(0, collection->Remove(items[0].GetAccess()));
+  EXPECT_EQ(0, collection->Find(items[0].GetAccess()));
+  EXPECT_EQ(2u, items[0]->GetReferenceCount());
+  // The 65th item opens a second page of 64; removing it frees the page again.
+  for (unsigned tag = 11; collection->GetDataLength() < 65; ++tag) {
+    items.emplace_back(new TestDataRoot(tag, 1));
+    collection->Add(items.back().GetAccess());
+    EXPECT_EQ(collection->GetDataLength() > 64 ? 2u : 1u, collection->GetNbItemsPages());
+  }
+  EXPECT_EQ(0, collection->Remove(items.back().GetAccess()));
+  EXPECT_EQ(1u, collection->GetNbItemsPages());
+  for (unsigned i = 0; i < collection->GetDataLength(); ++i) {
+    DataH h;
+    unsigned tag = (*collection)[i]->GetDataTag();
+    ASSERT_EQ(0, collection->FindFromKey(h, &tag));
+    EXPECT_EQ((*collection)[i], h.GetAccess());
+  }
+  while (collection->GetDataLength())
+    collection->Remove((*collection)[0]);
+  EXPECT_EQ(1u, collection->GetNbItemsPages());
+}
+
+TEST_F(ModelFixture, CollectionResizeTraceLine) {
+  KOVOxaModelDataRootCollection collection(
+      KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey, KOVOxaModelDataRoot::Hash,
+      KOVOxaModelDataRoot::HashFromKey, 16);
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  {
+    KOVTraceCapture capture;
+    collection.ResizeUp();
+    const std::string& text = capture.Text();
+    const std::string label = "KOVOxaModelDataRootCollection::Resize(Up) : CPU =";
+    ASSERT_EQ(0u, text.find(label));
+    size_t at = label.size();
+    while (at < text.size() && isdigit((unsigned char)text[at]))
+      ++at;
+    EXPECT_EQ(0u, text.compare(at, 15, " ms - ELAPSED ="));
+    EXPECT_EQ(text.size() - 5, text.rfind(" ms.\n"));
+    EXPECT_EQ(32u, collection.GetHasherModuleFactor());
+    EXPECT_TRUE(collection.IsResizeDownEnabled());
+  }
+  EXPECT_EQ(1, collection.DumpResizeStasistic(0));
+  KOVTraceCapture capture;
+  collection.ResizeDown();
+  EXPECT_EQ(16u, collection.GetHasherModuleFactor());
+  EXPECT_FALSE(collection.IsResizeDownEnabled());
+  collection.ResizeDown(); // at the minimum: nothing
+  EXPECT_EQ(16u, collection.GetHasherModuleFactor());
+  EXPECT_EQ("", capture.Text());
+}
+
+TEST_F(ModelFixture, RootHandleAssignment) {
+  auto model = Unshared();
+  ListH list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
+  KOVOxaModelList* raw = list.GetAccess();
+  ListH other(list);
+  Root empty;
+  other = empty; // an empty source releases the held object
+  EXPECT_TRUE(other.IsNull());
+  EXPECT_EQ(1u, raw->GetReferenceCount());
+  EXPECT_DEATH(
+      {
+        DataH d(new TestDataRoot(1, 1));
+        Root r(d.GetAccess());
+        ListH l;
+        l = r;
+      },
+      "AssertionFailed:\\(\\*aRightHandler\\).IsAKindOf\\(ClassType\\)");
+}

@@ -251,3 +251,32 @@ TEST_F(Registry, ThrowModeLeavesDestructorsQuiet) {
   EXPECT_EQ(1, KOVOxaGetErrorThrowMode());
   KOVSysDeletePool(KOVSysPoolOfBlock(leaked));
 }
+
+TEST_F(Registry, ManagerErrorTextsAndTagBounds) {
+  KOVOxaModelFieldModelManager& manager = KOVOxaModelFieldModelManager::GetFieldModelManager();
+  auto a = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
+                                                           nullptr, nullptr);
+  auto b = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
+                                                           nullptr, nullptr);
+  EXPECT_EQ(E_FAIL, manager.AddFieldModel(nullptr));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+  EXPECT_EQ(E_FAIL, manager.RemoveFieldModel(nullptr));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+  EXPECT_EQ(E_FAIL, manager.ChangeFieldModelID(nullptr, KOVUuid()));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "aFieldModel");
+  EXPECT_EQ(E_FAIL, manager.AddFieldModel(b.get()));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "aHashTable->Insert((void*)iFieldModel) != 1");
+  EXPECT_EQ(b.get(), manager.GetFieldModelFromTag(1)); // the refused second entry changed nothing
+  EXPECT_EQ(E_FAIL, b->SetModelUUID(a->GetModelUUID()));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "(anInsertResult = aHashTable->Insert((void*)aFieldModel)) != 1");
+  // A tag at or above the last tag is out of range, also inside the allocated array; a tag
+  // below it whose model is gone is an empty entry.
+  EXPECT_DEATH(manager.GetFieldModelFromTag(2),
+               "AssertionFailed:iFieldModelTag >=0 && iFieldModelTag < "
+               "KOVOxaModelFieldModel::GetModelLastTag\\(\\)");
+  a.reset();
+  EXPECT_DEATH(manager.GetFieldModelFromTag(0),
+               "AssertionFailed:_FieldModelInstances\\[iFieldModelTag\\]");
+  EXPECT_EQ(b.get(), manager.GetFieldModelFromTag(1));
+}

@@ -1,16 +1,15 @@
 #include "KOVOxaModelDataRootCollection.h"
 
 #include "KOVEnv.h"
+#include "KOVExplicitTimer.h"
 #include "KOVFatal.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaTraces.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #define KOVOXA_COLLECTION_ASSERT(iCondition, iText)                                                \
@@ -22,24 +21,6 @@
 namespace {
 constexpr unsigned int kGrowAbove = 12;
 constexpr unsigned int kShrinkBelow = 6;
-
-// CPU and elapsed milliseconds of one resize.
-struct ResizeTimer {
-  std::clock_t CpuStart = 0;
-  std::chrono::steady_clock::time_point ElapsedStart;
-  unsigned int CpuMs = 0;
-  unsigned int ElapsedMs = 0;
-  void Start() {
-    CpuStart = std::clock();
-    ElapsedStart = std::chrono::steady_clock::now();
-  }
-  void Stop() {
-    CpuMs = (unsigned int)((std::clock() - CpuStart) * 1000 / CLOCKS_PER_SEC);
-    ElapsedMs = (unsigned int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - ElapsedStart)
-                    .count();
-  }
-};
 
 template <class T> T* CheckedRealloc(T* iArray, size_t iCount) {
   void* grown = std::realloc(iArray, iCount * sizeof(T));
@@ -364,7 +345,7 @@ void KOVOxaModelDataRootCollection::ResizeDown() {
 }
 
 void KOVOxaModelDataRootCollection::Resize(float iFactor) {
-  static ResizeTimer s_Timer;
+  static KOVExplicitTimer s_Timer; // process-wide, made at the first resize
   static const char* s_Label = "";
   unsigned int newCount;
   if (iFactor > 1.0f) {
@@ -372,6 +353,7 @@ void KOVOxaModelDataRootCollection::Resize(float iFactor) {
       _ResizeUpEnabled = 0;
       return;
     }
+    s_Timer.Reset();
     s_Timer.Start();
     s_Label = "KOVOxaModelDataRootCollection::Resize(Up) : CPU =";
     newCount = (unsigned int)((float)_HasherModuleFactor * iFactor);
@@ -385,6 +367,7 @@ void KOVOxaModelDataRootCollection::Resize(float iFactor) {
       _ResizeDownEnabled = 0;
       return;
     }
+    s_Timer.Reset();
     s_Timer.Start();
     s_Label = "KOVOxaModelDataRootCollection::Resize(Down) : CPU =";
     newCount = (unsigned int)((float)_HasherModuleFactor * iFactor);
@@ -417,8 +400,8 @@ void KOVOxaModelDataRootCollection::Resize(float iFactor) {
   }
   s_Timer.Stop();
   if (_DumpResizeStatistic) {
-    Tra_OXATraceExpli.TraPut(s_Label, (int)s_Timer.CpuMs);
-    Tra_OXATraceExpli.TraPut(" ms - ELAPSED =", (int)s_Timer.ElapsedMs);
+    Tra_OXATraceExpli.TraPut(s_Label, s_Timer.GetCPU());
+    Tra_OXATraceExpli.TraPut(" ms - ELAPSED =", s_Timer.GetElapsed());
     Tra_OXATraceExpli.TraPutLN(" ms.");
   }
 }

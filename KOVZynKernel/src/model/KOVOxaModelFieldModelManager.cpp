@@ -79,11 +79,15 @@ HRESULT KOVOxaModelFieldModelManager::AddFieldModel(const KOVOxaModelFieldModel*
     KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
     KOVSysSimpleHashTable* aHashTable = _FieldModelCollection;
     KOVOXA_CHECK(!aHashTable, KOVOxaErrorTypeNULL_POINTER, "aHashTable");
+    KOVOXA_CHECK(aHashTable->Insert((void*)iFieldModel) != 1, KOVOxaErrorTypeINVALID_CONDITION,
+                 "aHashTable->Insert((void*)iFieldModel) != 1");
     const unsigned int tag = iFieldModel->GetModelTag();
     // The array grows whenever a tag reaches its capacity, also past tags never registered.
     if (tag >= _InstancesCapacity) {
       unsigned int capacity = (tag / kInstancesStep + 1) * kInstancesStep;
       KOVOxaModelFieldModel** grown = new (std::nothrow) KOVOxaModelFieldModel*[capacity]();
+      if (!grown)
+        aHashTable->Remove((void*)iFieldModel); // refused: not registered at all
       KOVOXA_CHECK(!grown, KOVOxaErrorTypeBAD_ALLOCATION, "_FieldModelInstances");
       if (_FieldModelInstances)
         std::memcpy(grown, _FieldModelInstances, _InstancesCapacity * sizeof(*grown));
@@ -91,8 +95,6 @@ HRESULT KOVOxaModelFieldModelManager::AddFieldModel(const KOVOxaModelFieldModel*
       _FieldModelInstances = grown;
       _InstancesCapacity = capacity;
     }
-    KOVOXA_CHECK(aHashTable->Insert((void*)iFieldModel) != 1, KOVOxaErrorTypeINVALID_CONDITION,
-                 "aHashTable->Insert((void*)iFieldModel) != 1");
     if (_FieldModelInstances[tag])
       KOVFatalError("AssertionFailed:!_FieldModelInstances[iFieldModel->GetModelTag()]", __FILE__,
                     __LINE__);
@@ -113,7 +115,8 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
       KOVOXA_CHECK(aHashTable->Remove((void*)iFieldModel) == NULL, KOVOxaErrorTypeINVALID_CONDITION,
                    "aHashTable->Remove((void*)iFieldModel) == NULL");
     const unsigned int tag = iFieldModel->GetModelTag();
-    if (!(tag < _InstancesCapacity))
+    if (!(tag < _InstancesCapacity) || (!(tag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+                                        _FieldModelInstances[tag] != iFieldModel))
       KOVFatalError("AssertionFailed:iFieldModel->GetModelTag() < "
                     "KOVOxaModelFieldModel::GetModelLastTag()",
                     __FILE__, __LINE__);
@@ -136,7 +139,10 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
 
 KOVOxaModelFieldModel*
 KOVOxaModelFieldModelManager::GetFieldModelFromTag(unsigned int iFieldModelTag) const {
-  if (!(iFieldModelTag < _InstancesCapacity))
+  // Once the tags have wrapped, a live model may hold a tag at or above the last tag.
+  if (!(iFieldModelTag < _InstancesCapacity) ||
+      (!(iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+       !_FieldModelInstances[iFieldModelTag]))
     KOVFatalError("AssertionFailed:iFieldModelTag >=0 && iFieldModelTag < "
                   "KOVOxaModelFieldModel::GetModelLastTag()",
                   __FILE__, __LINE__);
