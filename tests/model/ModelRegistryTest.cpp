@@ -125,11 +125,16 @@ TEST_F(Registry, ModelTagsWrapToTheLowestFreeTag) {
   auto second = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 1,
                                                               nullptr, nullptr);
   EXPECT_EQ(1u, second->GetModelTag());
-  // Tags 2 to 65534 are taken and given back one after the other; 100, 200... grow the array.
+  // Tags 2 to 65534 are taken and given back one after the other (but 60000, kept); 100, 200...
+  // grow the array.
+  std::unique_ptr<KOVOxaModelFieldModelShared> high;
   for (unsigned tag = 2; tag < 65535; ++tag) {
-    KOVOxaModelFieldModelShared model(KOVSimulationFieldModelType_Last, 1, nullptr, nullptr);
-    ASSERT_EQ(tag, model.GetModelTag());
-    ASSERT_EQ(&model, manager.GetFieldModelFromTag(tag));
+    auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 1,
+                                                               nullptr, nullptr);
+    ASSERT_EQ(tag, model->GetModelTag());
+    ASSERT_EQ(model.get(), manager.GetFieldModelFromTag(tag));
+    if (tag == 60000)
+      high = std::move(model);
   }
   second.reset();
   KOVOxaModelFieldModelShared wrapped(KOVSimulationFieldModelType_Last, 1, nullptr, nullptr);
@@ -137,7 +142,13 @@ TEST_F(Registry, ModelTagsWrapToTheLowestFreeTag) {
   KOVOxaModelFieldModelShared next(KOVSimulationFieldModelType_Last, 1, nullptr, nullptr);
   EXPECT_EQ(2u, next.GetModelTag());
   EXPECT_EQ(first.get(), manager.GetFieldModelFromTag(0));
-  EXPECT_EQ(3u, manager.GetNbFieldModel());
+  EXPECT_EQ(4u, manager.GetNbFieldModel());
+  // The kept model now sits above the last tag: its data roots still take its tag.
+  KOVOxaModelFieldModel::SetCurrentFieldModel(high.get());
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot item(new TestDataRoot(1, 1));
+  EXPECT_EQ(S_OK, item->SetModelTag(60000));
+  EXPECT_EQ(60000u, item->GetModelTag());
+  item.Nullify();
 }
 
 TEST_F(Registry, ManagerFatalPaths) {

@@ -107,7 +107,9 @@ KOVOxaModelFieldModel* KOVOxaModelDataRoot::MakeOwnModelCurrent() const {
 HRESULT KOVOxaModelDataRoot::SetModelTag(unsigned short iModelTag) {
   KOVOXA_GUARD;
   {
-    if (!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()))
+    // After the model tags wrap, a registered model may hold a tag at or above the last tag.
+    if (!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+        !KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag))
       KOVFatalError("AssertionFailed:iModelTag >= 0 && iModelTag < "
                     "KOVOxaModelFieldModel::GetModelLastTag()",
                     __FILE__, __LINE__);
