@@ -63,6 +63,20 @@ TEST_F(DescriptionTest, IdentityOwnedOrBorrowed) {
   Base nullKey;
   EXPECT_EQ(RulesAccess::SetPCSIdentity(nullKey, nullptr), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(3, "_Identity = (char*)iIdentity"));
+
+  // Borrowing over an identity already held is refused: the owned copy stays and is freed at
+  // destruction, the borrowed text is never freed.
+  EXPECT_EQ(RulesAccess::SetPCSIdentity(d, text), E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(6, "_Identity"));
+  EXPECT_STREQ(d.GetIdentity(), "MESH");
+  {
+    Base key;
+    ASSERT_EQ(RulesAccess::SetPCSIdentity(key, text), S_OK);
+    EXPECT_EQ(RulesAccess::SetPCSIdentity(key, "OTHER"), E_FAIL);
+    EXPECT_EQ(TakeRulesError(), Err(6, "_Identity"));
+    EXPECT_EQ(key.GetIdentity(), text);
+  }
+  EXPECT_STREQ(text, "NODES");
 }
 
 TEST_F(DescriptionTest, HashesOfSignedBytes) {
