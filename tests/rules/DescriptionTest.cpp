@@ -1,6 +1,7 @@
 #include "RulesTestBuilder.h"
 
 #include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVTrace.h"
 
 namespace {
 using Base = KOVOxaPhysicalDescriptionBase;
@@ -63,6 +64,20 @@ TEST_F(DescriptionTest, IdentityOwnedOrBorrowed) {
   Base nullKey;
   EXPECT_EQ(RulesAccess::SetPCSIdentity(nullKey, nullptr), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(3, "_Identity = (char*)iIdentity"));
+
+  // Borrowing over an identity already held is refused: the owned copy stays and is freed at
+  // destruction, the borrowed text is never freed.
+  EXPECT_EQ(RulesAccess::SetPCSIdentity(d, text), E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(6, "_Identity"));
+  EXPECT_STREQ(d.GetIdentity(), "MESH");
+  {
+    Base key;
+    ASSERT_EQ(RulesAccess::SetPCSIdentity(key, text), S_OK);
+    EXPECT_EQ(RulesAccess::SetPCSIdentity(key, "OTHER"), E_FAIL);
+    EXPECT_EQ(TakeRulesError(), Err(6, "_Identity"));
+    EXPECT_EQ(key.GetIdentity(), text);
+  }
+  EXPECT_STREQ(text, "NODES");
 }
 
 TEST_F(DescriptionTest, HashesOfSignedBytes) {
@@ -255,4 +270,29 @@ TEST_F(DescriptionTest, AliasRecord) {
   EXPECT_EQ(KOVOxaPhysicalDescriptionAlias::Compare(&a, &b), 1);
   KOVOxaPhysicalDescriptionAlias c;
   EXPECT_DEATH(KOVOxaPhysicalDescriptionAlias::Compare(&a, &c), "AssertionFailed:Id1 && Id2");
+}
+
+TEST_F(DescriptionTest, RefusedCopiesTraceTheMember) {
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  Base identity, characteristic, entity;
+  ASSERT_EQ(characteristic.SetDataType(KOVOxaDataTypeCharac), S_OK);
+  ASSERT_EQ(entity.SetDataType(KOVOxaDataTypeEntity), S_OK);
+  const struct {
+    const char* Member;
+    HRESULT (*Call)(Base&);
+    Base* Record;
+  } cases[] = {
+      {"_Identity", [](Base& b) { return RulesAccess::SetIdentity(b, ""); }, &identity},
+      {"_Unit", [](Base& b) { return b.SetUnit(KOVUnicodeString("")); }, &characteristic},
+      {"_Connectivity", [](Base& b) { return b.SetConnectivity(KOVUnicodeString("")); }, &entity},
+  };
+  for (const auto& c : cases) {
+    KOVTraceCapture capture;
+    EXPECT_EQ(c.Call(*c.Record), E_FAIL) << c.Member;
+    EXPECT_EQ(TakeRulesError(), Err(8, c.Member));
+    EXPECT_NE(capture.Text().find(std::string("Bad allocation length -> ") + c.Member + "\n"),
+              std::string::npos)
+        << capture.Text();
+  }
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
 }

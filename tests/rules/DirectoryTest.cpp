@@ -484,6 +484,17 @@ TEST_F(DirectoryTest, CompletionFailures) {
   children->AppendReferenceToPhysicalType(9);
   EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(26, "", 9));
+
+  // A description left without data type has no lists to read: the counting pass fails on it.
+  d = new Directory(KOVUnicodeString("Mechanical"), 60212, 0, 0);
+  owner.reset(d);
+  ASSERT_EQ(RulesAccess::SetNunber(*d, 3), S_OK);
+  ASSERT_EQ(RulesAccess::Initialize(*d, 0, "NONE"), S_OK);
+  ASSERT_EQ(RulesAccess::Initialize(*d, 1, "VALUE"), S_OK);
+  ASSERT_EQ(RulesAccess::FromId(*d, 1).SetDataType(kCharac), S_OK);
+  ASSERT_EQ(RulesAccess::Initialize(*d, 2, "UNTYPED"), S_OK);
+  EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(3, "_Extension"));
 }
 
 TEST_F(DirectoryTest, DisplayNamesFromTheCatalog) {

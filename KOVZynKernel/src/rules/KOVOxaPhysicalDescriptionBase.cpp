@@ -327,6 +327,9 @@ HRESULT KOVOxaPhysicalDescriptionBase::SetIdentity(const KOVUnicodeString& iIden
 HRESULT KOVOxaPhysicalDescriptionBase::SetPCSIdentity(const char* iIdentity) {
   KOVOXA_GUARD;
   {
+    // A record that holds an identity keeps it: borrowing over an owned copy would leak it and
+    // have the record free the caller's text.
+    KOVOXA_CHECK(_Identity, KOVOxaErrorTypeINVALID_CONDITION, "_Identity");
     _Identity = const_cast<char*>(iIdentity);
     KOVOXA_CHECK(!_Identity, KOVOxaErrorTypeNULL_POINTER, "_Identity = (char*)iIdentity");
   }

@@ -56,11 +56,6 @@ constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KO
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
 
-bool HasSetOrEntityLists(const Base* iDescription) {
-  return iDescription->GetDataType() == KOVOxaDataTypeSet ||
-         iDescription->GetDataType() == KOVOxaDataTypeEntity;
-}
-
 // A catalog name chooses a file of the platform: only a plain name is looked up.
 bool IsPlainName(const std::string& iName) {
   return !iName.empty() && iName.find('/') == std::string::npos &&
@@ -195,12 +190,9 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
     for (int t = 1; t < _NbOfPhysicalDescription; ++t) {
       Base* aPhysicalDescription = nullptr;
       KOVOXA_CALL(DescriptionAt(t, aPhysicalDescription, KOVOXA_DESCRIPTION_TEXT));
+      // A characteristic has no such lists (null); a description without data type fails.
       List* aChildren = nullptr;
-      List* anApplyTo = nullptr;
-      if (HasSetOrEntityLists(aPhysicalDescription)) {
-        KOVOXA_CALL(aPhysicalDescription->GetChildrenList(aChildren));
-        KOVOXA_CALL(aPhysicalDescription->GetApplyToList(anApplyTo));
-      }
+      KOVOXA_CALL(aPhysicalDescription->GetChildrenList(aChildren));
       int count = 0;
       if (aChildren) {
         aChildren->GetNumberOfReferenceToPhysicalType(count);
@@ -229,6 +221,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           }
         }
       }
+      List* anApplyTo = nullptr;
+      KOVOXA_CALL(aPhysicalDescription->GetApplyToList(anApplyTo));
       if (anApplyTo) {
         anApplyTo->GetNumberOfReferenceToPhysicalType(count);
         if (count > self->_MaxNbOfApplyTo)
@@ -267,8 +261,6 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::FillingPass() const {
     for (int t = 1; t < _NbOfPhysicalDescription; ++t) {
       Base* aPhysicalDescription = nullptr;
       KOVOXA_CALL(DescriptionAt(t, aPhysicalDescription, KOVOXA_DESCRIPTION_TEXT));
-      if (!HasSetOrEntityLists(aPhysicalDescription))
-        continue;
       List* aChildren = nullptr;
       KOVOXA_CALL(aPhysicalDescription->GetChildrenList(aChildren));
       int count = 0;
