@@ -215,6 +215,42 @@ TEST_F(DataRootFixture, FeatureThenNumberKeepsFeatureData) {
   EXPECT_EQ(-4, s->GetDataUserNumber());
 }
 
+TEST_F(DataRootFixture, UpgradeKeepsTheListOfEitherKind) {
+  // A group's extension holds its children, a set's its appliers; an upgrade shares the list.
+  DataH g = Group(1), child = Entity(2), s = Set(3), applier = Group(4);
+  ASSERT_EQ(S_OK, g->AddChild(child));
+  KOVOxaModelDataExtension* x = g->GetDataExtension();
+  ASSERT_NE(nullptr, x);
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtension, x->GetClassType());
+  EXPECT_TRUE(x->HadApplyBy()); // true for any list it holds
+  EXPECT_FALSE(g->HadApplyBy());
+  ASSERT_EQ(S_OK, g->SetDataUserName("skin"));
+  ASSERT_EQ(S_OK, g->SetFeatureInfos(3, 4));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionHeaderFeature, g->GetDataExtension()->GetClassType());
+  EXPECT_EQ(1u, g->GetChildrenNumber());
+  EXPECT_STREQ("skin", g->GetDataUserName());
+  ASSERT_EQ(S_OK, g->RemoveChild(child));
+  EXPECT_EQ(0u, g->GetChildrenNumber());
+  EXPECT_EQ(0u, child->GetParentNumber());
+
+  KOVOxaModelRootHandler_KOVOxaModelListElement e;
+  ASSERT_EQ(S_OK, static_cast<KOVOxaModelDataRootGroup*>(applier.GetAccess())
+                      ->AddApplyTo(s, -1, KOVOxaPositionSet, e));
+  ASSERT_EQ(S_OK, s->AddInApplyByList(applier, e));
+  ASSERT_EQ(S_OK, s->SetFeaturePointer(&e));
+  EXPECT_EQ(KOVOxaModelClassTypeDataExtensionFeature, s->GetDataExtension()->GetClassType());
+  EXPECT_TRUE(s->HadApplyBy());
+  EXPECT_EQ(0u, s->GetDataExtension()->GetChildrenNumber());
+  EXPECT_DEATH(s->GetDataExtension()->GetChildrenList(),
+               "AssertionFailed:_ExtensionList->GetListType.. == KOVOxaListTypeChild");
+  ListH list;
+  ASSERT_EQ(S_OK, s->GetApplyList(list, KOVOxaListTypeApplyBy));
+  EXPECT_EQ(1u, list->GetListLength());
+  KOVOxaModelListElement* removed = nullptr;
+  ASSERT_EQ(S_OK, s->RemoveInApplyByList(applier, -1, removed));
+  EXPECT_EQ(e.GetAccess(), removed);
+}
+
 TEST_F(DataRootFixture, NullNameFreesTheOldOne) {
   DataH e = Entity(1);
   KOVPool* names = nullptr;
