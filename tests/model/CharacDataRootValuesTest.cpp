@@ -197,6 +197,13 @@ TEST_F(CharacDataRootValues, OneDataRootAndRawPointers) {
   EXPECT_EQ(KOVTakePublishedError().Text, kValueTypeText);
   ASSERT_EQ(S_OK, doubles->SetValues(static_cast<const void*>(_Targets[0])));
   EXPECT_EQ(_Targets[0], *static_cast<void* const*>(doubles->GetDataValuesArea()));
+  // The value type is checked before the number of values.
+  DataH d2;
+  KOVOxaModelDataRootCharac* twoDoubles = Charac(KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 2, d2);
+  EXPECT_EQ(E_FAIL, twoDoubles->SetValues(_Targets[0]));
+  EXPECT_EQ(KOVTakePublishedError().Text, kValueTypeText);
+  EXPECT_EQ(E_FAIL, twoDoubles->SetValues(KOVOxaExplicitTag{5, 0}));
+  EXPECT_EQ(KOVTakePublishedError().Text, kValueTypeText);
 }
 
 TEST_F(CharacDataRootValues, NullOutputsAndTheirTraces) {

@@ -5,6 +5,7 @@
 #include "KOVTestSupport.h"
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -114,6 +115,57 @@ TEST_F(CharacTableTest, AreaSizesBeyondSignedThirtyTwoBitsAreRefused) {
   EXPECT_EQ(KOVTakePublishedError().Type, KOVOxaErrorTypeBAD_ALLOCATION_LENGTH);
   EXPECT_EQ(Table::ComputeValuesAreaSize(KOVOxaMathTypeScalar, KOVOxaValueDouble, 1, 0u), 0u);
   EXPECT_EQ(KOVTakePublishedError().Type, KOVOxaErrorTypeOK);
+}
+
+// All 792 entries, against the permitted pairs, the component counts and the component sizes.
+TEST_F(CharacTableTest, EveryEntryOfTheWholeTable) {
+  // character, short, integer / real, double, complex, double complex / pointer and model items
+  const bool permitted[3][6] = {
+      {true, false, false, false, false, true},
+      {true, true, true, true, true, false},
+      {true, false, false, false, false, false},
+  };
+  const int componentSize[8] = {1, 2, 4, 4, 8, 8, 16, 8};
+  Table::ComputeValuesAreaSize(KOVOxaMathTypeScalar, KOVOxaValueDouble, 1, 1);
+  for (int v = 0; v < KOVOxaValueLast; v++) {
+    const int row = v <= 2 ? 0 : v <= 6 ? 1 : 2;
+    const int size = componentSize[v < 7 ? v : 7];
+    for (int m = 0; m < KOVOxaMathTypeLast; m++) {
+      for (int d = 1; d <= 6; d++) {
+        int components = 0;
+        switch (m) {
+        case KOVOxaMathTypeScalar:
+        case KOVOxaMathTypeBitArray:
+          components = d == 1 ? 1 : -24;
+          break;
+        case KOVOxaMathTypeVector:
+        case KOVOxaMathTypeEigenValues:
+          components = d;
+          break;
+        case KOVOxaMathTypeSymmetricalTensor:
+          components = d * (d + 1) / 2;
+          break;
+        case KOVOxaMathTypeTensor:
+          components = d * d;
+          break;
+        }
+        const int expected = !permitted[row][m] ? -29 : components < 0 ? -24 : components * size;
+        SCOPED_TRACE(testing::Message() << "value " << v << ", math " << m << ", dim " << d);
+        EXPECT_EQ(Table::ValidMathematical[v][m][d - 1], expected);
+        EXPECT_EQ(Table::ComputeValuesAreaSize(KOVOxaMathType(m), KOVOxaValue(v), d, 3u),
+                  expected > 0 ? size_t(3 * expected) : 0u);
+        const KOVPublishedError error = KOVTakePublishedError();
+        if (expected > 0)
+          EXPECT_EQ(error.Type, KOVOxaErrorTypeOK);
+        else
+          EXPECT_EQ(error, (KOVPublishedError{KOVOxaErrorTypeBAD_MATHEMATICAL_TYPE_COMBINATION,
+                                              expected == -29
+                                                  ? "mathematical type (" + std::to_string(m) + ")"
+                                                  : "dimension (" + std::to_string(d) + ")",
+                                              -1}));
+      }
+    }
+  }
 }
 
 } // namespace

@@ -128,6 +128,18 @@ TEST_F(CharacFixture, RefusedDefinitionsStopOrFail) {
                                       DataH(), h, 0, 0),
                "AssertionFailed:!\\(iDistributionMode > "
                "KOVOxaValuesDistributionModeDistributedOnVertexOfElements");
+  // The construction refuses the same modes, with the full texts; it accepts the invalid mode.
+  EXPECT_DEATH(Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                      KOVOxaValuesDistributionModeRepeatedOnVertexOfFaces, DataH(),
+                                      h, 0, 0),
+               "AssertionFailed:!\\(iDistributionMode > "
+               "KOVOxaValuesDistributionModeDistributedOnVertexOfElements && iDistributionMode < "
+               "KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions\\)");
+  for (int mode : {12, 13})
+    EXPECT_DEATH(Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                        KOVOxaValuesDistributionMode(mode), DataH(), h, 0, 0),
+                 "AssertionFailed:!\\(iDistributionMode > "
+                 "KOVOxaValuesDistributionModeDistributedOnUserDefinePositions\\)");
 }
 
 TEST_F(CharacFixture, DestructionGivesTheAreaBack) {

@@ -4,6 +4,7 @@
 
 #include "KOVOxaModelFieldModelShared.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaTraces.h"
 
 namespace {
 
@@ -195,6 +196,31 @@ TEST_F(FactoryTest, UnboundFactoryIsRefused) {
   KOVOxaModelRootHandler_KOVOxaModelList list;
   EXPECT_EQ(E_FAIL, unbound.CreateUserList(list));
   KOVTakePublishedError();
+}
+
+TEST_F(FactoryTest, EntityParentMustBeASetOrAnEntity) {
+  DataH set = Set();
+  ASSERT_EQ(S_OK, set->SetDataType(KOVOxaDataTypeCharac));
+  DataH out;
+  EXPECT_EQ(E_FAIL, Factory().CreateEntity(4, KOVOxaValueNode, set, out, 0, 0));
+  EXPECT_EQ(
+      KOVTakePublishedError(),
+      (KOVPublishedError{
+          KOVOxaErrorTypeINVALID_CONDITION,
+          "iParentDataType != KOVOxaDataTypeSet && iParentDataType != KOVOxaDataTypeEntity", -1}));
+  EXPECT_TRUE(out.IsNull());
+  EXPECT_EQ(0u, set->GetChildrenNumber());
+}
+
+TEST_F(FactoryTest, RefusedRepeatIsTracedWhenTheTraceIsOn) {
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  KOVTraceCapture capture;
+  DataH out;
+  EXPECT_EQ(E_FAIL, Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, -3,
+                                           KOVOxaValuesDistributionModeLast, DataH(), out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError().Text, "iCharacRepeat <= 0");
+  EXPECT_NE(std::string::npos, capture.Text().find("Repeat can not be Negative or NULL..."));
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
 }
 
 } // namespace

@@ -206,3 +206,16 @@ TEST_F(MemberListTest, FollowsAChangeOfPhysicalType) {
   EXPECT_EQ(_Items[1], item);
 }
 } // namespace
+
+namespace {
+// Before any walk, the current member is the first: the bound follows the collection exactly.
+TEST_F(MemberListTest, CurrentBeforeAnyWalkIsTheFirstMember) {
+  Build({5, 3, 5});
+  ASSERT_EQ(S_OK, _Model->RemoveFromModelDataCollection(_Items[0].GetAccess()));
+  EXPECT_EQ(1u, _Model->GetPhysicalTypeInstanceLowerBound(3));
+  MembersH three = Members(3);
+  RootH current;
+  three->Current(current);
+  EXPECT_EQ(static_cast<KOVOxaModelRoot*>(_Items[1].GetAccess()), current.GetAccess());
+}
+} // namespace

@@ -212,6 +212,7 @@ HRESULT KOVOxaModelDataRootCharac::SetValues(KOVOxaModelDataRoot* iValue) const 
   {
     KOVOxaExplicitDuoPtrTag pair(iValue);
     KOVOXA_CALL(PairBuilt(pair));
+    KOVOXA_CALL(CheckDataRootValueType());
     // One data root fills a characteristic of one value only.
     KOVOXA_CHECK(_dataValuesRepeat != 1, KOVOxaErrorTypeINVALID_CONDITION, "Realsize != size");
     KOVOXA_CALL(const_cast<KOVOxaModelDataRootCharac*>(this)->SetValues(pair));
