@@ -114,6 +114,20 @@ TEST_F(SmartArray, RefusedAppendsLeaveTheArrayAsItWas) {
   EXPECT_EQ(a.AppendMemoryArea(KOVZynMemoryAreaRef(), 1), E_FAIL);
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.IsNull()");
   EXPECT_TRUE(a.IsEmpty());
+
+  // An area whose memory was given back has no size to share out; the area's own error is
+  // the one published.
+  KOVZynMemoryAreaRef gone = IntArea(8), other = gone;
+  EXPECT_EQ(MA::DeallocateMemoryArea(gone), E_FAIL);
+  KOVTestResetErrors();
+  for (int degenerate = 0; degenerate < 2; ++degenerate) {
+    const HRESULT hr =
+        degenerate ? a.AppendDegenerateMemoryArea(other, 1) : a.AppendMemoryArea(other, 2);
+    EXPECT_EQ(hr, E_FAIL);
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_Status == KOVZynMemoryAreaDeallocated");
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_EQ(other.GetReferenceCount(), 2);
+  }
 }
 
 TEST_F(SmartArray, RefusedIndexYieldsTheErrorCell) {
