@@ -110,6 +110,12 @@ public:
   KOVOxaModelListElement* CurrentListElement() const;
   void SetCurrentListElement(KOVOxaModelRootHandler_KOVOxaModelListElement& iListElement);
   HRESULT RemoveDeletedEntries();
+  // After the searcher or the sorter rewrote the elements' data in the order of a compare type:
+  // the chained body records that order (the single and empty forms have none to record).
+  void SetSortedCompareType(const KOVOxaCompareType& iCompareType) {
+    if (IsFlagMultiple() && Chained())
+      Chained()->SetSortedCompareType(iCompareType);
+  }
   HRESULT UnChainListElement(KOVOxaModelListElement* iListElementPtr);
   void FlagCurrent() { _RootHeader._Byte1 |= KOVOxaModelListCurrentMask; }
   void FlagEditable() { _RootHeader._Byte1 |= KOVOxaModelListEditableMask; }

@@ -30,6 +30,11 @@ public:
   KOVOxaCompareType GetSortedCompareType() const {
     return (KOVOxaCompareType)((_RootHeader._Word >> 4) & 0x0Fu);
   }
+  // Set by a sort or a rewrite that applied its order to the ring.
+  void SetSortedCompareType(KOVOxaCompareType iCompareType) {
+    _RootHeader._Word =
+        (unsigned short)((_RootHeader._Word & ~0xF0u) | (((unsigned)iCompareType & 0x0Fu) << 4));
+  }
   const unsigned int& GetListLength() const { return _listLength; }
   KOVOxaModelListElement* GetFirst() const { return _listFirst.GetAccess(); }
   KOVOxaModelListElement* CurrentListElement() const { return _listCurrent.GetAccess(); }
@@ -92,10 +97,6 @@ public:
 private:
   ~KOVOxaModelListChained() {}
   int Index() const { return KOVOxaModelListElement::_Indices[GetListType()]; }
-  void SetSortedCompareType(KOVOxaCompareType iCompareType) {
-    _RootHeader._Word =
-        (unsigned short)((_RootHeader._Word & ~0xF0u) | (((unsigned)iCompareType & 0x0Fu) << 4));
-  }
   KOVOxaModelRoot* DataOf(const KOVOxaModelListElement* iElement) const {
     return iElement ? iElement->GetElementData(Index()) : nullptr;
   }

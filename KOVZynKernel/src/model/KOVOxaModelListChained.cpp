@@ -5,6 +5,7 @@
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
+#include "KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelListSorter.h"
 
 namespace {
@@ -160,63 +161,13 @@ HRESULT KOVOxaModelListChained::Insert(const RootHandle& aRoot, const unsigned c
 }
 
 int KOVOxaModelListChained::CompareNames(const char* iFirst, const char* iSecond) {
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(iFirst ? iFirst : "");
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(iSecond ? iSecond : "");
-  while (*a && *a == *b) {
-    ++a;
-    ++b;
-  }
-  if (*a == *b)
-    return 0;
-  return *a < *b ? -1 : 1;
+  return KOVOxaModelCompareTypes::CompareNames(iFirst ? iFirst : "", iSecond ? iSecond : "");
 }
 
 void KOVOxaModelListChained::ReadKey(const KOVOxaModelDataRoot* iData,
                                      const KOVOxaCompareType& iCompareType, int64_t& oNumber,
                                      const char*& oName) {
-  typedef KOVOxaModelListDataAccess A;
-  oNumber = 0;
-  oName = nullptr;
-  switch (iCompareType) {
-  case KOVOxaCompareTypePointer:
-    oNumber = (int64_t)(intptr_t)iData;
-    break;
-  case KOVOxaCompareTypeTag:
-    oNumber = (int64_t)iData->GetDataTag();
-    break;
-  case KOVOxaCompareTypeCategory:
-    oNumber = A::_GetDataCategory ? A::_GetDataCategory(iData) : 0;
-    break;
-  case KOVOxaCompareTypeUserNumber:
-    oNumber = A::_GetDataUserNumber ? A::_GetDataUserNumber(iData) : 0;
-    break;
-  case KOVOxaCompareTypePhysicalType:
-    oNumber = (int64_t)(unsigned)iData->GetPhysicalType();
-    break;
-  case KOVOxaCompareTypeSolvName:
-    oName = A::_GetDataSolverName ? A::_GetDataSolverName(iData) : nullptr;
-    break;
-  case KOVOxaCompareTypeUserName:
-    oName = A::_GetDataUserName ? A::_GetDataUserName(iData) : nullptr;
-    break;
-  case KOVOxaCompareTypeExternalPointer:
-    oNumber = (int64_t)(intptr_t)(A::_GetDataExternalPointer ? A::_GetDataExternalPointer(iData)
-                                                             : nullptr);
-    break;
-  case KOVOxaCompareTypeSequentialNumber:
-    oNumber = A::_GetDataSeqNumber ? A::_GetDataSeqNumber(iData) : 0;
-    break;
-  case KOVOxaCompareTypeDataType:
-    oNumber = (int64_t)(unsigned)iData->GetDataType();
-    break;
-  case KOVOxaCompareTypeExternalTag:
-    oNumber = A::_GetDataExternalTag ? A::_GetDataExternalTag(iData) : 0;
-    break;
-  default:
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
-  }
-  if (IsNameType(iCompareType) && !oName)
-    oName = "";
+  KOVOxaModelCompareTypes::ReadCriterion(iData, iCompareType, oNumber, oName);
 }
 
 int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
@@ -245,22 +196,7 @@ int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
   ReadKey(aDataRoot, iCompareType, _CompareNumberKey, _CompareNameKey);
   if (IsNameType(iCompareType))
     return CompareNames(static_cast<const char*>(iCompareValue), _CompareNameKey);
-  // The value has the width and signedness of the criterion it is compared with.
-  int64_t aValue;
-  switch (iCompareType) {
-  case KOVOxaCompareTypePointer:
-  case KOVOxaCompareTypeExternalPointer:
-    aValue = (int64_t)(intptr_t) * static_cast<const void* const*>(iCompareValue);
-    break;
-  case KOVOxaCompareTypeTag:
-  case KOVOxaCompareTypePhysicalType:
-  case KOVOxaCompareTypeDataType:
-    aValue = (int64_t) * static_cast<const uint32_t*>(iCompareValue);
-    break;
-  default:
-    aValue = (int64_t) * static_cast<const int32_t*>(iCompareValue);
-    break;
-  }
+  const int64_t aValue = KOVOxaModelCompareTypes::ReadValue(iCompareType, iCompareValue);
   return CompareNumbers(aValue, _CompareNumberKey);
 }
 

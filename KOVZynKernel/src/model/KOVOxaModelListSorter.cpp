@@ -1,46 +1,38 @@
 #include "KOVOxaModelListSorter.h"
 
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaMalloc.h"
+#include "KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListChained.h"
-#include "KOVOxaModelListElementTarget.h"
+#include "KOVOxaModelListElement.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace {
 typedef KOVOxaModelRootHandler_KOVOxaModelRoot RootHandle;
+typedef KOVOxaModelRootHandler_KOVOxaModelDataRoot DataHandle;
 
-// The item behind a list's data: the data root itself, or the data of its element target.
-KOVOxaModelDataRoot* ItemOf(KOVOxaModelRoot* aListIterator) {
-  if (aListIterator->IsInheritedFromDataRoot())
-    return static_cast<KOVOxaModelDataRoot*>(aListIterator);
-  if (!aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
-  KOVOxaModelListElementTarget* aListElementTarget;
-  KOVOXA_ASSERT((aListElementTarget = static_cast<KOVOxaModelListElementTarget*>(aListIterator))
-                        ->GetTargetType() != KOVOxaModelListTargetTypeWeakUnRealized,
-                "(aListElementTarget = aListIterator)->GetTargetType() != "
-                "KOVOxaModelListTargetTypeWeakUnRealized");
-  KOVOxaModelDataRoot* aDataElement;
-  KOVOXA_ASSERT((aDataElement = aListElementTarget->GetTargetData()),
-                "!(aDataElement = aListElementTarget->GetTargetData()).IsNull()");
-  return aDataElement;
-}
+// The last criterion read.
+int64_t aCriterion = 0;
 
-int CompareCriterion(const KOVOxaCompareType& iType, int64_t iNumber1, const char* iName1,
-                     int64_t iNumber2, const char* iName2) {
-  if (KOVOxaModelListChained::IsNameType(iType)) {
-    KOVOXA_ASSERT(iName1 && iName2, "aString1 && aString2");
-    return KOVOxaModelListChained::CompareNames(iName1, iName2);
-  }
-  return KOVOxaModelListChained::CompareNumbers(iNumber1, iNumber2);
+// The rule of the compare type: numbers three-way, names (held as their address) by bytes.
+int CompareCriteria(const KOVOxaCompareType& iCompareType, int64_t iFirst, int64_t iSecond) {
+  if (!KOVOxaModelCompareTypes::IsNameType(iCompareType))
+    return KOVOxaModelCompareTypes::CompareNumbers(iFirst, iSecond);
+  const char* aString1 = reinterpret_cast<const char*>((intptr_t)iFirst);
+  const char* aString2 = reinterpret_cast<const char*>((intptr_t)iSecond);
+  KOVOXA_ASSERT(aString1 && aString2, "aString1 && aString2");
+  return KOVOxaModelCompareTypes::CompareNames(aString1, aString2);
 }
 } // namespace
 
 KOVOxaModelListSorter::KOVOxaModelListSorter(
     const KOVOxaModelRootHandler_KOVOxaModelList& iListToSort)
-    : _ListToSort(iListToSort), _ListLength(0) {
+    : _ListAtomsSingleCriterion(nullptr), _ListAtomsDoubleCriterion(nullptr),
+      _ListToSort(iListToSort), _ListLength(0), _NbAtoms(0) {
   KOVOXA_ASSERT(!iListToSort.IsNull(), "!iListToSort.IsNull()");
   const KOVOxaListType aListType = iListToSort->GetListType();
   KOVOXA_ASSERT(!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy),
@@ -53,33 +45,65 @@ KOVOxaModelListSorter::~KOVOxaModelListSorter() {
   _ListToSort.Nullify();
 }
 
+void* KOVOxaModelListSorter::GetCriterion(const DataHandle& iDataToSort,
+                                          const KOVOxaCompareType& iCompareType) {
+  const char* aName;
+  KOVOxaModelCompareTypes::ReadCriterion(iDataToSort.GetAccess(), iCompareType, aCriterion, aName);
+  if (KOVOxaModelCompareTypes::IsNameType(iCompareType))
+    aCriterion = (int64_t)(intptr_t)aName;
+  return &aCriterion;
+}
+
+template <class A> void KOVOxaModelListSorter::Release(A*& ioAtoms) {
+  if (!ioAtoms)
+    return;
+  for (uint64_t i = 0; i < _NbAtoms; ++i)
+    ioAtoms[i].~A();
+  KOVOxaFree(&ioAtoms, "ioAtoms");
+  ioAtoms = nullptr;
+}
+
 HRESULT KOVOxaModelListSorter::Reset() {
-  std::vector<Atom>().swap(_ListAtoms);
+  Release(_ListAtomsSingleCriterion);
+  Release(_ListAtomsDoubleCriterion);
+  _NbAtoms = 0;
   return S_OK;
 }
 
-HRESULT KOVOxaModelListSorter::Prepare(const KOVOxaCompareType& iCompareType,
-                                       const KOVOxaCompareType& iSecondCompareType,
-                                       int iNbCriteria) {
+uint64_t KOVOxaModelListSorter::GetNbSortedItems() const {
+  return (_ListAtomsSingleCriterion || _ListAtomsDoubleCriterion) ? _NbAtoms : 0;
+}
+
+DataHandle KOVOxaModelListSorter::GetSortedItem(uint64_t iPosition) const {
+  if (iPosition >= GetNbSortedItems())
+    return DataHandle();
+  return _ListAtomsSingleCriterion ? _ListAtomsSingleCriterion[iPosition]._DataToSort
+                                   : _ListAtomsDoubleCriterion[iPosition]._DataToSort;
+}
+
+template <class A>
+HRESULT KOVOxaModelListSorter::Fill(A* ioAtoms, const KOVOxaCompareType& iCompareType,
+                                    const KOVOxaCompareType& iSecondCompareType) {
   KOVOXA_GUARD;
   {
-    _ListAtoms.clear();
-    _ListAtoms.reserve((size_t)_ListLength);
-    const KOVOxaCompareType aTypes[2] = {iCompareType, iSecondCompareType};
     RootHandle aData;
     uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull(); _ListToSort->Next(aData)) {
-      if (iAtomNumber == _ListLength)
-        break;
-      Atom aAtom;
-      KOVOXA_ASSERT(!(aAtom._DataToSort = ItemOf(aData.GetAccess())).IsNull(),
-                    "!(_DataToSort = iDataToSort).IsNull()");
-      for (int c = 0; c < iNbCriteria; ++c)
-        KOVOxaModelListChained::ReadKey(aAtom._DataToSort.GetAccess(), aTypes[c], aAtom._Number[c],
-                                        aAtom._Name[c]);
-      _ListAtoms.push_back(aAtom);
+    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _ListLength;
+         _ListToSort->Next(aData)) {
+      A* aAtom = new (&ioAtoms[iAtomNumber]) A();
+      ++_NbAtoms;
+      KOVOXA_ASSERT(
+          !(aAtom->_DataToSort = KOVOxaModelCompareTypes::ItemOf(aData.GetAccess())).IsNull(),
+          "!(_DataToSort = iDataToSort).IsNull()");
+      aAtom->_Criterion = *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, iCompareType));
+      if constexpr (std::is_same<A, DoubleAtom>::value)
+        aAtom->_SecondCriterion =
+            *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, iSecondCompareType));
       ++iAtomNumber;
     }
+    // A walk that is still on an element has more elements than the length read.
+    if (!aData.IsNull())
+      ++iAtomNumber;
     KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
                  "iAtomNumber != _ListLength");
   }
@@ -87,18 +111,52 @@ HRESULT KOVOxaModelListSorter::Prepare(const KOVOxaCompareType& iCompareType,
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaModelListSorter::UpdateList() {
+HRESULT KOVOxaModelListSorter::Prepare(const KOVOxaCompareType& iCompareType) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(_ListLength > (uint64_t)INT32_MAX ||
+                     KOVOxaMalloc(&_ListAtomsSingleCriterion, (unsigned)sizeof(SingleAtom),
+                                  (int)_ListLength, 10, "_ListAtomsSingleCriterion", __FILE__,
+                                  __LINE__, "SingleAtom") != KOVOxaErrorTypeOK,
+                 KOVOxaErrorTypeNULL_POINTER, "_ListAtomsSingleCriterion");
+    KOVOXA_CALL(Fill(_ListAtomsSingleCriterion, iCompareType, iCompareType));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelListSorter::Prepare(const KOVOxaCompareType& iCompareType,
+                                       const KOVOxaCompareType& iSecondCompareType) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(_ListLength > (uint64_t)INT32_MAX ||
+                     KOVOxaMalloc(&_ListAtomsDoubleCriterion, (unsigned)sizeof(DoubleAtom),
+                                  (int)_ListLength, 10, "_ListAtomsDoubleCriterion", __FILE__,
+                                  __LINE__, "DoubleAtom") != KOVOxaErrorTypeOK,
+                 KOVOxaErrorTypeNULL_POINTER, "_ListAtomsDoubleCriterion");
+    KOVOXA_CALL(Fill(_ListAtomsDoubleCriterion, iCompareType, iSecondCompareType));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+template <class A> HRESULT KOVOxaModelListSorter::Rewrite(const A* iAtoms) {
   KOVOXA_GUARD;
   {
     const KOVOxaListType aListType = _ListToSort->GetListType();
+    KOVOXA_CHECK(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent,
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "!(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent)");
     RootHandle aData;
     uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _ListAtoms.size();
+    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _NbAtoms;
          _ListToSort->Next(aData)) {
       _ListToSort->CurrentListElement()->SetElementData(aListType) =
-          _ListAtoms[iAtomNumber]._DataToSort.GetAccess();
+          iAtoms[iAtomNumber]._DataToSort.GetAccess();
       ++iAtomNumber;
     }
+    if (!aData.IsNull())
+      ++iAtomNumber;
     KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
                  "iAtomNumber != _ListLength");
     // The walk leaves the cursor off, as the sorted search expects.
@@ -109,31 +167,77 @@ HRESULT KOVOxaModelListSorter::UpdateList() {
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT KOVOxaModelListSorter::UpdateList(const SingleAtom* iAtoms) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iAtoms, KOVOxaErrorTypeNULL_POINTER, "_ListAtomsSingleCriterion");
+    KOVOXA_CALL(Rewrite(iAtoms));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelListSorter::UpdateList(const DoubleAtom* iAtoms) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iAtoms, KOVOxaErrorTypeNULL_POINTER, "_ListAtomsDoubleCriterion");
+    KOVOXA_CALL(Rewrite(iAtoms));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaModelListSorter::Sort(const KOVOxaCompareType& iCompareType,
                                     const unsigned char& iUpdateList) {
-  return Sort(iCompareType, iCompareType, iUpdateList);
+  KOVOXA_GUARD;
+  {
+    Reset();
+    _ListLength = _ListToSort->GetListLength();
+    if (_ListLength < 2)
+      return S_OK;
+    KOVOXA_CALL(Prepare(iCompareType));
+    const KOVOxaCompareType aType = iCompareType;
+    std::sort(_ListAtomsSingleCriterion, _ListAtomsSingleCriterion + _NbAtoms,
+              [aType](const SingleAtom& a, const SingleAtom& b) {
+                return CompareCriteria(aType, a._Criterion, b._Criterion) < 0;
+              });
+    if (!iUpdateList)
+      return S_OK;
+    KOVOXA_CALL(UpdateList(_ListAtomsSingleCriterion));
+    _ListToSort->SetSortedCompareType(iCompareType);
+    Reset();
+  }
+  return S_OK;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  Reset();
+  KOVOXA_EXIT_END
+  return E_FAIL;
 }
 
 HRESULT KOVOxaModelListSorter::Sort(const KOVOxaCompareType& iCompareType,
                                     const KOVOxaCompareType& iSecondCompareType,
                                     const unsigned char& iUpdateList) {
+  if (iCompareType == iSecondCompareType)
+    return Sort(iCompareType, iUpdateList);
   KOVOXA_GUARD;
   {
+    Reset();
     _ListLength = _ListToSort->GetListLength();
     if (_ListLength < 2)
       return S_OK;
-    const int aNbCriteria = iCompareType == iSecondCompareType ? 1 : 2;
-    KOVOXA_CALL(Prepare(iCompareType, iSecondCompareType, aNbCriteria));
+    KOVOXA_CALL(Prepare(iCompareType, iSecondCompareType));
     const KOVOxaCompareType aFirst = iCompareType, aSecond = iSecondCompareType;
-    std::sort(_ListAtoms.begin(), _ListAtoms.end(), [&](const Atom& a, const Atom& b) {
-      int r = CompareCriterion(aFirst, a._Number[0], a._Name[0], b._Number[0], b._Name[0]);
-      if (r == 0 && aNbCriteria == 2)
-        r = CompareCriterion(aSecond, a._Number[1], a._Name[1], b._Number[1], b._Name[1]);
-      return r < 0;
-    });
+    std::sort(_ListAtomsDoubleCriterion, _ListAtomsDoubleCriterion + _NbAtoms,
+              [aFirst, aSecond](const DoubleAtom& a, const DoubleAtom& b) {
+                const int r = CompareCriteria(aFirst, a._Criterion, b._Criterion);
+                if (r)
+                  return r < 0;
+                return CompareCriteria(aSecond, a._SecondCriterion, b._SecondCriterion) < 0;
+              });
     if (!iUpdateList)
       return S_OK;
-    KOVOXA_CALL(UpdateList());
+    KOVOXA_CALL(UpdateList(_ListAtomsDoubleCriterion));
+    _ListToSort->SetSortedCompareType(iCompareType);
     Reset();
   }
   return S_OK;

@@ -1,0 +1,98 @@
+#include "KOVOxaModelCompareTypes.h"
+
+#include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelListDataAccess.h"
+#include "KOVOxaModelListElementTarget.h"
+
+int KOVOxaModelCompareTypes::CompareNames(const char* iFirst, const char* iSecond) {
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(iFirst);
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(iSecond);
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  if (*a == *b)
+    return 0;
+  return *a < *b ? -1 : 1;
+}
+
+void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
+                                            const KOVOxaCompareType& iCompareType, int64_t& oNumber,
+                                            const char*& oName) {
+  typedef KOVOxaModelListDataAccess A;
+  oNumber = 0;
+  oName = nullptr;
+  switch (iCompareType) {
+  case KOVOxaCompareTypePointer:
+    oNumber = (int64_t)(intptr_t)iData;
+    break;
+  case KOVOxaCompareTypeTag:
+    oNumber = (int64_t)(uint32_t)iData->GetDataTag();
+    break;
+  case KOVOxaCompareTypeCategory:
+    oNumber = A::_GetDataCategory ? A::_GetDataCategory(iData) : 0;
+    break;
+  case KOVOxaCompareTypeUserNumber:
+    oNumber = A::_GetDataUserNumber ? A::_GetDataUserNumber(iData) : 0;
+    break;
+  case KOVOxaCompareTypePhysicalType:
+    oNumber = (int64_t)(uint32_t)iData->GetPhysicalType();
+    break;
+  case KOVOxaCompareTypeSolvName:
+    oName = A::_GetDataSolverName ? A::_GetDataSolverName(iData) : nullptr;
+    break;
+  case KOVOxaCompareTypeUserName:
+    oName = A::_GetDataUserName ? A::_GetDataUserName(iData) : nullptr;
+    break;
+  case KOVOxaCompareTypeExternalPointer:
+    oNumber = (int64_t)(intptr_t)(A::_GetDataExternalPointer ? A::_GetDataExternalPointer(iData)
+                                                             : nullptr);
+    break;
+  case KOVOxaCompareTypeSequentialNumber:
+    oNumber = A::_GetDataSeqNumber ? A::_GetDataSeqNumber(iData) : 0;
+    break;
+  case KOVOxaCompareTypeDataType:
+    oNumber = (int64_t)(uint32_t)iData->GetDataType();
+    break;
+  case KOVOxaCompareTypeExternalTag:
+    oNumber = A::_GetDataExternalTag ? A::_GetDataExternalTag(iData) : 0;
+    break;
+  default:
+    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  }
+  if (IsNameType(iCompareType) && !oName)
+    oName = "";
+}
+
+int64_t KOVOxaModelCompareTypes::ReadValue(const KOVOxaCompareType& iCompareType,
+                                           const void* iValue) {
+  switch (iCompareType) {
+  case KOVOxaCompareTypePointer:
+  case KOVOxaCompareTypeExternalPointer:
+    return (int64_t)(intptr_t) * static_cast<const void* const*>(iValue);
+  case KOVOxaCompareTypeTag:
+  case KOVOxaCompareTypePhysicalType:
+  case KOVOxaCompareTypeDataType:
+    return (int64_t) * static_cast<const uint32_t*>(iValue);
+  default:
+    return (int64_t) * static_cast<const int32_t*>(iValue);
+  }
+}
+
+KOVOxaModelDataRoot* KOVOxaModelCompareTypes::ItemOf(KOVOxaModelRoot* aListIterator) {
+  if (aListIterator->IsInheritedFromDataRoot())
+    return static_cast<KOVOxaModelDataRoot*>(aListIterator);
+  if (!aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
+    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOxaModelListElementTarget* aListElementTarget;
+  KOVOXA_ASSERT((aListElementTarget = static_cast<KOVOxaModelListElementTarget*>(aListIterator))
+                        ->GetTargetType() != KOVOxaModelListTargetTypeWeakUnRealized,
+                "(aListElementTarget = aListIterator)->GetTargetType() != "
+                "KOVOxaModelListTargetTypeWeakUnRealized");
+  KOVOxaModelDataRoot* aDataElement;
+  KOVOXA_ASSERT((aDataElement = aListElementTarget->GetTargetData()),
+                "!(aDataElement = aListElementTarget->GetTargetData()).IsNull()");
+  return aDataElement;
+}
