@@ -11,11 +11,11 @@ const void* (*KOVOxaModelListDataAccess::_GetDataExternalPointer)(const KOVOxaMo
     nullptr;
 int (*KOVOxaModelListDataAccess::_GetDataSeqNumber)(const KOVOxaModelDataRoot*) = nullptr;
 int (*KOVOxaModelListDataAccess::_GetDataExternalTag)(const KOVOxaModelDataRoot*) = nullptr;
-HRESULT (*KOVOxaModelListDataAccess::_AddInApplyByList)
+HRESULT(*KOVOxaModelListDataAccess::_AddInApplyByList)
 (KOVOxaModelDataRoot*, KOVOxaModelListElement*) = nullptr;
-HRESULT (*KOVOxaModelListDataAccess::_UnchainInApplyByList)
+HRESULT(*KOVOxaModelListDataAccess::_UnchainInApplyByList)
 (KOVOxaModelDataRoot*, KOVOxaModelListElement*) = nullptr;
-HRESULT (*KOVOxaModelListDataAccess::_GetModelFromID)
+HRESULT(*KOVOxaModelListDataAccess::_GetModelFromID)
 (const KOVOxaModelFieldModel*, int, KOVOxaModelFieldModel*&) = nullptr;
 int (*KOVOxaModelListDataAccess::_LocateLinkedToModelFromID)(const KOVOxaModelFieldModel*,
                                                              const KOVOxaModelFieldModel*,
