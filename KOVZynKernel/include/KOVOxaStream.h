@@ -102,17 +102,18 @@ public:
   virtual HRESULT SetPosition(unsigned int) { return S_OK; }
   virtual HRESULT Clear() { return S_OK; }
 
-  // The number of bytes that reads can still give. E_NOTIMPL, with nothing recorded, when the
-  // stream cannot tell; readers then bound what they allocate by reading in chunks.
-  virtual HRESULT GetRemaining(unsigned long long& oRemaining) {
-    oRemaining = 0;
-    return E_NOTIMPL;
-  }
-
   KOVOXA_STREAM_ALL_KINDS(KOVOXA_STREAM_PURE_READ)
   // Reads a string up to its NUL; oValues must be null on entry.
   virtual HRESULT Read(const char*& oValues) = 0;
   KOVOXA_STREAM_ALL_KINDS(KOVOXA_STREAM_PURE_WRITE)
+
+  // The number of bytes that reads can still give. E_NOTIMPL, with nothing recorded, when the
+  // stream cannot tell; readers then bound what they allocate by reading in chunks. Declared
+  // after every Read and Write so that the slots of the typed operations keep their order.
+  virtual HRESULT GetRemaining(unsigned long long& oRemaining) {
+    oRemaining = 0;
+    return E_NOTIMPL;
+  }
 
 protected:
   unsigned char _Conversion;

@@ -281,6 +281,24 @@ TEST_F(TypedStream, StringReadFailures) {
   KOVOxaDisplayError(previous);
 }
 
+TEST_F(TypedStream, StringBufferStaysBoundedAndCleanAfterATruncatedString) {
+  const std::string unterminated(5000, 'z');
+  KOVMemoryStream bytes(unterminated.data(), unterminated.size());
+  KOVOxaStreamNew s(bytes);
+  const char* text = nullptr;
+  EXPECT_EQ(s.Read(text), E_FAIL);
+  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  EXPECT_EQ(text, nullptr);
+  // Grown only as far as bytes arrived: the first length past 5000 bytes.
+  EXPECT_EQ(s.GetStringBufferLength(), 8192u);
+  // The next string read hands out a buffer with nothing left of the truncated one.
+  unsigned long moved = 0;
+  bytes.Write("ok", 3, &moved);
+  ASSERT_EQ(bytes.Seek(5000), S_OK);
+  ASSERT_EQ(s.Read(text), S_OK);
+  EXPECT_EQ(std::string(text, 8192), std::string("ok") + std::string(8190, '\0'));
+}
+
 TEST_F(TypedStream, RemainingBytesComeFromTheByteStream) {
   KOVMemoryStream bytes("abcdef", 6);
   KOVOxaStreamNew s(bytes);

@@ -1,11 +1,12 @@
 #include "KOVOxaStreamNew.h"
 
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaMalloc.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "streaming/KOVOxaReverseBytes.h"
 
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -16,8 +17,10 @@ KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
     : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0) {
   KOVOXA_GUARD;
   {
-    _Buffer = static_cast<char*>(std::calloc(kFirstStringBuffer, 1));
-    KOVOXA_CHECK(!_Buffer, KOVOxaErrorTypeBAD_ALLOCATION, "_Buffer");
+    const KOVOxaErrorType allocation = KOVOxaMalloc(&_Buffer, 1u, (int)kFirstStringBuffer, 10,
+                                                    "_Buffer", __FILE__, __LINE__, "char");
+    KOVOXA_CHECK(allocation != KOVOxaErrorTypeOK, allocation, "_Buffer");
+    std::memset(_Buffer, 0, kFirstStringBuffer);
     _BufferLength = kFirstStringBuffer;
   }
   return;
@@ -27,8 +30,8 @@ KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
 
 KOVOxaStreamNew::~KOVOxaStreamNew() {
   _BufferLength = 0;
-  std::free(_Buffer);
-  _Buffer = nullptr;
+  if (_Buffer)
+    KOVOxaFree(&_Buffer, "_Buffer");
 }
 
 HRESULT KOVOxaStreamNew::GetRemaining(unsigned long long& oRemaining) {
@@ -180,20 +183,25 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
     for (unsigned long long i = 0;; ++i) {
       if (i == _BufferLength) {
         // Grows only once the bytes so far have arrived, so the buffer stays within twice the
-        // string actually present on the byte stream.
+        // string actually present on the byte stream. A buffer of 2^31 bytes or more is refused
+        // as a bad length, as every allocation is.
         unsigned long long length = _BufferLength ? 2 * _BufferLength : kFirstStringBuffer;
-        char* grown = static_cast<char*>(std::malloc(length));
-        if (!grown) {
-          std::free(_Buffer);
-          _Buffer = nullptr;
+        char* grown = nullptr;
+        const KOVOxaErrorType allocation =
+            KOVOxaMalloc(&grown, 1u, length > INT_MAX ? -1 : (int)length, 10, "_Buffer", __FILE__,
+                         __LINE__, "char");
+        if (allocation != KOVOxaErrorTypeOK) {
+          if (_Buffer)
+            KOVOxaFree(&_Buffer, "_Buffer");
           _BufferLength = 0;
           _UsedLength = 0;
-          KOVOXA_FAIL(KOVOxaErrorTypeBAD_ALLOCATION, "_Buffer");
+          KOVOXA_FAIL(allocation, "_Buffer");
         }
         if (_BufferLength)
           std::memcpy(grown, _Buffer, _BufferLength);
         std::memset(grown + _BufferLength, 0, length - _BufferLength);
-        std::free(_Buffer);
+        if (_Buffer)
+          KOVOxaFree(&_Buffer, "_Buffer");
         _Buffer = grown;
         _BufferLength = length;
       }
