@@ -130,3 +130,18 @@ TEST(ByteStream, DefaultRemainingIsUnknown) {
   unsigned long long remaining = 0;
   EXPECT_EQ(pipe.GetRemaining(&remaining), E_NOTIMPL);
 }
+
+// Writing the stream's own bytes at its end, which makes the storage grow, copies what the
+// bytes were, not whatever the old storage holds once given back.
+TEST(MemoryStream, WritesItsOwnBytesWhileGrowing) {
+  KOVMemoryStream stream;
+  const std::string first(1000, 'a');
+  ASSERT_EQ(Put(stream, first), 1000u);
+  for (int round = 0; round < 6; ++round) {
+    const size_t size = stream.Size();
+    unsigned long moved = 0;
+    ASSERT_EQ(stream.Write(stream.Data(), size, &moved), S_OK);
+    ASSERT_EQ(moved, size);
+  }
+  EXPECT_EQ(stream.Bytes(), std::string(64000, 'a'));
+}

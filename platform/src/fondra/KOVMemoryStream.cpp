@@ -45,10 +45,15 @@ HRESULT KOVMemoryStream::Write(const char* iBuffer, unsigned long iSize, unsigne
   size_t room = _Position < _WriteLimit ? _WriteLimit - _Position : 0;
   if (count > room)
     count = room;
+  // A source inside our own storage moves with it when the storage grows.
+  const bool own = _Data && iBuffer >= _Data && iBuffer < _Data + _Size;
+  const size_t ownOffset = own ? (size_t)(iBuffer - _Data) : 0;
   if (count && !Grow(_Position + count))
     count = 0;
   if (count) {
-    std::memcpy(_Data + _Position, iBuffer, count);
+    if (own)
+      iBuffer = _Data + ownOffset;
+    std::memmove(_Data + _Position, iBuffer, count);
     _Position += count;
     if (_Position > _Size)
       _Size = _Position;
