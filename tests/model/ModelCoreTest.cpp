@@ -703,3 +703,57 @@ TEST_F(ModelFixture, RootHandleAssignment) {
       },
       "AssertionFailed:\\(\\*aRightHandler\\).IsAKindOf\\(ClassType\\)");
 }
+
+// Pools are named after their id and their services, made on first need, made once, and a
+// failed creation leaves no pool behind.
+TEST_F(ModelFixture, PoolNamesCreationAndFailureTexts) {
+  auto model = Unshared();
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  // The six empty lists of a fresh model live in pool 0; no data root, no values area yet.
+  ASSERT_TRUE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeDataRoot));
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  void* pool0 = model->GetPool(KOVOxaModelClassTypeList);
+  EXPECT_STREQ("KOVOxaModelFieldModel-PoolId = 0 - UnShared Allocator ModelTag = 0",
+               KOVSysGetPoolName(static_cast<KOVPool*>(pool0)));
+  EXPECT_EQ(S_OK, services->InitPool(KOVOxaModelClassTypeListMember));
+  EXPECT_EQ(pool0, model->GetPool(KOVOxaModelClassTypeList));
+  DataH item = Insert(*model, 1, 1);
+  EXPECT_STREQ(
+      "KOVOxaModelFieldModel-PoolId = 1 - UnShared Allocator ModelTag = 0",
+      KOVSysGetPoolName(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeDataRoot))));
+  EXPECT_EQ(model->GetPool(KOVOxaModelClassTypeDataRoot), KOVSysPoolOfBlock(item.GetAccess()));
+
+  KOVSysPoolCreateFailAfter(0);
+  EXPECT_EQ(E_FAIL, services->InitPool(KOVOxaModelClassTypeValuesArea));
+  KOVSysPoolCreateFailAfter(-1);
+  KOVExpectError(KOVOxaErrorTypeBAD_ALLOCATION, "Allocation");
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  for (int classType : {23, -1}) {
+    EXPECT_EQ(E_FAIL, services->InitPool(classType));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPoolId < 0 || iPoolId >= KOVOxaModelClassTypeLast");
+  }
+  EXPECT_EQ(KOVOxaModelMemoryServicesTypeUnshared, services->GetMemoryServicesType());
+  EXPECT_EQ(0x400040, KOVOxaModelMemoryServices::_PoolOption);
+  for (int classType = 0; classType < KOVOxaModelClassTypeLast; ++classType)
+    EXPECT_EQ(classType <= 4    ? 1
+              : classType == 18 ? 2
+                                : 0,
+              KOVOxaModelMemoryServices::_PoolId[classType])
+        << classType;
+
+  auto shared = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 3,
+                                                              nullptr, nullptr);
+  EXPECT_STREQ("KOVOxaModelFieldModel-PoolId = 0 - Shared Allocator",
+               KOVSysGetPoolName(static_cast<KOVPool*>(shared->GetPool(KOVOxaModelClassTypeList))));
+  EXPECT_EQ(KOVOxaModelMemoryServicesTypeShared,
+            shared->GetModelMemoryServices()->GetMemoryServicesType());
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::OptimizePool(
+                      static_cast<const KOVOxaModelFieldModel*>(nullptr), -1,
+                      KOVOxaModelMemoryPoolOptimizeDefault));
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::PoolInfos(
+                        static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER,
+                 "aMutableMemoryServices = (KOVOxaModelMemoryServices*)(aMemoryService)");
+}

@@ -183,9 +183,11 @@ TEST_F(Registry, CollectAllocatorPoolsAreFlushedApart) {
   EXPECT_NE(nullptr, collect);
   EXPECT_NE(normal, collect);
   EXPECT_EQ(collect, KOVSysPoolOfBlock(temporary.GetAccess()));
+  testing::internal::CaptureStdout();
   EXPECT_EQ(E_FAIL, services->ResetPools());
-  EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
-  KOVTestResetErrors();
+  testing::internal::GetCapturedStdout();
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "HadLeakingPool");
+  EXPECT_EQ(collect, model->GetPool(KOVOxaModelClassTypeList));
   temporary.Nullify();
   EXPECT_EQ(S_OK, services->ResetPools());
   EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
