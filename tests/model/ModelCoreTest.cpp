@@ -8,6 +8,7 @@
 #include "KOVOxaModelFieldModelShared.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListMember.h"
 #include "KOVOxaTraces.h"
 #include "KOVSysPool.h"
 
@@ -225,6 +226,9 @@ TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
   EXPECT_FALSE(a->IsLocked());
   EXPECT_EQ(0, model->FindInModelDataCollection(c)); // the last item moved into the hole
   EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(0u, model->GetPhysicalTypeInstanceLowerBound(3));
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(5));
+  EXPECT_EQ(1u, model->GetPhysicalTypeInstanceLowerBound(5));
   EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(0));
   EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
   KOVTestResetErrors();
@@ -756,4 +760,56 @@ TEST_F(ModelFixture, PoolNamesCreationAndFailureTexts) {
                         static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1));
   KOVExpectError(KOVOxaErrorTypeNULL_POINTER,
                  "aMutableMemoryServices = (KOVOxaModelMemoryServices*)(aMemoryService)");
+}
+
+// The recorded texts of the field model's refusals, and a change of the highest physical type.
+TEST_F(ModelFixture, FieldModelRefusalsAndLastPhysicalType) {
+  auto model = Unshared(4);
+  const char* const range =
+      "!(iPhysicalType > 0 && iPhysicalType <= (KOVOxaPhysicalType)_ModelMaxPhysicalType)";
+  KOVOxaModelRootHandler_KOVOxaModelListMember members;
+  for (int type : {0, 5, -1}) {
+    EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(type));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, range);
+    EXPECT_EQ(E_FAIL, model->GetPhysicalTypeInstance(type, members));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, range);
+  }
+  DataH found(new TestDataRoot(7, 1));
+  EXPECT_EQ(E_FAIL, KOVOxaModelFieldModel::LinkWithTag(7, found, nullptr));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "aFieldModel");
+  EXPECT_TRUE(found.IsNull());
+  EXPECT_EQ(S_OK, model->SetModelType(KOVSimulationFieldModelType_FEM));
+  EXPECT_EQ(E_FAIL, model->SetModelType(KOVSimulationFieldModelType_FEM));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ModelType != KOVSimulationFieldModelType_Last");
+
+  TestMeshProvider first, second;
+  EXPECT_EQ(S_OK, model->SetFieldModelMeshProvider(&first));
+  EXPECT_EQ(E_FAIL, model->SetFieldModelMeshProvider(&second));
+  KOVExpectNoError();
+  KOVIZynMeshProvider* held = nullptr;
+  EXPECT_EQ(S_OK, model->GetFieldModelMeshProvider(held));
+  EXPECT_EQ(&first, held);
+  EXPECT_EQ(2u, first.GetRefCount());
+  EXPECT_EQ(1u, second.GetRefCount());
+  EXPECT_EQ(S_OK, model->SetFieldModelMeshProvider(nullptr));
+  EXPECT_EQ(1u, first.GetRefCount());
+  EXPECT_EQ(S_OK, model->GetFieldModelMeshProvider(held));
+  EXPECT_EQ(nullptr, held);
+
+  // An empty model takes a new highest type: fresh zeroed counts, member lists of the new range.
+  EXPECT_EQ(S_OK, model->SetLastPhysicalType(8));
+  EXPECT_EQ(8u, model->GetLastPhysicalType());
+  EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(8));
+  EXPECT_EQ(S_OK, model->GetPhysicalTypeInstance(8, members));
+  EXPECT_FALSE(members.IsNull());
+  members.Nullify();
+  DataH item = Insert(*model, 1, 7);
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(7));
+  EXPECT_EQ(S_OK, model->SetLastPhysicalType(8)); // the current highest: accepted as it is
+  EXPECT_EQ(E_FAIL, model->SetLastPhysicalType(9));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "GetNbDataInCollection()");
+  EXPECT_EQ(8u, model->GetLastPhysicalType());
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(7));
+  item.Nullify();
 }
