@@ -207,11 +207,31 @@ TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
   auto b = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
                                                          nullptr, nullptr);
   EXPECT_EQ(a->GetModelMemoryServices(), b->GetModelMemoryServices());
+  KOVOxaModelMemoryServices* services =
+      KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices;
+  EXPECT_EQ(3u, services->AddRef()); // one reference per live shared model
+  EXPECT_EQ(2u, services->Release());
+  void* pool = b->GetPool(KOVOxaModelClassTypeList);
   a.reset();
-  EXPECT_NE(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
-  EXPECT_TRUE(b->IsPoolAllocated(KOVOxaModelClassTypeList));
+  EXPECT_EQ(services, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_EQ(pool, b->GetPool(KOVOxaModelClassTypeList));
+  EXPECT_EQ(2u, services->AddRef());
+  EXPECT_EQ(1u, services->Release());
+  // An unshared model built next takes the next tag and pools of its own.
+  auto c = Unshared();
+  EXPECT_EQ(b->GetModelTag() + 1, c->GetModelTag());
+  EXPECT_NE(pool, c->GetPool(KOVOxaModelClassTypeList));
+  EXPECT_EQ("UnShared Allocator ModelTag = " + std::to_string(c->GetModelTag()),
+            c->GetModelMemoryServices()->GetMemoryServicesIdentifier());
   b.reset();
   EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  // A later shared model builds fresh services.
+  auto d = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
+                                                         nullptr, nullptr);
+  ASSERT_NE(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_EQ(d->GetModelMemoryServices(),
+            KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_TRUE(d->IsPoolAllocated(KOVOxaModelClassTypeList));
 }
 
 TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
