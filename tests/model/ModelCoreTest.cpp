@@ -267,8 +267,10 @@ TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
 TEST_F(ModelFixture, RegistriesAndReset) {
   TestMeshProvider provider;
   TestPathManager paths;
+  KOVUuid uuid;
   {
     KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 10, &paths, nullptr);
+    uuid = model.GetModelUUID();
     EXPECT_EQ(2u, paths.GetRefCount());
     EXPECT_EQ(S_OK, model.SetFieldModelMeshProvider(&provider));
     EXPECT_EQ(E_FAIL, model.SetFieldModelMeshProvider(&provider));
@@ -290,6 +292,8 @@ TEST_F(ModelFixture, RegistriesAndReset) {
   EXPECT_EQ(1u, paths.GetRefCount());
   EXPECT_EQ(2, TestDataRoot::s_Destroyed);
   EXPECT_EQ(nullptr, KOVOxaModelFieldModel::_CurrentFieldModel);
+  EXPECT_EQ(nullptr,
+            KOVOxaModelFieldModelManager::GetFieldModelManager().GetFieldModelFromID(uuid));
 }
 
 TEST_F(ModelFixture, FailingPoolThrowsAFreshAllocationError) {
