@@ -8,6 +8,7 @@
 #include "KOVOxaModelFieldModelShared.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListMember.h"
 #include "KOVOxaTraces.h"
 #include "KOVSysPool.h"
 
@@ -206,11 +207,31 @@ TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
   auto b = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
                                                          nullptr, nullptr);
   EXPECT_EQ(a->GetModelMemoryServices(), b->GetModelMemoryServices());
+  KOVOxaModelMemoryServices* services =
+      KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices;
+  EXPECT_EQ(3u, services->AddRef()); // one reference per live shared model
+  EXPECT_EQ(2u, services->Release());
+  void* pool = b->GetPool(KOVOxaModelClassTypeList);
   a.reset();
-  EXPECT_NE(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
-  EXPECT_TRUE(b->IsPoolAllocated(KOVOxaModelClassTypeList));
+  EXPECT_EQ(services, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_EQ(pool, b->GetPool(KOVOxaModelClassTypeList));
+  EXPECT_EQ(2u, services->AddRef());
+  EXPECT_EQ(1u, services->Release());
+  // An unshared model built next takes the next tag and pools of its own.
+  auto c = Unshared();
+  EXPECT_EQ(b->GetModelTag() + 1, c->GetModelTag());
+  EXPECT_NE(pool, c->GetPool(KOVOxaModelClassTypeList));
+  EXPECT_EQ("UnShared Allocator ModelTag = " + std::to_string(c->GetModelTag()),
+            c->GetModelMemoryServices()->GetMemoryServicesIdentifier());
   b.reset();
   EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  // A later shared model builds fresh services.
+  auto d = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
+                                                         nullptr, nullptr);
+  ASSERT_NE(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_EQ(d->GetModelMemoryServices(),
+            KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
+  EXPECT_TRUE(d->IsPoolAllocated(KOVOxaModelClassTypeList));
 }
 
 TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
@@ -225,6 +246,9 @@ TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
   EXPECT_FALSE(a->IsLocked());
   EXPECT_EQ(0, model->FindInModelDataCollection(c)); // the last item moved into the hole
   EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(3));
+  EXPECT_EQ(0u, model->GetPhysicalTypeInstanceLowerBound(3));
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(5));
+  EXPECT_EQ(1u, model->GetPhysicalTypeInstanceLowerBound(5));
   EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(0));
   EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
   KOVTestResetErrors();
@@ -243,8 +267,10 @@ TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {
 TEST_F(ModelFixture, RegistriesAndReset) {
   TestMeshProvider provider;
   TestPathManager paths;
+  KOVUuid uuid;
   {
     KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 10, &paths, nullptr);
+    uuid = model.GetModelUUID();
     EXPECT_EQ(2u, paths.GetRefCount());
     EXPECT_EQ(S_OK, model.SetFieldModelMeshProvider(&provider));
     EXPECT_EQ(E_FAIL, model.SetFieldModelMeshProvider(&provider));
@@ -266,6 +292,8 @@ TEST_F(ModelFixture, RegistriesAndReset) {
   EXPECT_EQ(1u, paths.GetRefCount());
   EXPECT_EQ(2, TestDataRoot::s_Destroyed);
   EXPECT_EQ(nullptr, KOVOxaModelFieldModel::_CurrentFieldModel);
+  EXPECT_EQ(nullptr,
+            KOVOxaModelFieldModelManager::GetFieldModelManager().GetFieldModelFromID(uuid));
 }
 
 TEST_F(ModelFixture, FailingPoolThrowsAFreshAllocationError) {
@@ -702,4 +730,110 @@ TEST_F(ModelFixture, RootHandleAssignment) {
         l = r;
       },
       "AssertionFailed:\\(\\*aRightHandler\\).IsAKindOf\\(ClassType\\)");
+}
+
+// Pools are named after their id and their services, made on first need, made once, and a
+// failed creation leaves no pool behind.
+TEST_F(ModelFixture, PoolNamesCreationAndFailureTexts) {
+  auto model = Unshared();
+  auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
+  // The six empty lists of a fresh model live in pool 0; no data root, no values area yet.
+  ASSERT_TRUE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeDataRoot));
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  void* pool0 = model->GetPool(KOVOxaModelClassTypeList);
+  EXPECT_STREQ("KOVOxaModelFieldModel-PoolId = 0 - UnShared Allocator ModelTag = 0",
+               KOVSysGetPoolName(static_cast<KOVPool*>(pool0)));
+  EXPECT_EQ(S_OK, services->InitPool(KOVOxaModelClassTypeListMember));
+  EXPECT_EQ(pool0, model->GetPool(KOVOxaModelClassTypeList));
+  DataH item = Insert(*model, 1, 1);
+  EXPECT_STREQ(
+      "KOVOxaModelFieldModel-PoolId = 1 - UnShared Allocator ModelTag = 0",
+      KOVSysGetPoolName(static_cast<KOVPool*>(model->GetPool(KOVOxaModelClassTypeDataRoot))));
+  EXPECT_EQ(model->GetPool(KOVOxaModelClassTypeDataRoot), KOVSysPoolOfBlock(item.GetAccess()));
+
+  KOVSysPoolCreateFailAfter(0);
+  EXPECT_EQ(E_FAIL, services->InitPool(KOVOxaModelClassTypeValuesArea));
+  KOVSysPoolCreateFailAfter(-1);
+  KOVExpectError(KOVOxaErrorTypeBAD_ALLOCATION, "Allocation");
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeValuesArea));
+  for (int classType : {23, -1}) {
+    EXPECT_EQ(E_FAIL, services->InitPool(classType));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPoolId < 0 || iPoolId >= KOVOxaModelClassTypeLast");
+  }
+  EXPECT_EQ(KOVOxaModelMemoryServicesTypeUnshared, services->GetMemoryServicesType());
+  EXPECT_EQ(0x400040, KOVOxaModelMemoryServices::_PoolOption);
+  for (int classType = 0; classType < KOVOxaModelClassTypeLast; ++classType)
+    EXPECT_EQ(classType <= 4    ? 1
+              : classType == 18 ? 2
+                                : 0,
+              KOVOxaModelMemoryServices::_PoolId[classType])
+        << classType;
+
+  auto shared = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 3,
+                                                              nullptr, nullptr);
+  EXPECT_STREQ("KOVOxaModelFieldModel-PoolId = 0 - Shared Allocator",
+               KOVSysGetPoolName(static_cast<KOVPool*>(shared->GetPool(KOVOxaModelClassTypeList))));
+  EXPECT_EQ(KOVOxaModelMemoryServicesTypeShared,
+            shared->GetModelMemoryServices()->GetMemoryServicesType());
+  EXPECT_EQ(S_OK, KOVOxaModelMemoryServices::OptimizePool(
+                      static_cast<const KOVOxaModelFieldModel*>(nullptr), -1,
+                      KOVOxaModelMemoryPoolOptimizeDefault));
+  EXPECT_EQ(E_FAIL, KOVOxaModelMemoryServices::PoolInfos(
+                        static_cast<const KOVOxaModelMemoryServices*>(nullptr), -1));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER,
+                 "aMutableMemoryServices = (KOVOxaModelMemoryServices*)(aMemoryService)");
+}
+
+// The recorded texts of the field model's refusals, and a change of the highest physical type.
+TEST_F(ModelFixture, FieldModelRefusalsAndLastPhysicalType) {
+  auto model = Unshared(4);
+  const char* const range =
+      "!(iPhysicalType > 0 && iPhysicalType <= (KOVOxaPhysicalType)_ModelMaxPhysicalType)";
+  KOVOxaModelRootHandler_KOVOxaModelListMember members;
+  for (int type : {0, 5, -1}) {
+    EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(type));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, range);
+    EXPECT_EQ(E_FAIL, model->GetPhysicalTypeInstance(type, members));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, range);
+  }
+  DataH found(new TestDataRoot(7, 1));
+  EXPECT_EQ(E_FAIL, KOVOxaModelFieldModel::LinkWithTag(7, found, nullptr));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "aFieldModel");
+  EXPECT_TRUE(found.IsNull());
+  EXPECT_EQ(S_OK, model->SetModelType(KOVSimulationFieldModelType_FEM));
+  EXPECT_EQ(E_FAIL, model->SetModelType(KOVSimulationFieldModelType_FEM));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ModelType != KOVSimulationFieldModelType_Last");
+
+  TestMeshProvider first, second;
+  EXPECT_EQ(S_OK, model->SetFieldModelMeshProvider(&first));
+  EXPECT_EQ(E_FAIL, model->SetFieldModelMeshProvider(&second));
+  KOVExpectNoError();
+  KOVIZynMeshProvider* held = nullptr;
+  EXPECT_EQ(S_OK, model->GetFieldModelMeshProvider(held));
+  EXPECT_EQ(&first, held);
+  EXPECT_EQ(2u, first.GetRefCount());
+  EXPECT_EQ(1u, second.GetRefCount());
+  EXPECT_EQ(S_OK, model->SetFieldModelMeshProvider(nullptr));
+  EXPECT_EQ(1u, first.GetRefCount());
+  EXPECT_EQ(S_OK, model->GetFieldModelMeshProvider(held));
+  EXPECT_EQ(nullptr, held);
+
+  // An empty model takes a new highest type: fresh zeroed counts, member lists of the new range.
+  EXPECT_EQ(S_OK, model->SetLastPhysicalType(8));
+  EXPECT_EQ(8u, model->GetLastPhysicalType());
+  EXPECT_EQ(0u, model->GetNumberOfPhysicalTypeInstance(8));
+  EXPECT_EQ(S_OK, model->GetPhysicalTypeInstance(8, members));
+  EXPECT_FALSE(members.IsNull());
+  members.Nullify();
+  DataH item = Insert(*model, 1, 7);
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(7));
+  EXPECT_EQ(S_OK, model->SetLastPhysicalType(8)); // the current highest: accepted as it is
+  EXPECT_EQ(E_FAIL, model->SetLastPhysicalType(9));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "GetNbDataInCollection()");
+  EXPECT_EQ(8u, model->GetLastPhysicalType());
+  EXPECT_EQ(1u, model->GetNumberOfPhysicalTypeInstance(7));
+  item.Nullify();
 }

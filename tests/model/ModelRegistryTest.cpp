@@ -183,9 +183,11 @@ TEST_F(Registry, CollectAllocatorPoolsAreFlushedApart) {
   EXPECT_NE(nullptr, collect);
   EXPECT_NE(normal, collect);
   EXPECT_EQ(collect, KOVSysPoolOfBlock(temporary.GetAccess()));
+  testing::internal::CaptureStdout();
   EXPECT_EQ(E_FAIL, services->ResetPools());
-  EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
-  KOVTestResetErrors();
+  testing::internal::GetCapturedStdout();
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "HadLeakingPool");
+  EXPECT_EQ(collect, model->GetPool(KOVOxaModelClassTypeList));
   temporary.Nullify();
   EXPECT_EQ(S_OK, services->ResetPools());
   EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
@@ -290,4 +292,71 @@ TEST_F(Registry, ManagerErrorTextsAndTagBounds) {
   EXPECT_DEATH(manager.GetFieldModelFromTag(0),
                "AssertionFailed:_FieldModelInstances\\[iFieldModelTag\\]");
   EXPECT_EQ(b.get(), manager.GetFieldModelFromTag(1));
+}
+
+namespace {
+// A data root that can carry the orphan bit without being registered.
+class MarkedDataRoot : public TestDataRoot {
+public:
+  using TestDataRoot::TestDataRoot;
+  void MarkOrphan() { SetOrphan(); }
+  void UnMarkOrphan() { UnSetOrphan(); }
+};
+} // namespace
+
+// The recorded texts of every registry refusal, and the registries made and dropped on need.
+TEST_F(Registry, RegistryRefusalTexts) {
+  KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_Last, 3, nullptr, nullptr);
+  ListH a, b;
+  ASSERT_EQ(S_OK, model.GetModelDataFactory().CreateUserList(a));
+  KOVOxaModelFieldModel::SetCurrentFieldModel(&model);
+  b = new KOVOxaModelList(KOVOxaListTypeUser, 0);
+  EXPECT_EQ(E_FAIL, model.InsertListUser(a));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "_ModelUserListHashTable->Locate(aListPtr)");
+  EXPECT_EQ(2u, a->GetReferenceCount()); // the caller's and the registry's one
+  EXPECT_EQ(E_FAIL, model.RemoveListUser(b));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelUserListHashTable->Locate(aListPtr)");
+  EXPECT_EQ(S_OK, model.RemoveListUser(a));
+  EXPECT_EQ(E_FAIL, model.RemoveListUser(a));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelUserListHashTable");
+  ListH children(new KOVOxaModelList(KOVOxaListTypeChild, 0));
+  EXPECT_DEATH(model.InsertListUser(children),
+               "AssertionFailed:!iListUser.IsNull\\(\\) && iListUser->GetListType\\(\\) == "
+               "KOVOxaListTypeUser");
+  EXPECT_DEATH(model.RemoveListUser(ListH()), "AssertionFailed:!iListUser.IsNull\\(\\)");
+
+  DataH registered(new MarkedDataRoot(1, 1));
+  auto* marked = new MarkedDataRoot(2, 1);
+  DataH stray(marked);
+  marked->MarkOrphan();
+  EXPECT_EQ(E_FAIL, model.RemoveOrphanModelData(marked));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelOrphanDataHashTable");
+  EXPECT_EQ(S_OK, model.InsertOrphanModelData(registered.GetAccess()));
+  EXPECT_EQ(E_FAIL, model.RemoveOrphanModelData(marked));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelOrphanDataHashTable->Locate(aDataRootPtr)");
+  EXPECT_DEATH(model.InsertOrphanModelData(registered.GetAccess()),
+               "AssertionFailed:iOrphanModelData && !iOrphanModelData->IsOrphan\\(\\)");
+  EXPECT_DEATH(model.InsertOrphanModelData(nullptr), "AssertionFailed:iOrphanModelData && ");
+  EXPECT_EQ(S_OK, model.RemoveOrphanModelData(registered.GetAccess()));
+  EXPECT_EQ(0, model.GetNbOrphanModelData());
+
+  TestIterator iterator(&model), other(&model);
+  EXPECT_EQ(E_FAIL, model.RemoveListIterator(&iterator));
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelListIteratorHashTable");
+  for (auto call :
+       {&KOVOxaModelFieldModel::InsertListIterator, &KOVOxaModelFieldModel::RemoveListIterator}) {
+    EXPECT_EQ(E_FAIL, (model.*call)(nullptr));
+    KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "iListIterator");
+  }
+  EXPECT_EQ(S_OK, model.InsertListIterator(&iterator));
+  EXPECT_EQ(E_FAIL, model.InsertListIterator(&iterator));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "(_ModelListIteratorHashTable->Insert((void*)iListIterator) != 1)");
+  EXPECT_EQ(S_OK, model.RemoveListIterator(&other)); // not there: ignored
+  EXPECT_EQ(1, model.GetNbListIterator());
+  EXPECT_EQ(S_OK, model.RemoveListIterator(&iterator));
+  EXPECT_EQ(0, model.GetNbListIterator());
+  EXPECT_EQ(E_FAIL, model.RemoveListIterator(&iterator)); // the empty registry is gone
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_ModelListIteratorHashTable");
+  marked->UnMarkOrphan();
 }

@@ -69,8 +69,12 @@ HRESULT KOVOxaModelFieldModel::Init(unsigned int iHasherModuleFactor) {
         new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[_ModelMaxPhysicalType + 1];
     KOVOXA_CHECK(!_MembersListManager, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_MembersListManager = new Handler(KOVOxaModelRoot)[_ModelMaxPhysicalType+1]");
-    for (unsigned int i = 0; i < KOVOxaModelNbListTypes; ++i)
-      _EmptyListManager[i] = new KOVOxaModelList((KOVOxaListType)i, 1);
+    for (unsigned int i = 0; i < KOVOxaModelNbListTypes; ++i) {
+      KOVOxaModelList* anEmptyList = new KOVOxaModelList((KOVOxaListType)i, 1);
+      KOVOXA_CHECK(!anEmptyList, KOVOxaErrorTypeBAD_ALLOCATION,
+                   "_EmptyListManager[i] = new KOVOxaModelList(((KOVOxaListType)i), TRUE)");
+      _EmptyListManager[i] = anEmptyList;
+    }
     KOVOXA_CALL(_ModelDataFactory.SetFieldModel(this));
     _ModelDataCollection = new (std::nothrow) KOVOxaModelDataRootCollection(
         KOVOxaModelDataRoot::Compare, KOVOxaModelDataRoot::CompareFromKey,
@@ -341,8 +345,14 @@ HRESULT KOVOxaModelFieldModel::SetLastPhysicalType(const unsigned int& iMaxPhysi
     members = new (std::nothrow) KOVOxaModelRootHandler_KOVOxaModelRoot[iMaxPhysicalType + 1];
     KOVOXA_CHECK(!members, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_MembersListManager = new Handler(KOVOxaModelRoot)[iMaxPhysicalType+1]");
-    KOVOXA_MALLOC(TmpCounts0, KOVUINT32, (int)iMaxPhysicalType + 1);
-    KOVOXA_MALLOC(TmpCounts1, KOVUINT32, (int)iMaxPhysicalType + 1);
+    // The new arrays carry the names of the arrays they become.
+    KOVOxaErrorType allocated =
+        KOVOxaMalloc(&TmpCounts0, sizeof(KOVUINT32), (int)iMaxPhysicalType + 1, 10,
+                     "_ModelPhysicalTypeInstance[0]", __FILE__, __LINE__, "KOVUINT32");
+    KOVOXA_CHECK(allocated != KOVOxaErrorTypeOK, allocated, "_ModelPhysicalTypeInstance[0]");
+    allocated = KOVOxaMalloc(&TmpCounts1, sizeof(KOVUINT32), (int)iMaxPhysicalType + 1, 10,
+                             "_ModelPhysicalTypeInstance[1]", __FILE__, __LINE__, "KOVUINT32");
+    KOVOXA_CHECK(allocated != KOVOxaErrorTypeOK, allocated, "_ModelPhysicalTypeInstance[1]");
     std::memset(TmpCounts0, 0, (iMaxPhysicalType + 1) * sizeof(KOVUINT32));
     std::memset(TmpCounts1, 0, (iMaxPhysicalType + 1) * sizeof(KOVUINT32));
     // Everything is allocated: the new maximum and arrays are committed now.
