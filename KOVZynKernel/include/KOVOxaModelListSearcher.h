@@ -40,9 +40,12 @@ public:
   const uint64_t& GetListLength() const { return _ListLength; }
 
 protected:
+  // _ListData is the element's data as the list holds it (the item or its element target),
+  // written back as it was when the list is rewritten.
   struct Atom {
     KOVOxaModelRootHandler_KOVOxaModelDataRoot _DataToSort;
     int64_t _Criterion;
+    KOVOxaModelRootHandler_KOVOxaModelRoot _ListData;
   };
 
   // The number criterion of a data root, in a process-wide variable that the next read

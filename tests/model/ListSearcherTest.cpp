@@ -238,9 +238,22 @@ TEST_F(ListSearcherTest, ElementTargetsAreSearchedByTheirData) {
         new KOVOxaModelListElementTarget(item, KOVOxaPositionNode));
     ASSERT_EQ(S_OK, list->Add(RootH(target.GetAccess())));
   }
+  std::vector<KOVOxaModelRoot*> targets;
+  RootH data;
+  for (list->First(data); !data.IsNull(); list->Next(data))
+    targets.push_back(data.GetAccess());
   KOVOxaModelListSearcher searcher(list, KOVOxaModelSearchTypeBinary);
   ASSERT_EQ(S_OK, searcher.SetUp(KOVOxaCompareTypeTag, 0));
   EXPECT_EQ(items[1].GetAccess(), Find(searcher, KOVOxaCompareTypeTag, 1).GetAccess());
+
+  // The rewrite moves the targets themselves: the list still holds them, now by tag.
+  KOVOxaModelListSearcher rewriting(list, KOVOxaModelSearchTypeDirect);
+  ASSERT_EQ(S_OK, rewriting.SetUp(KOVOxaCompareTypeTag, 1));
+  std::vector<KOVOxaModelRoot*> sorted;
+  for (list->First(data); !data.IsNull(); list->Next(data))
+    sorted.push_back(data.GetAccess());
+  EXPECT_EQ((std::vector<KOVOxaModelRoot*>{targets[1], targets[2], targets[0]}), sorted);
+  EXPECT_EQ(items[2].GetAccess(), Find(rewriting, KOVOxaCompareTypeTag, 2).GetAccess());
 }
 
 TEST_F(ListSearcherTest, RewriteRefusedOnChildrenAndParentLists) {

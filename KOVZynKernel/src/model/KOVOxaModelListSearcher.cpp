@@ -85,6 +85,7 @@ HRESULT KOVOxaModelListSearcher::Prepare() {
       KOVOXA_ASSERT(
           !(aAtom->_DataToSort = KOVOxaModelCompareTypes::ItemOf(aData.GetAccess())).IsNull(),
           "!(_DataToSort = iDataToSort).IsNull()");
+      aAtom->_ListData = aData;
       aAtom->_Criterion = *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, _CompareType));
       ++iAtomNumber;
     }
@@ -111,7 +112,7 @@ HRESULT KOVOxaModelListSearcher::UpdateList() {
     for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _NbAtoms;
          _ListToSort->Next(aData)) {
       _ListToSort->CurrentListElement()->SetElementData(aListType) =
-          _ListAtoms[iAtomNumber]._DataToSort.GetAccess();
+          _ListAtoms[iAtomNumber]._ListData;
       ++iAtomNumber;
     }
     if (!aData.IsNull())
