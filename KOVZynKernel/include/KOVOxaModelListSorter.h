@@ -37,14 +37,18 @@ public:
   const uint64_t& GetListLength() const { return _ListLength; }
 
 protected:
+  // _ListData is the element's data as the list holds it (the item or its element target),
+  // written back as it was when the list is rewritten.
   struct SingleAtom {
     KOVOxaModelRootHandler_KOVOxaModelDataRoot _DataToSort;
     int64_t _Criterion;
+    KOVOxaModelRootHandler_KOVOxaModelRoot _ListData;
   };
   struct DoubleAtom {
     KOVOxaModelRootHandler_KOVOxaModelDataRoot _DataToSort;
     int64_t _Criterion;
     int64_t _SecondCriterion;
+    KOVOxaModelRootHandler_KOVOxaModelRoot _ListData;
   };
 
   HRESULT Prepare(const KOVOxaCompareType& iCompareType);

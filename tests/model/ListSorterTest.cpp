@@ -2,7 +2,10 @@
 // rewrite, and the list's own Sort and sorted Find that it serves.
 #include "ListSearchFixture.h"
 
+#include "KOVOxaModelListElementTarget.h"
+
 #include <climits>
+#include <utility>
 #include <string>
 
 namespace {
@@ -126,6 +129,39 @@ TEST_F(ListSorterTest, FullWidthOrderServesTheSortedFind) {
     EXPECT_EQ(items[i].GetAccess(), current.GetAccess());
   }
   EXPECT_EQ((std::vector<unsigned>{3, 6, 2, 4, 5, 1}), Tags(list));
+}
+
+TEST_F(ListSorterTest, RewriteMovesElementTargetsWhole) {
+  std::vector<DataH> items = Tagged({3, 1, 2});
+  const KOVOxaPosition positions[] = {KOVOxaPositionNode, KOVOxaPositionEdge, KOVOxaPositionFace};
+  ListH list = UserList({});
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(S_OK, list->Add(RootH(new KOVOxaModelListElementTarget(items[i], positions[i]))));
+  // Each element's target and the tag of its data, in list order.
+  auto read = [&list]() {
+    std::vector<std::pair<KOVOxaPosition, unsigned>> out;
+    RootH data;
+    for (list->First(data); !data.IsNull(); list->Next(data)) {
+      EXPECT_TRUE(data->IsAKindOf(KOVOxaModelClassTypeListElementTarget));
+      auto* target = static_cast<KOVOxaModelListElementTarget*>(data.GetAccess());
+      out.emplace_back(target->GetPosition(), target->GetTargetData()->GetDataTag());
+    }
+    return out;
+  };
+  KOVOxaModelListSorter sorter(list);
+  ASSERT_EQ(S_OK, sorter.Sort(KOVOxaCompareTypeTag, 1));
+  const std::vector<std::pair<KOVOxaPosition, unsigned>> byTag = {
+      {KOVOxaPositionEdge, 1}, {KOVOxaPositionFace, 2}, {KOVOxaPositionNode, 3}};
+  EXPECT_EQ(byTag, read());
+  ASSERT_EQ(S_OK, sorter.Sort(KOVOxaCompareTypeCategory, KOVOxaCompareTypeUserNumber, 1));
+  ASSERT_EQ(S_OK, sorter.Sort(KOVOxaCompareTypeUserName, KOVOxaCompareTypeTag, 1));
+  EXPECT_EQ(byTag, read());
+  // The sorted Find reads through the targets.
+  const int tag = 2;
+  unsigned char found = 0;
+  ASSERT_EQ(S_OK, list->Find(KOVOxaCompareTypeTag, 1, &tag, found));
+  EXPECT_TRUE(found);
+  list->RemoveAll();
 }
 
 TEST_F(ListSorterTest, RewriteRefusedOnChildrenLists) {

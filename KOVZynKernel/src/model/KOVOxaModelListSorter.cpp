@@ -95,6 +95,7 @@ HRESULT KOVOxaModelListSorter::Fill(A* ioAtoms, const KOVOxaCompareType& iCompar
       KOVOXA_ASSERT(
           !(aAtom->_DataToSort = KOVOxaModelCompareTypes::ItemOf(aData.GetAccess())).IsNull(),
           "!(_DataToSort = iDataToSort).IsNull()");
+      aAtom->_ListData = aData;
       aAtom->_Criterion = *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, iCompareType));
       if constexpr (std::is_same<A, DoubleAtom>::value)
         aAtom->_SecondCriterion =
@@ -151,8 +152,7 @@ template <class A> HRESULT KOVOxaModelListSorter::Rewrite(const A* iAtoms) {
     uint64_t iAtomNumber = 0;
     for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _NbAtoms;
          _ListToSort->Next(aData)) {
-      _ListToSort->CurrentListElement()->SetElementData(aListType) =
-          iAtoms[iAtomNumber]._DataToSort.GetAccess();
+      _ListToSort->CurrentListElement()->SetElementData(aListType) = iAtoms[iAtomNumber]._ListData;
       ++iAtomNumber;
     }
     if (!aData.IsNull())
