@@ -96,3 +96,12 @@ KOVOxaModelDataRoot* KOVOxaModelCompareTypes::ItemOf(KOVOxaModelRoot* aListItera
                 "!(aDataElement = aListElementTarget->GetTargetData()).IsNull()");
   return aDataElement;
 }
+
+void KOVOxaModelCompareTypes::CheckSortableList(
+    const KOVOxaModelRootHandler_KOVOxaModelList& iList) {
+  KOVOXA_ASSERT(!iList.IsNull(), "!iListToSort.IsNull()");
+  const KOVOxaListType aListType = iList->GetListType();
+  KOVOXA_ASSERT(!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy),
+                "!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy)");
+  KOVOXA_ASSERT(aListType != KOVOxaListTypePhysical, "aListType != KOVOxaListTypePhysical");
+}

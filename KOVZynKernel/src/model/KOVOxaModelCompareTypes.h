@@ -4,6 +4,10 @@
 // share. Numbers compare three-way on their full 64-bit width, so every sort and every search
 // sees one consistent, transitive order; names compare by unsigned bytes.
 #include "KOVOxaEnumerations.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelListElement.h"
+#include "KOVOxaModelRootHandler.h"
 
 #include <cstdint>
 
@@ -31,4 +35,40 @@ struct KOVOxaModelCompareTypes {
     return iFirst < iSecond ? -1 : (iFirst > iSecond ? 1 : 0);
   }
   static int CompareNames(const char* iFirst, const char* iSecond);
+
+  // The lists the searcher and the sorter work on: not empty handles, not apply or physical
+  // lists; anything else is a broken invariant.
+  static void CheckSortableList(const KOVOxaModelRootHandler_KOVOxaModelList& iList);
+  // Writes the atoms' own list data (an element target stays a target) back into the list in
+  // their order, and leaves the cursor off, as the sorted search expects. Children and parent
+  // lists are refused: rewriting them would break the pairing with the other item's list.
+  template <class A>
+  static HRESULT RewriteList(KOVOxaModelList* ioList, const A* iAtoms, uint64_t iNbAtoms,
+                             uint64_t iListLength);
 };
+
+template <class A>
+HRESULT KOVOxaModelCompareTypes::RewriteList(KOVOxaModelList* ioList, const A* iAtoms,
+                                             uint64_t iNbAtoms, uint64_t iListLength) {
+  KOVOXA_GUARD;
+  {
+    const KOVOxaListType aListType = ioList->GetListType();
+    KOVOXA_CHECK(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent,
+                 KOVOxaErrorTypeINVALID_CONDITION,
+                 "!(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent)");
+    KOVOxaModelRootHandler_KOVOxaModelRoot aData;
+    uint64_t iAtomNumber = 0;
+    for (ioList->First(aData); !aData.IsNull() && iAtomNumber < iNbAtoms; ioList->Next(aData)) {
+      ioList->CurrentListElement()->SetElementData(aListType) = iAtoms[iAtomNumber]._ListData;
+      ++iAtomNumber;
+    }
+    if (!aData.IsNull())
+      ++iAtomNumber;
+    KOVOXA_CHECK(iAtomNumber != iListLength, KOVOxaErrorTypeINVALID_CONDITION,
+                 "iAtomNumber != _ListLength");
+    while (!aData.IsNull())
+      ioList->Next(aData);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}

@@ -25,11 +25,7 @@ KOVOxaModelListSearcher::KOVOxaModelListSearcher(
       _DuplicateCount(0), _SmallestCriterion(0), _LargestCriterion(0), _Span(0),
       _CompareType(KOVOxaCompareTypeLast), _SearchType(iSearchType), _AskedSearchType(iSearchType),
       _NbAtoms(0), _NbDirect(0) {
-  KOVOXA_ASSERT(!iListToSort.IsNull(), "!iListToSort.IsNull()");
-  const KOVOxaListType aListType = iListToSort->GetListType();
-  KOVOXA_ASSERT(!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy),
-                "!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy)");
-  KOVOXA_ASSERT(aListType != KOVOxaListTypePhysical, "aListType != KOVOxaListTypePhysical");
+  KOVOxaModelCompareTypes::CheckSortableList(iListToSort);
 }
 
 KOVOxaModelListSearcher::~KOVOxaModelListSearcher() {
@@ -103,24 +99,8 @@ HRESULT KOVOxaModelListSearcher::UpdateList() {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!_ListAtoms, KOVOxaErrorTypeNULL_POINTER, "_ListAtoms");
-    const KOVOxaListType aListType = _ListToSort->GetListType();
-    KOVOXA_CHECK(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent,
-                 KOVOxaErrorTypeINVALID_CONDITION,
-                 "!(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent)");
-    RootHandle aData;
-    uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _NbAtoms;
-         _ListToSort->Next(aData)) {
-      _ListToSort->CurrentListElement()->SetElementData(aListType) =
-          _ListAtoms[iAtomNumber]._ListData;
-      ++iAtomNumber;
-    }
-    if (!aData.IsNull())
-      ++iAtomNumber;
-    KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAtomNumber != _ListLength");
-    while (!aData.IsNull())
-      _ListToSort->Next(aData);
+    KOVOXA_CALL(KOVOxaModelCompareTypes::RewriteList(_ListToSort.GetAccess(), _ListAtoms, _NbAtoms,
+                                                     _ListLength));
     _ListToSort->SetSortedCompareType(_CompareType);
   }
   return S_OK;

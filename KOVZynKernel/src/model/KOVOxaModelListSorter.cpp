@@ -33,11 +33,7 @@ KOVOxaModelListSorter::KOVOxaModelListSorter(
     const KOVOxaModelRootHandler_KOVOxaModelList& iListToSort)
     : _ListAtomsSingleCriterion(nullptr), _ListAtomsDoubleCriterion(nullptr),
       _ListToSort(iListToSort), _ListLength(0), _NbAtoms(0) {
-  KOVOXA_ASSERT(!iListToSort.IsNull(), "!iListToSort.IsNull()");
-  const KOVOxaListType aListType = iListToSort->GetListType();
-  KOVOXA_ASSERT(!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy),
-                "!(aListType == KOVOxaListTypeApplyTo || aListType == KOVOxaListTypeApplyBy)");
-  KOVOXA_ASSERT(aListType != KOVOxaListTypePhysical, "aListType != KOVOxaListTypePhysical");
+  KOVOxaModelCompareTypes::CheckSortableList(iListToSort);
 }
 
 KOVOxaModelListSorter::~KOVOxaModelListSorter() {
@@ -142,29 +138,8 @@ HRESULT KOVOxaModelListSorter::Prepare(const KOVOxaCompareType& iCompareType,
 }
 
 template <class A> HRESULT KOVOxaModelListSorter::Rewrite(const A* iAtoms) {
-  KOVOXA_GUARD;
-  {
-    const KOVOxaListType aListType = _ListToSort->GetListType();
-    KOVOXA_CHECK(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent,
-                 KOVOxaErrorTypeINVALID_CONDITION,
-                 "!(aListType == KOVOxaListTypeChild || aListType == KOVOxaListTypeParent)");
-    RootHandle aData;
-    uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _NbAtoms;
-         _ListToSort->Next(aData)) {
-      _ListToSort->CurrentListElement()->SetElementData(aListType) = iAtoms[iAtomNumber]._ListData;
-      ++iAtomNumber;
-    }
-    if (!aData.IsNull())
-      ++iAtomNumber;
-    KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAtomNumber != _ListLength");
-    // The walk leaves the cursor off, as the sorted search expects.
-    while (!aData.IsNull())
-      _ListToSort->Next(aData);
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return KOVOxaModelCompareTypes::RewriteList(_ListToSort.GetAccess(), iAtoms, _NbAtoms,
+                                              _ListLength);
 }
 
 HRESULT KOVOxaModelListSorter::UpdateList(const SingleAtom* iAtoms) {
