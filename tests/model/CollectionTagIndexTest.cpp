@@ -84,3 +84,18 @@ TEST_F(TagIndex, DuplicateTagFallsBackToTheBuckets) {
   EXPECT_EQ(Find(7), _Items[2].GetAccess());
   EXPECT_EQ(Find(8), _Items[1].GetAccess());
 }
+
+// A data root built before the bucket count grew is still found by its tag once stored: its
+// bucket is taken again when it is added. A tag far above the others is found through the
+// buckets, not the tag index.
+TEST_F(TagIndex, DataRootBuiltBeforeAResizeIsFoundByTag) {
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+  DataH early(new TestDataRoot(3999999999u, 1));
+  const unsigned buckets = _Model->GetModelDataCollection()->GetHasherModuleFactor();
+  for (unsigned tag = 1; _Model->GetModelDataCollection()->GetHasherModuleFactor() == buckets;
+       ++tag)
+    _Items.push_back(Insert(tag));
+  _Model->InsertInModelDataCollection(early);
+  _Items.push_back(early);
+  EXPECT_EQ(Find(3999999999u), early.GetAccess());
+}

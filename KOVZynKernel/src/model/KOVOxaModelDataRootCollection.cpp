@@ -138,6 +138,9 @@ KOVOxaModelDataRootCollectionItem& KOVOxaModelDataRootCollection::GetLastItem() 
 int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd) {
   KOVOxaModelDataRootCollectionItem* item = GetCurrentItemPage()->AddItem();
   KOVOXA_COLLECTION_ASSERT(iModelDataRootToAdd, "iModelDataRootToAdd");
+  // The bucket a data root computed when it was built is stale if the bucket count changed
+  // since: take it again against the current count, as a resize does for stored items.
+  iModelDataRootToAdd->ComputeHash(_HasherModuleFactor);
   unsigned int aStorageBucket;
   KOVOXA_COLLECTION_ASSERT(
       (aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < _HasherModuleFactor,
