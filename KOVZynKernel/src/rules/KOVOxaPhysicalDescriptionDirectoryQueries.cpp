@@ -36,10 +36,41 @@ const ListQuery kValues = {&Base::GetAuthorizedValuesList, DataTypeRule::OnlyCha
                            "oNumberOfAuthorizedValues > GetMaxNbOfAuthorizedValues()",
                            "oAuthorizedValues = new KOVOxaPhysicalType[oNumberOfAuthorizedValues]"};
 
+// Copies the physical types a list references into a new array that the caller frees with
+// delete[]; nothing for an absent or empty list. The texts are the answering query's own.
+HRESULT CopyReferencedTypes(List* iList, int iMaximum, const char* iAboveMaximum,
+                            const char* iNotAllocated, const char* iNullReference, int& oNumber,
+                            int*& oArray) {
+  KOVOXA_GUARD;
+  int* values = nullptr;
+  {
+    int count = 0;
+    if (iList)
+      iList->GetNumberOfReferenceToPhysicalType(count);
+    if (count == 0)
+      return S_OK;
+    KOVOXA_CHECK(count > iMaximum, KOVOxaErrorTypeINVALID_CONDITION, iAboveMaximum);
+    values = new (std::nothrow) int[count];
+    KOVOXA_CHECK(!values, KOVOxaErrorTypeBAD_ALLOCATION, iNotAllocated);
+    for (int i = 0; i < count; ++i) {
+      Reference* aReference = nullptr;
+      iList->GetReferenceToPhysicalType(i, aReference);
+      KOVOXA_CHECK(!aReference, KOVOxaErrorTypeNULL_POINTER, iNullReference);
+      values[i] = aReference->GetPhysicalType();
+    }
+    oNumber = count;
+    oArray = values;
+  }
+  return S_OK;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  delete[] values;
+  KOVOXA_EXIT_END
+  return E_FAIL;
+}
+
 HRESULT RunListQuery(const KOVOxaPhysicalDescriptionDirectory& iDirectory, const int& iPhysicalType,
                      int iMaximum, const ListQuery& iQuery, int& oNumber, int*& oArray) {
   KOVOXA_GUARD;
-  int* values = nullptr;
   oNumber = 0;
   {
     KOVOXA_CHECK(oArray, KOVOxaErrorTypeINVALID_CONDITION, iQuery.OutputNotNull);
@@ -54,27 +85,11 @@ HRESULT RunListQuery(const KOVOxaPhysicalDescriptionDirectory& iDirectory, const
                    KOVOxaErrorTypeBAD_D_TYPE, "", (int)dataType);
     List* aList = nullptr;
     KOVOXA_CALL((aPhysicalDescription->*iQuery.Read)(aList));
-    if (!aList)
-      return S_OK;
-    int count = 0;
-    aList->GetNumberOfReferenceToPhysicalType(count);
-    if (count == 0)
-      return S_OK;
-    KOVOXA_CHECK(count > iMaximum, KOVOxaErrorTypeINVALID_CONDITION, iQuery.AboveMaximum);
-    values = new (std::nothrow) int[count];
-    KOVOXA_CHECK(!values, KOVOxaErrorTypeBAD_ALLOCATION, iQuery.NotAllocated);
-    for (int i = 0; i < count; ++i) {
-      Reference* aCurrentReference = nullptr;
-      aList->GetReferenceToPhysicalType(i, aCurrentReference);
-      KOVOXA_CHECK(!aCurrentReference, KOVOxaErrorTypeNULL_POINTER, "aCurrentReference");
-      values[i] = aCurrentReference->GetPhysicalType();
-    }
-    oNumber = count;
-    oArray = values;
+    KOVOXA_CALL(CopyReferencedTypes(aList, iMaximum, iQuery.AboveMaximum, iQuery.NotAllocated,
+                                    "aCurrentReference", oNumber, oArray));
   }
   return S_OK;
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
-  delete[] values;
   oArray = nullptr;
   oNumber = 0;
   KOVOXA_EXIT_END
@@ -217,7 +232,6 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeReferedToPhysicalType
     const int& iCharacPhysicalType, const int& iParentPhysicalType, int& oNumberOfReferencedTypes,
     int*& oReferencedTypesPtr) const {
   KOVOXA_GUARD;
-  int* values = nullptr;
   oNumberOfReferencedTypes = 0;
   {
     KOVOXA_CHECK(oReferencedTypesPtr, KOVOxaErrorTypeINVALID_CONDITION, "oReferencedTypesPtr");
@@ -233,28 +247,14 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeReferedToPhysicalType
       return S_OK;
     List* aReferTo = nullptr;
     KOVOXA_CALL(aChild->GetExtensionList(KOVOxaPhysicalDescriptionReferenceTypeReferTo, aReferTo));
-    int count = 0;
-    if (aReferTo)
-      aReferTo->GetNumberOfReferenceToPhysicalType(count);
-    if (count == 0)
-      return S_OK;
-    KOVOXA_CHECK(count > GetMaxNbOfReferedToValues(), KOVOxaErrorTypeINVALID_CONDITION,
-                 "oNumberOfReferencedTypes > GetMaxNbOfReferedToValues()");
-    values = new (std::nothrow) int[count];
-    KOVOXA_CHECK(!values, KOVOxaErrorTypeBAD_ALLOCATION,
-                 "oReferencedTypesPtr = new KOVOxaPhysicalType[oNumberOfReferencedTypes]");
-    for (int i = 0; i < count; ++i) {
-      Reference* aReferedToReference = nullptr;
-      aReferTo->GetReferenceToPhysicalType(i, aReferedToReference);
-      KOVOXA_CHECK(!aReferedToReference, KOVOxaErrorTypeNULL_POINTER, "aReferedToReference");
-      values[i] = aReferedToReference->GetPhysicalType();
-    }
-    oNumberOfReferencedTypes = count;
-    oReferencedTypesPtr = values;
+    KOVOXA_CALL(CopyReferencedTypes(
+        aReferTo, GetMaxNbOfReferedToValues(),
+        "oNumberOfReferencedTypes > GetMaxNbOfReferedToValues()",
+        "oReferencedTypesPtr = new KOVOxaPhysicalType[oNumberOfReferencedTypes]",
+        "aReferedToReference", oNumberOfReferencedTypes, oReferencedTypesPtr));
   }
   return S_OK;
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
-  delete[] values;
   oReferencedTypesPtr = nullptr;
   oNumberOfReferencedTypes = 0;
   KOVOXA_EXIT_END
