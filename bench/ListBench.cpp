@@ -1,17 +1,18 @@
-// Appending 10^6 data roots to one list and walking it, against std::vector push_back and
-// iteration of the same pointers. The bytes per element are reported as counters.
+// Appending 10^6 data roots to one list and walking it, each beside a std::vector of counted
+// handles to the same data roots doing the same in the same iteration. Counters: ns per element
+// of each path, "append_ratio" and "walk_ratio" (list over vector), bytes per element.
+#include "BenchPair.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
-#include "KOVSysPool.h"
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int kCount = 1000000;
+
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 
 class BenchDataRoot : public KOVOxaModelDataRoot {
 public:
@@ -31,14 +32,8 @@ struct BenchModel {
     for (int i = 0; i < kCount; ++i)
       Data.emplace_back(new BenchDataRoot((unsigned)i + 1));
   }
-  size_t SmallPartsBytes() const {
-    KOVPoolInfo info{};
-    KOVSysGetPoolInfo(static_cast<KOVPool*>(Model->GetPool(KOVOxaModelClassTypeList)), nullptr,
-                      &info, 1);
-    return info.AllocatedSize;
-  }
   std::unique_ptr<KOVOxaModelFieldModelUnshared> Model;
-  std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> Data;
+  std::vector<DataH> Data;
 };
 
 BenchModel& Model() {
@@ -48,42 +43,49 @@ BenchModel& Model() {
 
 void ListAppendAndWalk(benchmark::State& state) {
   BenchModel& model = Model();
-  double bytesPerElement = 0;
+  BenchPair pair;
+  double bytesPerElement = 0, vectorBytesPerElement = 0;
+  unsigned long long sum = 0;
   for (auto _ : state) {
     KOVOxaModelRootHandler_KOVOxaModelList list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
-    const size_t before = model.SmallPartsBytes();
-    for (int i = 0; i < kCount; ++i)
-      list->Add(model.Data[i].GetAccess());
-    unsigned long long sum = 0;
-    KOVOxaModelRootHandler_KOVOxaModelRoot data;
-    for (list->First(data); !data.IsNull(); list->Next(data))
-      sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
-    benchmark::DoNotOptimize(sum);
+    std::vector<DataH> handles;
+    const size_t before = BenchModelPoolBytes(*model.Model).Live;
+    pair.Run(
+        "list_append",
+        [&] {
+          for (int i = 0; i < kCount; ++i)
+            list->Add(model.Data[i].GetAccess());
+        },
+        "vector_append",
+        [&] {
+          for (int i = 0; i < kCount; ++i)
+            handles.push_back(model.Data[i].GetAccess());
+        });
+    pair.Run(
+        "list_walk",
+        [&] {
+          KOVOxaModelRootHandler_KOVOxaModelRoot data;
+          for (list->First(data); !data.IsNull(); list->Next(data))
+            sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
+        },
+        "vector_walk",
+        [&] {
+          for (const DataH& data : handles)
+            sum += data.GetAccess()->GetDataTag();
+        });
     state.PauseTiming();
-    bytesPerElement = double(model.SmallPartsBytes() - before) / kCount;
+    bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / kCount;
+    vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / kCount;
     list.Nullify();
+    handles.clear();
     state.ResumeTiming();
   }
+  benchmark::DoNotOptimize(sum);
+  pair.ReportNs(state, kCount);
+  pair.ReportRatio(state, "append_ratio", "list_append", "vector_append");
+  pair.ReportRatio(state, "walk_ratio", "list_walk", "vector_walk");
   state.counters["bytes_per_element"] = bytesPerElement;
-  state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["vector_bytes_per_element"] = vectorBytesPerElement;
 }
 BENCHMARK(ListAppendAndWalk)->Unit(benchmark::kMillisecond);
-
-void VectorPushBackAndIterate(benchmark::State& state) {
-  BenchModel& model = Model();
-  for (auto _ : state) {
-    std::vector<KOVOxaModelDataRoot*> pointers;
-    for (int i = 0; i < kCount; ++i)
-      pointers.push_back(model.Data[i].GetAccess());
-    unsigned long long sum = 0;
-    for (KOVOxaModelDataRoot* data : pointers)
-      sum += data->GetDataTag();
-    benchmark::DoNotOptimize(sum);
-    state.PauseTiming();
-    state.counters["bytes_per_element"] = double(pointers.capacity() * sizeof(void*)) / kCount;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(VectorPushBackAndIterate)->Unit(benchmark::kMillisecond);
 } // namespace
