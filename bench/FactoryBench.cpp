@@ -109,7 +109,12 @@ void FirstAndSecondModel(benchmark::State& state) {
       state.counters[name + "_resident_per_node"] =
           double(after.Resident - before.Resident) / kNodes;
       state.counters[name + "_pool_live_per_node"] = double(pools.Live) / kNodes;
+      const size_t collection = BenchCollectionBytes(*model->GetModelDataCollection());
+      state.counters[name + "_collection_per_node"] = double(collection) / kNodes;
+      // Mapped growth over the live pool bytes, and over those with the collection's bytes.
       state.counters[name + "_mapped_ratio"] = double(after.Mapped - before.Mapped) / pools.Live;
+      state.counters[name + "_mapped_ratio_with_collection"] =
+          double(after.Mapped - before.Mapped) / double(pools.Live + collection);
       model.reset();
     }
   }
@@ -117,25 +122,25 @@ void FirstAndSecondModel(benchmark::State& state) {
 BENCHMARK(FirstAndSecondModel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void FactoryNodesWithCoordinates(benchmark::State& state) {
+  // The plain structures' bytes, from the heap, in a build of their own (the heap statistics
+  // are too slow for the timed builds).
+  const size_t heapBefore = HeapInUse();
+  const double plainBytes = [&] {
+    auto plain = BuildPlain();
+    return double(HeapInUse() - heapBefore) / kNodes;
+  }();
   BenchPair pair;
-  double modelBytes = 0, plainBytes = 0;
+  double modelBytes = 0;
   for (auto _ : state) {
     std::unique_ptr<KOVOxaModelFieldModelUnshared> model;
     std::unique_ptr<PlainModel> plain;
-    size_t heapBefore = 0, heapAfter = 0;
     pair.Run(
-        "model", [&] { model = BuildModel(); }, "plain",
-        [&] {
-          heapBefore = HeapInUse();
-          plain = BuildPlain();
-          heapAfter = HeapInUse();
-        });
+        "model", [&] { model = BuildModel(); }, "plain", [&] { plain = BuildPlain(); });
     if (!model) {
       state.SkipWithError("factory");
       return;
     }
     modelBytes = double(ModelBytes(*model)) / kNodes;
-    plainBytes = double(heapAfter - heapBefore) / kNodes;
     state.PauseTiming();
     model.reset();
     plain.reset();
