@@ -186,20 +186,22 @@ int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataR
 
 int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oHandle,
                                                const void* iKey) const {
+  const bool byTag = _KeyComparator == KOVOxaModelDataRoot::CompareFromKey;
+  const unsigned int tag = byTag ? *static_cast<const unsigned int*>(iKey) : 0;
+  // The direct index answers for its tags without the hash and its modulo.
+  if (byTag && tag < _TagIndexSize) {
+    if (KOVOxaModelDataRoot* indexed = _TagIndex[tag]) {
+      oHandle = indexed;
+      return 0;
+    }
+    oHandle.Nullify();
+    return -1;
+  }
   unsigned int aStorageBucket;
   KOVOXA_COLLECTION_ASSERT(
       (aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
       "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
-  if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
-    const unsigned int tag = *static_cast<const unsigned int*>(iKey);
-    if (tag < _TagIndexSize) {
-      if (KOVOxaModelDataRoot* indexed = _TagIndex[tag]) {
-        oHandle = indexed;
-        return 0;
-      }
-      oHandle.Nullify();
-      return -1;
-    }
+  if (byTag) {
     for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
       if (it->_Tag == tag) {
         oHandle = it->_Item;
