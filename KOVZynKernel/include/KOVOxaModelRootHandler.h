@@ -118,12 +118,12 @@ protected:
   }
   void BeginTransaction() const {
     if (_myObject)
-      Root()->AddRef();
+      Root()->InlineAddRef();
   }
   void EndTransaction() const {
     if (!_myObject)
       return;
-    if (Root()->Release() == 0 && DeletePolicy::MayDelete())
+    if (Root()->InlineRelease() == 0 && DeletePolicy::MayDelete())
       Root()->InternalDelete();
   }
   T* GetSecuredAccess() const {

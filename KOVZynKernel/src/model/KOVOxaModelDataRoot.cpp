@@ -78,6 +78,13 @@ void KOVOxaModelDataRoot::InternalDestructor(KOVOxaModelRoot* iObject) {
 }
 
 unsigned int KOVOxaModelDataRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
+  // The handles' inline count reaches the field at this offset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(KOVOxaModelDataRoot, _ReferenceCount) ==
+                    KOVOxaModelDataRootReferenceCountOffset,
+                "the inline count and the data root agree on the count's place");
+#pragma GCC diagnostic pop
   KOVOxaModelDataRoot* data = static_cast<KOVOxaModelDataRoot*>(iObject);
   if (data->_ReferenceCount == 0xFFFFFFFFu)
     KOVFatalError("AssertionFailed:ReferenceCount < 4294967295", __FILE__, __LINE__);

@@ -149,7 +149,7 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
   item->Set(iModelDataRootToAdd, _Buckets[aStorageBucket]);
   item->_Index = _NbStoredItems;
   _Buckets[aStorageBucket] = item;
-  static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->AddRef();
+  static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->InlineAddRef();
   ++_NbStoredItems;
   IndexTag(item->_Tag, iModelDataRootToAdd);
   if (_ResizeUpEnabled && _NbStoredItems / _HasherModuleFactor > kGrowAbove &&
@@ -234,7 +234,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
   if (!found)
     return -1;
   UnindexTag(found->_Tag, found->_Item);
-  static_cast<KOVOxaModelRoot*>(found->_Item)->Release();
+  static_cast<KOVOxaModelRoot*>(found->_Item)->InlineRelease();
   KOVOxaModelDataRootCollectionItem* LastItem = &GetLastItem();
   if (found != LastItem) {
     if (previous)
