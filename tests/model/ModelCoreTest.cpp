@@ -201,6 +201,21 @@ TEST_F(ModelFixture, TagsManagerAndHandlers) {
   EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
 }
 
+TEST_F(ModelFixture, HandlerReleasedAtZeroStops) {
+  auto a = Unshared();
+  KOVOxaModelFieldModelHandler* handler = a->GetModelHandler(); // the model's and ours
+  // Only a wrapped count leaves a live handler at 0; the release that follows must not wrap it
+  // back.
+  EXPECT_DEATH(
+      {
+        for (unsigned int i = 2; i != 0; ++i)
+          handler->AddRef();
+        handler->Release();
+      },
+      "AssertionFailed:ReferenceCount > 0");
+  EXPECT_EQ(1, handler->Release());
+}
+
 TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
   auto a = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
                                                          nullptr, nullptr);
