@@ -237,6 +237,29 @@ TEST_F(FactoryTest, OutOfRangePhysicalTypeOrCategoryIsRefusedBeforeBuilding) {
   EXPECT_EQ((KOVOxaValue)63, highest->GetDataCategory());
 }
 
+TEST_F(FactoryTest, ParentOfAnotherModelIsRefusedBeforeBuilding) {
+  KOVOxaModelFieldModelUnshared other(KOVSimulationFieldModelType_Last, 40, nullptr, nullptr);
+  DataH set, entity;
+  ASSERT_EQ(S_OK, other.GetModelDataFactory().CreateSet(3, KOVOxaValueNode, DataH(), set, 0, 0));
+  ASSERT_EQ(S_OK, other.GetModelDataFactory().CreateEntity(4, KOVOxaValueNode, set, entity, 0, 0));
+  const unsigned int last = _Model->GetModelDataLastTag(0);
+  const KOVPublishedError refused{KOVOxaErrorTypeINVALID_CONDITION,
+                                  "_FieldModel != iParent->GetFieldModel()", -1};
+  DataH out;
+  EXPECT_EQ(E_FAIL, Factory().CreateSet(3, KOVOxaValueNode, set, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_EQ(E_FAIL, Factory().CreateEntity(4, KOVOxaValueNode, entity, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_EQ(E_FAIL, Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                           KOVOxaValuesDistributionModeLast, entity, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_TRUE(out.IsNull());
+  EXPECT_EQ(last, _Model->GetModelDataLastTag(0));
+  EXPECT_EQ(0u, _Model->GetNbDataInCollection());
+  EXPECT_EQ(1u, set->GetChildrenNumber());
+  EXPECT_EQ(0u, entity->GetChildrenNumber());
+}
+
 TEST_F(FactoryTest, UnboundFactoryIsRefused) {
   KOVOxaModelFactory unbound;
   DataH out;

@@ -34,7 +34,8 @@ static HRESULT CheckCreation(const KOVOxaModelFieldModel* iFieldModel, const int
                  "!(iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType)");
     KOVOXA_CHECK(iCategory && (unsigned)*iCategory > KOVOxaModelDataRootCategoryMax,
                  KOVOxaErrorTypeINVALID_CONDITION, "iCategory > KOVOxaModelDataRootCategoryMax");
-    (void)iParent;
+    KOVOXA_CHECK(!iParent.IsNull() && iParent->GetFieldModel() != iFieldModel,
+                 KOVOxaErrorTypeINVALID_CONDITION, "_FieldModel != iParent->GetFieldModel()");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
