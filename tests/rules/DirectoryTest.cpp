@@ -440,6 +440,18 @@ TEST_F(DirectoryTest, AliasesOnlyOutsideSimulation) {
   const Directory& uncompleted = Make("Mechanical", false);
   EXPECT_EQ(uncompleted.GetPhysicalTypeNumber("COLLECTOR_POINTER", number), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(50, "COLLECTOR_POINTER"));
+  // The empty identity is unknown whether the set has aliases or not.
+  for (const char* name : {"Mechanical", "Simulation"}) {
+    SCOPED_TRACE(name);
+    const Directory& d = Make(name);
+    number = -5;
+    EXPECT_EQ(d.GetPhysicalTypeNumber("", number), E_FAIL);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(TakeRulesError(), Err(50, ""));
+    EXPECT_EQ(d.IsDefinePhysicalTypeNumber("", number), S_OK);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(TakeRulesError().Type, 0);
+  }
 }
 
 TEST_F(DirectoryTest, SharedAliasTargets) {

@@ -142,7 +142,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LocateIdentity(const char* iIdentity
       oFound = true;
       return S_OK;
     }
-    if (_PhysicalDescriptionAliases) {
+    // No alias has an empty identity (its copy refuses one): "" is simply not found.
+    if (_PhysicalDescriptionAliases && *iIdentity) {
       KOVOxaPhysicalDescriptionAlias aLocalizedPhysicalDescriptionAlias;
       KOVOXA_CALL(aLocalizedPhysicalDescriptionAlias.SetIdentity(KOVUnicodeString(iIdentity)));
       auto* alias = static_cast<KOVOxaPhysicalDescriptionAlias*>(
