@@ -3,7 +3,6 @@
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
 
 int KOVOxaModelCompareTypes::CompareNames(const char* iFirst, const char* iSecond) {
@@ -21,7 +20,6 @@ int KOVOxaModelCompareTypes::CompareNames(const char* iFirst, const char* iSecon
 void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
                                             const KOVOxaCompareType& iCompareType, int64_t& oNumber,
                                             const char*& oName) {
-  typedef KOVOxaModelListDataAccess A;
   oNumber = 0;
   oName = nullptr;
   switch (iCompareType) {
@@ -32,32 +30,31 @@ void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
     oNumber = (int64_t)(uint32_t)iData->GetDataTag();
     break;
   case KOVOxaCompareTypeCategory:
-    oNumber = A::_GetDataCategory ? A::_GetDataCategory(iData) : 0;
+    oNumber = iData->GetDataCategory();
     break;
   case KOVOxaCompareTypeUserNumber:
-    oNumber = A::_GetDataUserNumber ? A::_GetDataUserNumber(iData) : 0;
+    oNumber = iData->GetDataUserNumber();
     break;
   case KOVOxaCompareTypePhysicalType:
     oNumber = (int64_t)(uint32_t)iData->GetPhysicalType();
     break;
   case KOVOxaCompareTypeSolvName:
-    oName = A::_GetDataSolverName ? A::_GetDataSolverName(iData) : nullptr;
+    oName = iData->GetDataSolverName();
     break;
   case KOVOxaCompareTypeUserName:
-    oName = A::_GetDataUserName ? A::_GetDataUserName(iData) : nullptr;
+    oName = iData->GetDataUserName();
     break;
   case KOVOxaCompareTypeExternalPointer:
-    oNumber = (int64_t)(intptr_t)(A::_GetDataExternalPointer ? A::_GetDataExternalPointer(iData)
-                                                             : nullptr);
+    oNumber = (int64_t)(intptr_t)iData->GetDataExternal();
     break;
   case KOVOxaCompareTypeSequentialNumber:
-    oNumber = A::_GetDataSeqNumber ? A::_GetDataSeqNumber(iData) : 0;
+    oNumber = iData->GetDataSeqNumber();
     break;
   case KOVOxaCompareTypeDataType:
     oNumber = (int64_t)(uint32_t)iData->GetDataType();
     break;
   case KOVOxaCompareTypeExternalTag:
-    oNumber = A::_GetDataExternalTag ? A::_GetDataExternalTag(iData) : 0;
+    oNumber = iData->GetDataExternalTag();
     break;
   default:
     KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);

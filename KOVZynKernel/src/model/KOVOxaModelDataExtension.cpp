@@ -206,17 +206,6 @@ void KOVOxaModelDataExtensionHeaderFeature::InternalDestructor(KOVOxaModelRoot* 
   KOVOxaModelDataExtension::InternalDestructor(iObject);
 }
 
-[[maybe_unused]] static const int KOVOxaModelDataExtensionDestructorsRegistered =
-    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtension] =
-         KOVOxaModelDataExtension::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeader] =
-         KOVOxaModelDataExtensionHeader::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionFeature] =
-         KOVOxaModelDataExtensionFeature::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
-         KOVOxaModelDataExtensionHeaderFeature::InternalDestructor,
-     1);
-
 // ---- The extension list: children of a group or entity, apply-by of a set.
 
 void KOVOxaModelDataExtension::CheckListType(int iListType, const char* iText) const {

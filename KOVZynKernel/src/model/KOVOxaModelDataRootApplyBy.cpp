@@ -6,7 +6,6 @@
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataAccess.h"
 
 // The applied item's half of an application: the kinds' apply-by lists and the apply-list
 // allocation they share. The applier's half (AddApplyTo and its removal) builds on these.
@@ -243,23 +242,6 @@ HRESULT KOVOxaModelDataRoot::UnchainInApplyByList(
     return E_FAIL;
   }
 }
-
-// The lists' weak targets enter and leave the applied item's apply-by list through these.
-namespace {
-HRESULT AddInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
-  return iTarget->AddInApplyByList(iElement);
-}
-HRESULT UnchainInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
-  KOVOxaModelRootHandler_KOVOxaModelListElement element(iElement);
-  return iTarget->UnchainInApplyByList(element);
-}
-int Install() {
-  KOVOxaModelListDataAccess::_AddInApplyByList = AddInApplyByReader;
-  KOVOxaModelListDataAccess::_UnchainInApplyByList = UnchainInApplyByReader;
-  return 1;
-}
-[[maybe_unused]] const int KOVOxaModelDataRootApplyByReadersInstalled = Install();
-} // namespace
 
 // ---- The apply lists as the data root hands them out.
 

@@ -101,13 +101,3 @@ unsigned char KOVOxaModelDataRoot::HadApplyBy() const {
     return 0;
   }
 }
-
-// Sets, groups and entities share one destructor; it switches on the class type.
-[[maybe_unused]] static const int KOVOxaModelDataRootKindDestructorsRegistered =
-    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootSet] =
-         KOVOxaModelDataRootSet::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootGroup] =
-         KOVOxaModelDataRootSet::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootEntity] =
-         KOVOxaModelDataRootSet::InternalDestructor,
-     1);

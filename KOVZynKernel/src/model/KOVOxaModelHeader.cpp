@@ -94,11 +94,3 @@ void KOVOxaModelHeaderExtended::InternalDestructor(KOVOxaModelRoot* iObject) {
   header->_DataSolverName = nullptr;
   KOVOxaModelHeader::InternalDestructor(iObject);
 }
-
-// The header classes destroy themselves through the class-type table.
-[[maybe_unused]] static const int KOVOxaModelHeaderDestructorsRegistered =
-    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeader] =
-         KOVOxaModelHeader::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeaderExtended] =
-         KOVOxaModelHeaderExtended::InternalDestructor,
-     1);

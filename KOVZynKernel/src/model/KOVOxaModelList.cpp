@@ -2,7 +2,6 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
 
 namespace {
@@ -82,7 +81,7 @@ int KOVOxaModelList::IsElementDataDead(RootHandle& iListElementData) const {
   if (aData->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
     return static_cast<KOVOxaModelListElementTarget*>(aData)->IsTargetDataDead();
   KOVOXA_ASSERT(aData->IsInheritedFromDataRoot(), "iListElementData->IsInheritedFromDataRoot()");
-  return KOVOxaModelListDataAccess::IsDead(static_cast<KOVOxaModelDataRoot*>(aData));
+  return static_cast<KOVOxaModelDataRoot*>(aData)->IsDead();
 }
 
 KOVOxaModelDataRoot*

@@ -3,7 +3,6 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelListSorter.h"

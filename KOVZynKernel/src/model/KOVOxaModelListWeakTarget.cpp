@@ -2,7 +2,6 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 
 KOVOxaModelListWeakTarget::KOVOxaModelListWeakTarget(KOVOxaModelListTargetType iType,
                                                      int iFieldModelID)
@@ -38,9 +37,11 @@ int KOVOxaModelListWeakTarget::GetTargetDataTag() const {
 
 int KOVOxaModelListWeakTarget::IsTargetDataDead() const {
   CheckDefined();
-  if (GetType() == KOVOxaModelListTargetTypeWeakRealized)
-    return KOVOxaModelListDataAccess::IsDead(
-        static_cast<const KOVOxaModelListWeakTargetRealized*>(this)->_DataRoot.GetAccess());
+  if (GetType() == KOVOxaModelListTargetTypeWeakRealized) {
+    const KOVOxaModelDataRoot* aData =
+        static_cast<const KOVOxaModelListWeakTargetRealized*>(this)->_DataRoot.GetAccess();
+    return aData && aData->IsDead();
+  }
   return (_Word & 4u) != 0;
 }
 

@@ -1,8 +1,11 @@
 #include "KOVOxaModelRoot.h"
 
 #include "KOVFatal.h"
+#include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelHeader.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListMember.h"
 #include "KOVOxaModelListElementTarget.h"
@@ -151,7 +154,25 @@ int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
 }
 
 int KOVOxaModelRoot::InitInternalDestructors() {
-  // Entries of the classes still to come are filled by their own files as they are added.
+  // Sets, groups and entities share one destructor; it switches on the class type.
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootSet] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootGroup] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootEntity] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtension] =
+      KOVOxaModelDataExtension::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeader] =
+      KOVOxaModelDataExtensionHeader::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionFeature] =
+      KOVOxaModelDataExtensionFeature::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
+      KOVOxaModelDataExtensionHeaderFeature::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeader] =
+      KOVOxaModelHeader::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeaderExtended] =
+      KOVOxaModelHeaderExtended::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] =
       KOVOxaModelDataRootCharac::InternalDestructor;
