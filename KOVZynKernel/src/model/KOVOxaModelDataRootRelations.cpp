@@ -65,10 +65,6 @@ unsigned int KOVOxaModelDataRoot::GetChildrenNumber() const {
   return _DataExtension.IsNull() ? 0 : _DataExtension.GetAccess()->GetChildrenNumber();
 }
 
-unsigned int KOVOxaModelDataRootSet::GetChildrenNumber() const {
-  return _ChildrenList.IsNull() ? 0 : _ChildrenList.GetAccess()->GetListLength();
-}
-
 HRESULT KOVOxaModelDataRoot::GetParentList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const {
   if (!_ParentList.IsNull())
     oList = _ParentList;
@@ -127,23 +123,6 @@ HRESULT KOVOxaModelDataRoot::AddInChildrenList(KOVOxaModelDataRoot* iChild,
         _DataExtension = new KOVOxaModelDataExtension();
       KOVOXA_CALL(_DataExtension->AddChild(iChild, oElement));
     }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT KOVOxaModelDataRootSet::AddInChildrenList(KOVOxaModelDataRoot* iChild,
-                                                  KOVOxaModelListElement*& oElement) {
-  KOVOXA_GUARD;
-  {
-    if (_ChildrenList.IsNull()) {
-      KOVOxaModelList* aChildrenListPtr = new KOVOxaModelList(KOVOxaListTypeChild, 0);
-      KOVOXA_CHECK(!aChildrenListPtr, KOVOxaErrorTypeBAD_ALLOCATION,
-                   "aChildrenListPtr = new KOVOxaModelList(KOVOxaListTypeChild)");
-      _ChildrenList = aChildrenListPtr;
-    }
-    KOVOXA_CALL(_ChildrenList->Add(iChild));
-    oElement = _ChildrenList->CurrentListElement();
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
