@@ -102,7 +102,7 @@ public:
   // The last length computed by GetListLength.
   static unsigned int _ListLength;
 
-  // Protected operations that the model's relations, iterators and sorter use.
+  // Public for the model's own relations, iterators, searcher and sorter; not meant for hosts.
   int IsFlagCurrent() const { return (_RootHeader._Byte1 & KOVOxaModelListCurrentMask) != 0; }
   int IsFirstListElement(const KOVOxaModelListElement* iListElement) const;
   int IsElementDataDead(KOVOxaModelRootHandler_KOVOxaModelRoot& iListElementData) const;

@@ -1,3 +1,4 @@
+// The paged hash collection: buckets, storage pages, growth, look-up and statistics.
 #include "KOVOxaCollectionHashRoot.h"
 
 #include "KOVEnv.h"

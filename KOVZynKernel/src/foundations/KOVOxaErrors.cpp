@@ -1,3 +1,4 @@
+// The error record and its guard: depth, display switch, recording and publication of errors.
 #include "KOVOxaErrors.h"
 
 #include "KOVEnv.h"

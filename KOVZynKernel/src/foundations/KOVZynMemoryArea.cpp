@@ -1,3 +1,4 @@
+// The memory area: a growable block of segments with its own allocation and bounds checks.
 #include "KOVZynMemoryArea.h"
 
 #include "KOVOxaErrorMacros.h"

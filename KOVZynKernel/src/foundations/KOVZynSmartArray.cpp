@@ -1,3 +1,4 @@
+// The smart array: indexed values in a memory area, appended and read by position.
 #include "KOVZynSmartArray.h"
 
 #include "KOVOxaErrorMacros.h"

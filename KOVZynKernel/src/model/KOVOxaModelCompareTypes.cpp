@@ -1,4 +1,5 @@
-#include "KOVOxaModelCompareTypes.h"
+// The compare types: the key each reads from a data root and the three-way comparison of keys.
+#include "model/KOVOxaModelCompareTypes.h"
 
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"

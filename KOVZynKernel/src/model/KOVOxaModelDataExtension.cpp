@@ -1,3 +1,5 @@
+// The data extension of a data root: header data, feature data, copy on upgrade and the extension
+// list.
 #include "KOVOxaModelDataExtension.h"
 
 #include "KOVFatal.h"

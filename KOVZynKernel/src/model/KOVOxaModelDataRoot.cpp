@@ -1,3 +1,5 @@
+// Part of KOVOxaModelDataRoot: construction, reference counts, common fields, the collection hash
+// rule, names and the very-large-models switch (the other parts are listed in its header).
 #include "KOVOxaModelDataRoot.h"
 
 #include "KOVEnv.h"

@@ -1,3 +1,6 @@
+// Part of KOVOxaModelDataRoot: the applied item's half of an application (the apply-list
+// allocation and the apply-by list that groups and entities keep), and the dispatch of the
+// apply-by and apply lists to the set, group or entity behind a data root.
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
@@ -7,9 +10,6 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "model/KOVOxaModelDataRootApplyParts.h"
-
-// The applied item's half of an application: the kinds' apply-by lists and the apply-list
-// allocation they share. The applier's half (AddApplyTo and its removal) builds on these.
 
 KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iApplyListType) {
   KOVOXA_GUARD;

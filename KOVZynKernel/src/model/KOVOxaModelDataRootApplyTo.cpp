@@ -1,12 +1,11 @@
+// The applier's half of an application, shared by groups and entities: the element target and
+// its element in the apply-to list. The applied item's half is its AddInApplyByList.
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "model/KOVOxaModelDataRootApplyParts.h"
-
-// The applier's half of an application, shared by groups and entities: the element target and
-// its element in the apply-to list. The applied item's half is its AddInApplyByList.
 
 namespace KOVOxaApplyParts {
 // A plain target unless a number, a qualifier or a position other than an item's is asked.

@@ -1,4 +1,4 @@
-// The characteristic: definition, values area and its resizing.
+// Part of KOVOxaModelDataRootCharac: its definition, values area and its resizing.
 #include "KOVOxaModelDataRootCharac.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,9 +1,8 @@
+// Part of KOVOxaModelDataRoot: the characteristic's members reached through a data root: a
+// characteristic answers them, any other kind stops the program.
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVFatal.h"
-
-// The characteristic's members reached through a data root: a characteristic answers them,
-// any other kind stops the program.
 
 KOVOxaModelDataRootCharac* KOVOxaModelDataRoot::AsCharacteristic() const {
   if (!IsA(KOVOxaModelClassTypeDataRootCharac))

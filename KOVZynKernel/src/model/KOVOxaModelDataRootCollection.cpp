@@ -1,3 +1,4 @@
+// The data-root collection of a field model: the paged hash collection keyed by data tag.
 #include "KOVOxaModelDataRootCollection.h"
 
 #include "KOVEnv.h"

@@ -1,3 +1,6 @@
+// Part of KOVOxaModelDataRoot: children and parents. A link between a parent and a child is one
+// list element in two lists: the parent's children list (the element's target data is the child)
+// and the child's parent list (its source data is the parent).
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
@@ -5,10 +8,6 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
-
-// A link between a parent and a child is one list element in two lists: the parent's children
-// list (the element's target data is the child) and the child's parent list (its source data
-// is the parent).
 
 unsigned char KOVOxaModelDataRoot::RemoveDuplicateChildAtUnstream(const unsigned char& iValue) {
   const unsigned char previous = _RemoveDuplicateChildAtUnstream;

@@ -1,3 +1,5 @@
+// Part of KOVOxaModelFieldModel: initialisation, the current model, tags, the collection, the
+// handler, the mesh provider, identity and the reference-path manager.
 #include "KOVOxaModelFieldModel.h"
 
 #include "KOVIZynMeshProvider.h"

@@ -1,3 +1,4 @@
+// The field model manager: the table of registered field models by tag and identity.
 #include "KOVOxaModelFieldModelManager.h"
 
 #include "KOVOxaErrorMacros.h"

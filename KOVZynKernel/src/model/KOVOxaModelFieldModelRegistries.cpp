@@ -1,3 +1,5 @@
+// Part of KOVOxaModelFieldModel: the registries of orphan data, user lists and iterators, reset
+// and the clean-up before destruction.
 #include "KOVEnv.h"
 #include "KOVError.h"
 #include "KOVIZynMeshProvider.h"

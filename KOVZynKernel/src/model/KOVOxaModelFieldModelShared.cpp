@@ -1,3 +1,4 @@
+// The shared field model: its pools come from the memory services shared by all such models.
 #include "KOVOxaModelFieldModelShared.h"
 
 #include "KOVOxaModelDataRootCollection.h"

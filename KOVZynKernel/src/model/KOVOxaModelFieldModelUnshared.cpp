@@ -1,3 +1,4 @@
+// The unshared field model: its pools are its own.
 #include "KOVOxaModelFieldModelUnshared.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,3 +1,4 @@
+// The model header of a data root and its extended form with the user and solver names.
 #include "KOVOxaModelHeader.h"
 
 #include "KOVFatal.h"

@@ -1,3 +1,5 @@
+// The list: flags and queries, adding, the cursor, compare, search and sort, removing, the
+// external counter and targets, over its member, chained or element body.
 #include "KOVOxaModelList.h"
 
 #include "KOVOxaErrorMacros.h"

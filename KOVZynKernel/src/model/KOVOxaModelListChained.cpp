@@ -1,10 +1,12 @@
+// The chained list body: elements linked in a ring, with its own adding, cursor, search, sort and
+// removal.
 #include "KOVOxaModelListChained.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
-#include "KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelListSorter.h"
 
 namespace {

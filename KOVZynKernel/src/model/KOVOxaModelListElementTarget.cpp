@@ -1,3 +1,5 @@
+// The element target: a strong target or a weak one (realised or not), and its realisation
+// across field models.
 #include "KOVOxaModelListElementTarget.h"
 
 #include "KOVOxaErrorMacros.h"

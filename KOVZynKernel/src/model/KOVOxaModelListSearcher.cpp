@@ -1,8 +1,9 @@
+// The list searcher: direct, binary and bisection search of a list by one or two compare types.
 #include "KOVOxaModelListSearcher.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
-#include "KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"

@@ -1,3 +1,4 @@
+// The weak target of an element target: realised (a data root) or unrealised (tag and model ID).
 #include "KOVOxaModelListWeakTarget.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,3 +1,5 @@
+// The memory services: the pools of a field model by class type, their reset, optimisation and
+// information, and the allocation of model objects.
 #include "KOVOxaModelMemoryServices.h"
 
 #include "KOVEnv.h"

@@ -1,3 +1,5 @@
+// The model root: the per-class-type tables (destructors, reference counts, kinds) every model
+// object is dispatched through.
 #include "KOVOxaModelRoot.h"
 
 #include "KOVFatal.h"

@@ -1,8 +1,9 @@
+// The physical description: its identity, names, flags, references and extension.
 #include "KOVOxaPhysicalDescriptionBase.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
-#include "KOVOxaPhysicalDescriptionExtension.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionExtension.h"
 
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// Part of KOVOxaPhysicalDescriptionDirectory: construction, reset, the descriptions and their
+// look-up by number and identity.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVOxaErrorMacros.h"

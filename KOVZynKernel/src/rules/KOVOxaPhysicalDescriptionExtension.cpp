@@ -1,7 +1,8 @@
-#include "KOVOxaPhysicalDescriptionExtension.h"
+// The extensions of a physical description, one per data type.
+#include "rules/KOVOxaPhysicalDescriptionExtension.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
 
 #include <cstring>
 

@@ -1,7 +1,8 @@
+// The reference list of a physical description: its references in order, from its pool.
 #include "KOVOxaPhysicalDescriptionReferenceList.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
 
 #include <cstring>
 

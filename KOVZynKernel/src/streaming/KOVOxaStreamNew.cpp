@@ -1,3 +1,4 @@
+// The typed stream over a byte stream: values written and read in the stream's byte order.
 #include "KOVOxaStreamNew.h"
 
 #include "KOVOxaErrorMacros.h"
