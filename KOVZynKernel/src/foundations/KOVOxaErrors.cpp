@@ -350,6 +350,10 @@ void KOVOxaPublishError() {
   last->Release();
 }
 
+bool KOVOxaIsTracingErrors() {
+  return Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError;
+}
+
 int KOVOxaDisplayError(int iOn) {
   int previous = KOVOxaModelFieldModel::_DisplayError;
   KOVOxaModelFieldModel::_DisplayError = (unsigned char)(iOn & 0xFF);

@@ -58,7 +58,7 @@ void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
     oNumber = iData->GetDataExternalTag();
     break;
   default:
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+    KOVOXA_UNREACHABLE();
   }
   if (IsNameType(iCompareType) && !oName)
     oName = "";
@@ -82,8 +82,7 @@ int64_t KOVOxaModelCompareTypes::ReadValue(const KOVOxaCompareType& iCompareType
 KOVOxaModelDataRoot* KOVOxaModelCompareTypes::ItemOf(KOVOxaModelRoot* aListIterator) {
   if (aListIterator->IsInheritedFromDataRoot())
     return static_cast<KOVOxaModelDataRoot*>(aListIterator);
-  if (!aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget), "0");
   KOVOxaModelListElementTarget* aListElementTarget;
   KOVOXA_ASSERT((aListElementTarget = static_cast<KOVOxaModelListElementTarget*>(aListIterator))
                         ->GetTargetType() != KOVOxaModelListTargetTypeWeakUnRealized,

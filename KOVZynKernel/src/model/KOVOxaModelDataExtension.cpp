@@ -138,8 +138,7 @@ HRESULT KOVOxaModelDataExtension::SetFeaturePointer(void* iPointer) {
 
 void KOVOxaModelDataExtension::CopyFrom(
     const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData) {
-  if (iData.IsNull())
-    KOVFatalError("AssertionFailed:!iData.IsNull()", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!iData.IsNull(), "!iData.IsNull()");
   const KOVOxaModelDataExtension* source = iData.GetAccess();
   _ExtensionList = source->_ExtensionList;
   KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();

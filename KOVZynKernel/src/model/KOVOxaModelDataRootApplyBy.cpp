@@ -15,9 +15,8 @@ KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iA
   KOVOXA_GUARD;
   KOVOxaModelFieldModel* previous = KOVOxaModelFieldModel::_CurrentFieldModel;
   {
-    if (!KOVOxaModelFieldModel::_CurrentFieldModel)
-      KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__,
-                    __LINE__);
+    KOVOXA_ASSERT(KOVOxaModelFieldModel::_CurrentFieldModel,
+                  "KOVOxaModelFieldModel::_CurrentFieldModel");
     KOVOXA_CHECK(
         !(iApplyListType == KOVOxaListTypeApplyTo || iApplyListType == KOVOxaListTypeApplyBy),
         KOVOxaErrorTypeINVALID_CONDITION,
@@ -166,8 +165,7 @@ HRESULT KOVOxaModelDataRoot::GetApplyList(KOVOxaModelRootHandler_KOVOxaModelList
   }
   if (oApplyList.IsNull())
     oApplyList = KOVOxaModelFieldModel::GetCurrentFieldModel(*this)->GetEmptyList(iApplyType);
-  if (!(oApplyList->GetListType() == iApplyType))
-    KOVFatalError("AssertionFailed:oApplyList->GetListType() == iApplyType", __FILE__, __LINE__);
+  KOVOXA_ASSERT(oApplyList->GetListType() == iApplyType, "oApplyList->GetListType() == iApplyType");
   return result;
 }
 

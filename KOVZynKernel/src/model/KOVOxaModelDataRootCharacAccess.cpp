@@ -3,11 +3,11 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
 
 KOVOxaModelDataRootCharac* KOVOxaModelDataRoot::AsCharacteristic() const {
-  if (!IsA(KOVOxaModelClassTypeDataRootCharac))
-    KOVFatalError("AssertionFailed:IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(IsA(KOVOxaModelClassTypeDataRootCharac),
+                "IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))");
   return static_cast<KOVOxaModelDataRootCharac*>(const_cast<KOVOxaModelDataRoot*>(this));
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 void TraceLine(const char* iText) {
-  if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+  if (KOVOxaIsTracingErrors())
     Tra_OXATraceExpli.TraPutLN(iText);
 }
 

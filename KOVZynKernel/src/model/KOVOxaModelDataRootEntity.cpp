@@ -46,9 +46,8 @@ KOVOxaModelDataRootEntity::GetAndRemoveApplyList(KOVOxaModelRootHandler_KOVOxaMo
 }
 
 static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelList& iList) {
-  if (!iList.IsNull() && iList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy)
-    KOVFatalError("AssertionFailed:_ApplyList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(!(!iList.IsNull() && iList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy),
+                "_ApplyList->GetListType() == KOVOxaListTypeApplyBy");
 }
 
 // An entity that applies to items cannot be applied to. A model stream can ask for it, so it

@@ -15,8 +15,7 @@ KOVOxaModelDataRootGroup::KOVOxaModelDataRootGroup(const unsigned int& iTag,
                                                    const KOVOxaValue& iCategory)
     : KOVOxaModelDataRoot(KOVOxaModelClassTypeDataRootGroup, iTag, KOVOxaDataTypeEntity,
                           iPhysicalType, iCategory) {
-  if (!(GetDataCategory() == KOVOxaValueGroup))
-    KOVFatalError("AssertionFailed:GetDataCategory() == KOVOxaValueGroup", __FILE__, __LINE__);
+  KOVOXA_ASSERT(GetDataCategory() == KOVOxaValueGroup, "GetDataCategory() == KOVOxaValueGroup");
 }
 
 HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
@@ -40,9 +39,8 @@ HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
     const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
   if (_ApplyByList.IsNull())
     return S_OK;
-  if (_ApplyByList->GetListType() != KOVOxaListTypeApplyBy)
-    KOVFatalError("AssertionFailed:_ApplyByList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(!(_ApplyByList->GetListType() != KOVOxaListTypeApplyBy),
+                "_ApplyByList->GetListType() == KOVOxaListTypeApplyBy");
   return _ApplyByList->UnChainListElement(iElement.GetAccess());
 }
 

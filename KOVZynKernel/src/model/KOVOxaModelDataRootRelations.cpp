@@ -173,9 +173,8 @@ HRESULT KOVOxaModelDataRoot::LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModel
   // The element outlives its removal from the children list while the parent list takes it.
   KOVOxaModelRootHandler_KOVOxaModelListElement hold(e);
   if (FAILED(iChild->AddInParentList(iParent, e))) {
-    const unsigned char display = KOVOxaModelFieldModel::DisplayError(0);
+    KOVOxaDisplayErrorScope displayOff(0);
     iParent->RemoveInChildrenList(iChild, e);
-    KOVOxaModelFieldModel::DisplayError(display);
     return E_FAIL;
   }
   return S_OK;

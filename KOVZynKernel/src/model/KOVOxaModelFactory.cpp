@@ -143,7 +143,7 @@ HRESULT KOVOxaModelFactory::CreateCharac(
     KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
     if (iCharacRepeat <= 0) {
-      if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+      if (KOVOxaIsTracingErrors())
         Tra_OXATraceExpli.TraPutLN("Repeat can not be Negative or NULL...");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iCharacRepeat <= 0");
     }

@@ -16,9 +16,8 @@ unsigned int KOVOxaModelList::_ListLength = 0;
 
 KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
     : KOVOxaModelRoot(KOVOxaModelClassTypeList) {
-  if (!((unsigned)iListType <= 127))
-    KOVFatalError("AssertionFailed:(_RootHeader._CharBitFields._ListType = iListType) <= 127",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT((unsigned)iListType <= 127,
+                "(_RootHeader._CharBitFields._ListType = iListType) <= 127");
   _RootHeader._Byte1 =
       (unsigned char)((iListType & KOVOxaModelListTypeMask) | KOVOxaModelListEditableMask |
                       (iMustBeEmpty ? KOVOxaModelListMustBeEmptyMask : 0));
@@ -27,8 +26,7 @@ KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
 unsigned int KOVOxaModelList::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelList* list = static_cast<KOVOxaModelList*>(iObject);
   // A 16-bit count that wrapped would let a later release delete a live list.
-  if (list->_RootHeader._Word == 0xFFFF)
-    KOVFatalError("AssertionFailed:ReferenceCount < 65535", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(list->_RootHeader._Word == 0xFFFF), "ReferenceCount < 65535");
   return ++list->_RootHeader._Word;
 }
 
@@ -681,7 +679,7 @@ HRESULT KOVOxaModelList::RemoveDeletedEntries() {
                       "(aDataRootPtr = ((KOVOxaModelListElementTarget*)((aRootIter.operator "
                       "KOVOxaModelRoot*())))->GetTargetData())");
       } else {
-        KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+        KOVOXA_UNREACHABLE();
       }
     } else {
       KOVOXA_ASSERT((*(aRootIter.GetAccess())).IsInheritedFromDataRoot(),

@@ -190,10 +190,9 @@ int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
     if (!aDataRoot)
       return -1;
   } else {
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+    KOVOXA_UNREACHABLE();
   }
-  if ((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag)
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag), "0");
   ReadKey(aDataRoot, iCompareType, _CompareNumberKey, _CompareNameKey);
   if (IsNameType(iCompareType))
     return CompareNames(static_cast<const char*>(iCompareValue), _CompareNameKey);
@@ -485,7 +484,7 @@ int KOVOxaModelListChained::IsSuppressedEntry(KOVOxaModelRoot* aRootIter) const 
           (aDataRootPtr = aTarget->GetTargetData()),
           "(aDataRootPtr = ((KOVOxaModelListElementTarget*)(aRootIter))->GetTargetData())");
     } else {
-      KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+      KOVOXA_UNREACHABLE();
     }
   } else {
     KOVOXA_ASSERT((*(aRootIter)).IsInheritedFromDataRoot(),

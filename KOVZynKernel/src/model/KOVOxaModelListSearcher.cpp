@@ -36,9 +36,9 @@ KOVOxaModelListSearcher::~KOVOxaModelListSearcher() {
 
 void* KOVOxaModelListSearcher::GetCriterion(const DataHandle& iDataToSort,
                                             const KOVOxaCompareType& iCompareType) {
-  if ((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag ||
-      KOVOxaModelCompareTypes::IsNameType(iCompareType))
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag ||
+                  KOVOxaModelCompareTypes::IsNameType(iCompareType)),
+                "0");
   const char* aName;
   KOVOxaModelCompareTypes::ReadCriterion(iDataToSort.GetAccess(), iCompareType, aCriterion, aName);
   return &aCriterion;

@@ -46,8 +46,7 @@ KOVOxaPhysicalDescriptionSequenceOfInt::KOVOxaPhysicalDescriptionSequenceOfInt()
 }
 
 KOVOxaPhysicalDescriptionSequenceOfInt::~KOVOxaPhysicalDescriptionSequenceOfInt() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionSequenceOfInt::Reset() {
@@ -111,8 +110,7 @@ KOVOxaPhysicalDescriptionBase::KOVOxaPhysicalDescriptionBase()
       _Parents(KOVOxaPhysicalDescriptionReferenceTypeParents) {}
 
 KOVOxaPhysicalDescriptionBase::~KOVOxaPhysicalDescriptionBase() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionBase::Reset() {
@@ -377,8 +375,7 @@ KOVOxaPhysicalDescriptionAlias::KOVOxaPhysicalDescriptionAlias()
     : _PhysicalDesctiption(nullptr), _HashCode(kHashNotComputed), _Identity(nullptr) {}
 
 KOVOxaPhysicalDescriptionAlias::~KOVOxaPhysicalDescriptionAlias() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionAlias::Reset() {

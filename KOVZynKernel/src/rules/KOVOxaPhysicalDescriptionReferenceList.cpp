@@ -23,8 +23,7 @@ KOVOxaPhysicalDescriptionReferenceList::KOVOxaPhysicalDescriptionReferenceList(
       _ReferencedPhysicalTypes(nullptr) {}
 
 KOVOxaPhysicalDescriptionReferenceList::~KOVOxaPhysicalDescriptionReferenceList() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionReferenceList::Reset() {
