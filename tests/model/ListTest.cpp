@@ -424,8 +424,8 @@ TEST_F(ListFixture, SortByOneAndTwoCompareTypes) {
   const int numbers[] = {3, 1, 2, 1};
   const char* names[] = {"b", nullptr, "B", "a"};
   for (int i = 0; i < 4; ++i) {
-    D(i)->UserNumber = numbers[i];
-    D(i)->UserName = names[i];
+    ASSERT_EQ(S_OK, D(i)->SetDataUserNumber(numbers[i]));
+    ASSERT_EQ(S_OK, D(i)->SetDataUserName(names[i]));
     list->Add(D(i));
   }
   ASSERT_EQ(S_OK, list->Sort(KOVOxaCompareTypeUserName, 1));
@@ -440,7 +440,6 @@ TEST_F(ListFixture, CompareIsThreeWayOnTheFullKey) {
   ListH list = NewList(KOVOxaListTypeUser);
   unsigned tag = 7;
   EXPECT_EQ(-1, list->Compare(KOVOxaCompareTypeTag, &tag)); // no cursor
-  D(0)->UserName = nullptr;
   list->Add(New(9));
   EXPECT_EQ(-1, list->Compare(KOVOxaCompareTypeTag, &tag));
   tag = 9;
@@ -457,8 +456,8 @@ TEST_F(ListFixture, DeadAndSuppressedEntries) {
   ListH list = NewList(KOVOxaListTypeUser);
   for (int i = 0; i < 4; ++i)
     list->Add(D(i));
-  D(0)->Status = KOVOxaStatusDead;
-  D(2)->Status = KOVOxaStatusDead | KOVOxaStatusDeleted;
+  D(0)->SetDataStatus(KOVOxaStatusDead);
+  D(2)->SetDataStatus((KOVOxaStatus)(KOVOxaStatusDead | KOVOxaStatusDeleted));
   RootH data;
   std::vector<unsigned> alive;
   for (list->FirstNotDead(data); !data.IsNull(); list->NextNotDead(data))

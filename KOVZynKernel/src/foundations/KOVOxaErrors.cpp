@@ -1,3 +1,4 @@
+// The error record and its guard: depth, display switch, recording and publication of errors.
 #include "KOVOxaErrors.h"
 
 #include "KOVEnv.h"
@@ -349,6 +350,10 @@ void KOVOxaPublishError() {
     }
   }
   last->Release();
+}
+
+bool KOVOxaIsTracingErrors() {
+  return Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError;
 }
 
 int KOVOxaDisplayError(int iOn) {

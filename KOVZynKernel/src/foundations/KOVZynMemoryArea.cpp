@@ -1,7 +1,7 @@
+// The memory area: a growable block of segments with its own allocation and bounds checks.
 #include "KOVZynMemoryArea.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 
 #include <cstdlib>
@@ -180,7 +180,7 @@ HRESULT KOVZynMemoryArea::DeallocateMemoryArea(KOVZynMemoryAreaRef& ioMemoryArea
       return S_OK;
     }
     KOVOXA_CALL(ioMemoryAreaRef._MemoryArea->Deallocate());
-    if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+    if (KOVOxaIsTracingErrors())
       Tra_OXATraceExpli.TraPutLN("Deallocate a MemoryArea still referenced...");
     KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.GetReferenceCount() != 1");
   }

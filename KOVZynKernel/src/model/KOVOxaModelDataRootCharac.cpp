@@ -1,4 +1,4 @@
-// The characteristic: definition, values area and its resizing.
+// Part of KOVOxaModelDataRootCharac: its definition, values area and its resizing.
 #include "KOVOxaModelDataRootCharac.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -16,16 +16,14 @@ constexpr unsigned int kMathTypeShift = 7, kMathTypeMask = 0x7u;
 constexpr unsigned int kValueTypeShift = 10, kValueTypeMask = 0x3FFFFFu;
 
 void CheckDistributionMode(int iDistributionMode) {
-  if (iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements &&
-      iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)
-    KOVFatalError("AssertionFailed:!(iDistributionMode > "
-                  "KOVOxaValuesDistributionModeDistributedOnVertexOfElements && iDistributionMode "
-                  "< KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)",
-                  __FILE__, __LINE__);
-  if (iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)
-    KOVFatalError("AssertionFailed:!(iDistributionMode > "
-                  "KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(
+      !(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements &&
+        iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions),
+      "!(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements && "
+      "iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)");
+  KOVOXA_ASSERT(
+      !(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions),
+      "!(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)");
 }
 
 unsigned int AbsoluteRepeat(int iRepeat) {

@@ -1,5 +1,5 @@
-// Typed reading and writing of a characteristic's values, and data-root values kept as
-// pointers with their data tags.
+// Part of KOVOxaModelDataRootCharac: typed reading and writing of a characteristic's values, and
+// data-root values kept as pointers with their data tags.
 #include "KOVOxaModelDataRootCharac.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -12,7 +12,7 @@
 namespace {
 
 void TraceLine(const char* iText) {
-  if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+  if (KOVOxaIsTracingErrors())
     Tra_OXATraceExpli.TraPutLN(iText);
 }
 

@@ -165,7 +165,7 @@ HRESULT KOVOxaModelFactory::CreateCharac(
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
     KOVOXA_CALL(CheckCreation(_FieldModel, iCharacPhysicalType, nullptr, iParent));
     if (iCharacRepeat <= 0) {
-      if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+      if (KOVOxaIsTracingErrors())
         Tra_OXATraceExpli.TraPutLN("Repeat can not be Negative or NULL...");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iCharacRepeat <= 0");
     }

@@ -1,3 +1,5 @@
+// Part of KOVOxaPhysicalDescriptionDirectory: construction, reset, the descriptions and their
+// look-up by number and identity.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -23,8 +25,7 @@ KOVOxaPhysicalDescriptionDirectory::KOVOxaPhysicalDescriptionDirectory(
 }
 
 KOVOxaPhysicalDescriptionDirectory::~KOVOxaPhysicalDescriptionDirectory() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::Reset() {
@@ -180,10 +181,9 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeNumber(const char* iI
 
 int KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeNumberFromIdentity(
     const char* iIdentity) const {
-  int previous = KOVOxaDisplayError(0);
+  KOVOxaDisplayErrorScope displayOff(0);
   int number = 0;
   GetPhysicalTypeNumber(iIdentity, number);
-  KOVOxaDisplayError(previous);
   return number;
 }
 

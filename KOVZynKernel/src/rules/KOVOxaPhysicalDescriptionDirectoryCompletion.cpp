@@ -1,6 +1,7 @@
-// Completion of the rules directory: display names, aliases, transformed flags, parents and
-// apply-by lists, list maxima and scalability. The directory is held as const by its owner;
-// completion fills its derived data through a writable view.
+// Part of KOVOxaPhysicalDescriptionDirectory: completion of the rules directory: display names,
+// aliases, transformed flags, parents and apply-by lists, list maxima and scalability. The
+// directory is held as const by its owner; completion fills its derived data through a writable
+// view.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVMsgCatalog.h"
