@@ -74,9 +74,10 @@ HRESULT KOVOxaModelListChained::Add(const RootHandle& aRoot) {
       Append(new KOVOxaModelListElement(aRoot));
     } else {
       // The new element is made between the last and the first: its links are set by the
-      // constructor; only the neighbours' links change.
+      // constructor; only the neighbours' links change. Its counts are those links and the
+      // cursor: no handle of its own is needed on the way.
       KOVOxaModelListElement* L = F->GetPrevious(0);
-      ElementHandle E(new KOVOxaModelListElement(aRoot, ElementHandle(L), _listFirst));
+      KOVOxaModelListElement* E = new KOVOxaModelListElement(aRoot, L, F);
       L->SetNext(0) = E;
       F->SetPrevious(0) = E;
       _listCurrent = E;
