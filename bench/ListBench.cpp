@@ -1,4 +1,4 @@
-// Appending 10^6 data roots to one list and walking it, each beside a std::vector of counted
+// Appending data roots to one list and walking it, each beside a std::vector of counted
 // handles to the same data roots doing the same in the same iteration. Counters: ns per element
 // of each path, "append_ratio" and "walk_ratio" (list over vector), bytes per element.
 #include "BenchPair.h"
@@ -41,8 +41,10 @@ BenchModel& Model() {
   return s_Model;
 }
 
+// Argument: the number of elements (10^4 stay in the caches, 10^6 do not).
 void ListAppendAndWalk(benchmark::State& state) {
   BenchModel& model = Model();
+  const int count = (int)state.range(0);
   BenchPair pair;
   double bytesPerElement = 0, vectorBytesPerElement = 0;
   unsigned long long sum = 0;
@@ -53,12 +55,12 @@ void ListAppendAndWalk(benchmark::State& state) {
     pair.Run(
         "list_append",
         [&] {
-          for (int i = 0; i < kCount; ++i)
+          for (int i = 0; i < count; ++i)
             list->Add(model.Data[i].GetAccess());
         },
         "vector_append",
         [&] {
-          for (int i = 0; i < kCount; ++i)
+          for (int i = 0; i < count; ++i)
             handles.push_back(model.Data[i].GetAccess());
         });
     pair.Run(
@@ -74,18 +76,18 @@ void ListAppendAndWalk(benchmark::State& state) {
             sum += data.GetAccess()->GetDataTag();
         });
     state.PauseTiming();
-    bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / kCount;
-    vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / kCount;
+    bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / count;
+    vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / count;
     list.Nullify();
     handles.clear();
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(sum);
-  pair.ReportNs(state, kCount);
+  pair.ReportNs(state, count);
   pair.ReportRatio(state, "append_ratio", "list_append", "vector_append");
   pair.ReportRatio(state, "walk_ratio", "list_walk", "vector_walk");
   state.counters["bytes_per_element"] = bytesPerElement;
   state.counters["vector_bytes_per_element"] = vectorBytesPerElement;
 }
-BENCHMARK(ListAppendAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListAppendAndWalk)->Arg(1000000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
