@@ -92,7 +92,8 @@ std::unique_ptr<PlainModel> BuildPlain() {
 }
 
 // The first model of the process: registered first, so that nothing before it has used the
-// pools. Mapped and resident bytes are the growth of the process while the model is built.
+// pools (with repetitions, only the first one is). Mapped and resident bytes are the growth of
+// the process while the model is built.
 void FirstAndSecondModel(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* which : {"first", "second"}) {
