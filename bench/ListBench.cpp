@@ -1,6 +1,7 @@
 // Appending data roots to one list and walking it, each beside a std::vector of counted
 // handles to the same data roots doing the same in the same iteration. Counters: ns per element
-// of each path, "append_ratio" and "walk_ratio" (list over vector), bytes per element.
+// of each path, "append_ratio" and "walk_ratio" (list over vector), "walk_handle_ratio" (over a
+// vector walk that also hands each element out in a counted handle), bytes per element.
 #include "BenchPair.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModelUnshared.h"
@@ -75,6 +76,14 @@ void ListAppendAndWalk(benchmark::State& state) {
           for (const DataH& data : handles)
             sum += data.GetAccess()->GetDataTag();
         });
+    // The list hands each element out in a counted handle: the vector walk that does the same.
+    pair.Time("vector_walk_handle", [&] {
+      KOVOxaModelRootHandler_KOVOxaModelRoot data;
+      for (const DataH& element : handles) {
+        data = element.GetAccess();
+        sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
+      }
+    });
     state.PauseTiming();
     bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / count;
     vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / count;
@@ -86,6 +95,7 @@ void ListAppendAndWalk(benchmark::State& state) {
   pair.ReportNs(state, count);
   pair.ReportRatio(state, "append_ratio", "list_append", "vector_append");
   pair.ReportRatio(state, "walk_ratio", "list_walk", "vector_walk");
+  pair.ReportRatio(state, "walk_handle_ratio", "list_walk", "vector_walk_handle");
   state.counters["bytes_per_element"] = bytesPerElement;
   state.counters["vector_bytes_per_element"] = vectorBytesPerElement;
 }
