@@ -1,6 +1,7 @@
 // The chained list body: elements linked in a ring, with its own adding, cursor, search, sort and
 // removal.
 #include "KOVOxaModelListChained.h"
+#include "KOVOxaModelListChainedStep.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
@@ -219,16 +220,7 @@ void KOVOxaModelListChained::Last(RootHandle& oData) {
 }
 
 void KOVOxaModelListChained::Next(RootHandle& oData) {
-  if (_listCurrent.IsNull()) {
-    oData.Nullify();
-    return;
-  }
-  KOVOxaModelListElement* aNext = _listCurrent->GetNext(Index());
-  if (!aNext || aNext == _listFirst.GetAccess())
-    _listCurrent.Nullify();
-  else
-    _listCurrent = aNext;
-  oData = DataOf(_listCurrent.GetAccess());
+  StepNext(oData);
 }
 
 void KOVOxaModelListChained::Previous(RootHandle& oData) {
