@@ -272,7 +272,9 @@ void Totals(const KOVPool* iPool, size_t& oLive, size_t& oSmallBytes) {
   }
 }
 
-void* AllocateLarge(KOVPool* iPool, size_t iSize) {
+// The paths that take a new chunk or a large block stay out of line, so that the free-list
+// path of KOVSpecializedNew needs no saved registers.
+[[gnu::noinline]] void* AllocateLarge(KOVPool* iPool, size_t iSize) {
   Chunk* chunk = NewChunk(iPool, kLargeClass, iSize);
   if (!chunk)
     return nullptr;
@@ -281,6 +283,31 @@ void* AllocateLarge(KOVPool* iPool, size_t iSize) {
   iPool->LargeBytes += iSize;
   ++iPool->LargeLive;
   return reinterpret_cast<char*>(chunk) + kChunkHeader;
+}
+
+[[gnu::noinline]] void ReleaseLarge(KOVPool* iPool, Chunk* iChunk) {
+  iPool->LargeBytes -= iChunk->Bytes;
+  --iPool->LargeLive;
+  FreeChunk(iPool, iChunk);
+}
+
+// A block of class iClass carved from the class's current chunk, or from a new one.
+[[gnu::noinline]] void* Carve(KOVPool* iPool, unsigned iClass) {
+  const size_t blockSize = kClassSizes[iClass];
+  Chunk* chunk = iPool->Current[iClass];
+  if (!chunk || chunk->Bump + blockSize > chunk->End) {
+    const size_t capacity = ((kChunkSize - kChunkHeader) / blockSize) * blockSize;
+    chunk = NewChunk(iPool, iClass, capacity);
+    if (!chunk)
+      return nullptr;
+    iPool->Current[iClass] = chunk;
+    iPool->SmallReserved += capacity;
+  }
+  void* block = chunk->Bump;
+  chunk->Bump += blockSize;
+  ++chunk->Live;
+  ++iPool->ClassLive[iClass];
+  return block;
 }
 } // namespace
 
@@ -312,29 +339,14 @@ void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) 
   }
   if (iSize > KOVSysPoolMaxSmallBlock)
     return AllocateLarge(iPool, iSize);
-  unsigned c = kClassTable.Index[(iSize + 15) >> 4];
-  size_t blockSize = kClassSizes[c];
-  void* block;
-  if (FreeBlock* head = iPool->FreeLists[c]) {
-    iPool->FreeLists[c] = head->Next;
-    block = head;
-    ++ChunkOf(block)->Live;
-  } else {
-    Chunk* chunk = iPool->Current[c];
-    if (!chunk || chunk->Bump + blockSize > chunk->End) {
-      size_t capacity = ((kChunkSize - kChunkHeader) / blockSize) * blockSize;
-      chunk = NewChunk(iPool, c, capacity);
-      if (!chunk)
-        return nullptr;
-      iPool->Current[c] = chunk;
-      iPool->SmallReserved += capacity;
-    }
-    block = chunk->Bump;
-    chunk->Bump += blockSize;
-    ++chunk->Live;
-  }
+  const unsigned c = kClassTable.Index[(iSize + 15) >> 4];
+  FreeBlock* head = iPool->FreeLists[c];
+  if (!head)
+    return Carve(iPool, c);
+  iPool->FreeLists[c] = head->Next;
+  ++ChunkOf(head)->Live;
   ++iPool->ClassLive[c];
-  return block;
+  return head;
 }
 
 void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
@@ -343,9 +355,7 @@ void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
   Chunk* chunk = ChunkOf(iBlock);
   KOVPool* pool = chunk->Pool;
   if (chunk->Class == kLargeClass) {
-    pool->LargeBytes -= chunk->Bytes;
-    --pool->LargeLive;
-    FreeChunk(pool, chunk);
+    ReleaseLarge(pool, chunk);
     return;
   }
   --pool->ClassLive[chunk->Class];
