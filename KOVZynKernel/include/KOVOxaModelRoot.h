@@ -117,7 +117,12 @@ protected:
   // the count of the object's class type up or down by one, the new count returned. A count
   // about to wrap, and a class type without entries, go through the tables, whose bodies stop
   // the program with their own texts.
-  unsigned int InlineAddRef() {
+  // iHandleClassType is the class type of the handle asking: a handle of a kind that counts
+  // in byte 1 tries that count first.
+  template <int iHandleClassType = KOVOxaModelClassTypeRoot> unsigned int InlineAddRef() {
+    if (CountsInByte1(iHandleClassType) && CountsInByte1(GetClassType()) &&
+        _RootHeader._Byte1 != 0xFF)
+      return ++_RootHeader._Byte1;
     const unsigned char byte0 = _RootHeader._Byte0;
     if (byte0 & KOVOxaModelRootDataRootMask) {
       unsigned int& count = DataRootReferenceCount();
@@ -126,20 +131,20 @@ protected:
     const int classType = byte0 >> KOVOxaModelRootClassTypeShift;
     if (classType == KOVOxaModelClassTypeList || classType == KOVOxaModelClassTypeListMember)
       return _RootHeader._Word == 0xFFFF ? AddRef() : ++_RootHeader._Word;
-    if (classType >= KOVOxaModelClassTypeHeader &&
-        classType <= KOVOxaModelClassTypeListElementTargetPositioned)
+    if (CountsInByte1(classType))
       return _RootHeader._Byte1 == 0xFF ? AddRef() : ++_RootHeader._Byte1;
     return AddRef();
   }
-  unsigned int InlineRelease() {
+  template <int iHandleClassType = KOVOxaModelClassTypeRoot> unsigned int InlineRelease() {
+    if (CountsInByte1(iHandleClassType) && CountsInByte1(GetClassType()))
+      return --_RootHeader._Byte1;
     const unsigned char byte0 = _RootHeader._Byte0;
     if (byte0 & KOVOxaModelRootDataRootMask)
       return --DataRootReferenceCount();
     const int classType = byte0 >> KOVOxaModelRootClassTypeShift;
     if (classType == KOVOxaModelClassTypeList || classType == KOVOxaModelClassTypeListMember)
       return --_RootHeader._Word;
-    if (classType >= KOVOxaModelClassTypeHeader &&
-        classType <= KOVOxaModelClassTypeListElementTargetPositioned)
+    if (CountsInByte1(classType))
       return --_RootHeader._Byte1;
     return Release();
   }
@@ -157,6 +162,12 @@ protected:
 
 private:
   static int CheckIsAKindOf(int iObjectClassType, int iAskedClassType);
+  // The class types whose count is the 8-bit one in byte 1.
+  static constexpr bool CountsInByte1(int iClassType) {
+    return iClassType >= KOVOxaModelClassTypeHeader &&
+           iClassType <= KOVOxaModelClassTypeListElementTargetPositioned &&
+           iClassType != KOVOxaModelClassTypeListMember;
+  }
   unsigned int& DataRootReferenceCount() {
     return *reinterpret_cast<unsigned int*>(reinterpret_cast<char*>(this) +
                                             KOVOxaModelDataRootReferenceCountOffset);

@@ -118,12 +118,12 @@ protected:
   }
   void BeginTransaction() const {
     if (_myObject)
-      Root()->InlineAddRef();
+      Root()->template InlineAddRef<ClassType>();
   }
   void EndTransaction() const {
     if (!_myObject)
       return;
-    if (Root()->InlineRelease() == 0 && DeletePolicy::MayDelete())
+    if (Root()->template InlineRelease<ClassType>() == 0 && DeletePolicy::MayDelete())
       Root()->InternalDelete();
   }
   T* GetSecuredAccess() const {
