@@ -79,8 +79,18 @@ TEST(MsgCatalog, ParsesEntriesAndComments) {
   EXPECT_STREQ(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_B").BuildMessage().CastToCharPtr(),
                "Second \"quoted\"");
   EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_C").IsEmpty());
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY \"x\";", 8), -1);
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY = \"unterminated;", 19), -1);
+}
+
+TEST(MsgCatalog, LinesThatAreNoEntryArePassedOver) {
+  // A meta line, an entry without "=", an unterminated text: each skipped to its line end.
+  const char text[] = "<meta charset=\"UTF-8\"/>\n"
+                      "KEY \"x\";\n"
+                      "OPEN = \"unterminated;\n"
+                      "OK = \"a \\\\ b\\tc\"; // 1\n";
+  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Skip", text, sizeof text - 1), 1);
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Skip", "OK").BuildMessage().Std(), "a \\ b\tc");
+  EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Skip", "KEY").IsEmpty());
+  EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Skip", "OPEN").IsEmpty());
 }
 
 TEST(MsgCatalog, FoundAlongReffilesPathFirstWins) {

@@ -3,6 +3,7 @@
 // completion fills its derived data through a writable view.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
+#include "KOVEnv.h"
 #include "KOVMsgCatalog.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVSysSimpleHashTable.h"
@@ -55,12 +56,6 @@ constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KO
   "aPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalDescription]"
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
-
-// A catalog name chooses a file of the platform: only a plain name is looked up.
-bool IsPlainName(const std::string& iName) {
-  return !iName.empty() && iName.find('/') == std::string::npos &&
-         iName.find('\\') == std::string::npos && iName.find("..") == std::string::npos;
-}
 } // namespace
 
 HRESULT
@@ -94,7 +89,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LoadNLSCatalog() const {
     if (dot >= 0)
       CatalogName = CatalogName.SubString(0, dot);
     const std::string name = CatalogName.Std();
-    if (!IsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
+    // A catalog name chooses a file of the platform: only a plain name is looked up.
+    if (!KOVIsPlainFileName(name.c_str()) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
       return S_OK;
     for (int k = 1; k < _NbOfPhysicalDescription; ++k) {
       KOVOxaPhysicalDescriptionBase* aPhysicalDescription = nullptr;

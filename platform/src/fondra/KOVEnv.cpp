@@ -1,6 +1,8 @@
 #include "KOVEnv.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,8 +44,27 @@ int KOVFileAccess(const char* iPath, int iMode) {
   return access(iPath, iMode) == 0 ? 0 : KOVLibError;
 }
 
+int KOVIsDirectory(const char* iPath) {
+  struct stat status;
+  return (iPath && stat(iPath, &status) == 0 && S_ISDIR(status.st_mode)) ? 1 : 0;
+}
+
 int KOVCreateDirectory(const char* iPath) {
-  if (!iPath)
+  if (!iPath || !*iPath)
     return KOVLibError;
-  return (mkdir(iPath, 0777) == 0) ? 0 : KOVLibError;
+  if (KOVIsDirectory(iPath))
+    return 0;
+  // Each missing component in turn, from the first: mkdir fails with EEXIST on a component that
+  // exists, and the final test tells a directory from anything else.
+  std::string path(iPath);
+  for (size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1))
+    mkdir(path.substr(0, end).c_str(), 0777);
+  mkdir(iPath, 0777);
+  return KOVIsDirectory(iPath) ? 0 : KOVLibError;
+}
+
+int KOVIsPlainFileName(const char* iName) {
+  if (!iName || !*iName)
+    return 0;
+  return std::strpbrk(iName, "/\\:") == nullptr && std::strstr(iName, "..") == nullptr;
 }

@@ -21,7 +21,45 @@ void SkipBlanks(const std::string& iText, size_t& ioPos) {
     ++ioPos;
 }
 
-// Parses `Key = "text";` entries with // comments; returns -1 on malformed text.
+// Reads one `Key = "text";` entry at ioPos into oCatalog; false when the text there is not one.
+bool ParseEntry(const std::string& iText, size_t& ioPos, Catalog& oCatalog) {
+  size_t pos = ioPos;
+  const size_t keyStart = pos;
+  while (pos < iText.size() && iText[pos] != '=' && iText[pos] != ' ' && iText[pos] != '\t' &&
+         iText[pos] != '\n')
+    ++pos;
+  std::string key = iText.substr(keyStart, pos - keyStart);
+  SkipBlanks(iText, pos);
+  if (key.empty() || pos >= iText.size() || iText[pos] != '=')
+    return false;
+  ++pos;
+  SkipBlanks(iText, pos);
+  if (pos >= iText.size() || iText[pos] != '"')
+    return false;
+  ++pos;
+  std::string value;
+  while (pos < iText.size() && iText[pos] != '"' && iText[pos] != '\n') {
+    if (iText[pos] == '\\' && pos + 1 < iText.size()) {
+      const char c = iText[pos + 1];
+      value += (c == 'n') ? '\n' : (c == 't') ? '\t' : (c == 'r') ? '\r' : c;
+      pos += 2;
+      continue;
+    }
+    value += iText[pos++];
+  }
+  if (pos >= iText.size() || iText[pos] != '"')
+    return false;
+  ++pos;
+  SkipBlanks(iText, pos);
+  if (pos >= iText.size() || iText[pos] != ';')
+    return false;
+  ioPos = pos + 1;
+  oCatalog[key] = value;
+  return true;
+}
+
+// Parses `Key = "text";` entries with // comments; a line that is neither (such as a meta line
+// before the entries) is passed over. Returns the number of entries read.
 int Parse(const std::string& iText, Catalog& oCatalog) {
   size_t pos = 0;
   int count = 0;
@@ -29,43 +67,12 @@ int Parse(const std::string& iText, Catalog& oCatalog) {
     SkipBlanks(iText, pos);
     if (pos >= iText.size())
       return count;
-    if (iText.compare(pos, 2, "//") == 0) {
-      size_t end = iText.find('\n', pos);
-      pos = (end == std::string::npos) ? iText.size() : end + 1;
+    if (iText.compare(pos, 2, "//") != 0 && ParseEntry(iText, pos, oCatalog)) {
+      ++count;
       continue;
     }
-    size_t keyStart = pos;
-    while (pos < iText.size() && iText[pos] != '=' && iText[pos] != ' ' && iText[pos] != '\t' &&
-           iText[pos] != '\n')
-      ++pos;
-    std::string key = iText.substr(keyStart, pos - keyStart);
-    SkipBlanks(iText, pos);
-    if (key.empty() || pos >= iText.size() || iText[pos] != '=')
-      return -1;
-    ++pos;
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size() || iText[pos] != '"')
-      return -1;
-    ++pos;
-    std::string value;
-    while (pos < iText.size() && iText[pos] != '"') {
-      if (iText[pos] == '\\' && pos + 1 < iText.size()) {
-        char c = iText[pos + 1];
-        value += (c == 'n') ? '\n' : (c == 't') ? '\t' : c;
-        pos += 2;
-        continue;
-      }
-      value += iText[pos++];
-    }
-    if (pos >= iText.size())
-      return -1;
-    ++pos;
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size() || iText[pos] != ';')
-      return -1;
-    ++pos;
-    oCatalog[key] = value;
-    ++count;
+    const size_t end = iText.find('\n', pos);
+    pos = (end == std::string::npos) ? iText.size() : end + 1;
   }
 }
 
@@ -107,8 +114,10 @@ int KOVMsgCatalog::LoadMsgCatalog(const char* iCatalogName) {
   Catalog catalog;
   std::string text;
   int found = 0;
-  if (ReadFromReffiles(iCatalogName, text) && Parse(text, catalog) >= 0)
+  if (ReadFromReffiles(iCatalogName, text)) {
+    Parse(text, catalog);
     found = 1;
+  }
   catalogs[iCatalogName] = found ? catalog : Catalog();
   return found;
 }
@@ -132,9 +141,7 @@ int KOVMsgCatalog::LoadMsgCatalogFromText(const char* iCatalogName, const char* 
   if (!iCatalogName || (!iText && iLength))
     return -1;
   Catalog catalog;
-  int count = Parse(std::string(iText ? iText : "", iLength), catalog);
-  if (count < 0)
-    return -1;
+  const int count = Parse(std::string(iText ? iText : "", iLength), catalog);
   Catalogs()[iCatalogName] = catalog;
   return count;
 }
