@@ -315,3 +315,32 @@ TEST_F(HTMLExportTest, AnUnwritableDirectoryRefusesThePages) {
   EXPECT_TRUE(Entries(locked).empty());
   chmod(locked.c_str(), 0700);
 }
+
+TEST_F(HTMLExportTest, ABrowserReadsTheRulesTextsAsText) {
+  // The browser's own parse of the records page, as it serialises its document: the texts of
+  // the rules are text nodes (so the serialisation escapes them again), and every record has its
+  // anchor. Skipped where no browser is installed.
+  const std::string browser = "/usr/bin/chromium";
+  if (access(browser.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "no Chromium on this machine";
+  auto rules = Make(PlateRules());
+  ASSERT_EQ(Streamer{KOVUnicodeString(_Scratch)}.StreamToHTML(rules.get()), S_OK);
+  const std::string command = "timeout 120 " + browser +
+                              " --headless --no-sandbox --disable-gpu --user-data-dir=" + _Scratch +
+                              "/profile --dump-dom file://" + _Scratch + "/Plate.htm 2>/dev/null";
+  std::string dom;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      dom.append(buffer, n);
+    pclose(pipe);
+  }
+  ASSERT_FALSE(dom.empty()) << command;
+  EXPECT_NE(dom.find("$NAME    = &lt;b&gt;\"A&amp;B\"&lt;/b&gt;<br>"), std::string::npos);
+  EXPECT_NE(dom.find("$CATEGORY = ELEMENT [QUAD&lt;4&gt;]<br>"), std::string::npos);
+  EXPECT_NE(dom.find("$NAME    = Steel \"S235\" \\ grade<br>"), std::string::npos);
+  for (int i = 0; i < N; ++i)
+    EXPECT_NE(dom.find("<a name=\"" + std::to_string(i) + "\"></a>// " + std::to_string(i)),
+              std::string::npos)
+        << i;
+}
