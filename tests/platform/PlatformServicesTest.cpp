@@ -79,8 +79,20 @@ TEST(MsgCatalog, ParsesEntriesAndComments) {
   EXPECT_STREQ(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_B").BuildMessage().CastToCharPtr(),
                "Second \"quoted\"");
   EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_C").IsEmpty());
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY \"x\";", 8), -1);
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY = \"unterminated;", 19), -1);
+}
+
+TEST(MsgCatalog, LinesThatAreNotEntriesAreSkipped) {
+  const char text[] = "<meta charset=\"UTF-8\"/>\n"
+                      "KEY \"no equals\";\n"
+                      "OPEN = \"unterminated;\n"
+                      "AFTER = \"kept\"; // the entries around bad lines stay\n"
+                      "TRAIL = \"x\"; junk\n"
+                      "PATH = \"C:\\\\dir\";";
+  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Mixed", text, sizeof text - 1), 2);
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "AFTER").BuildMessage().Std(), "kept");
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "PATH").BuildMessage().Std(), "C:\\dir");
+  for (const char* key : {"KEY", "OPEN", "TRAIL"})
+    EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Mixed", key).IsEmpty()) << key;
 }
 
 TEST(MsgCatalog, FoundAlongReffilesPathFirstWins) {
