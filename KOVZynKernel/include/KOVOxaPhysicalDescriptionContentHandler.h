@@ -134,8 +134,10 @@ private:
   // The description of the open main element (number _NumberOfMainElement + 1).
   HRESULT CurrentDescription(KOVOxaPhysicalDescriptionBase*& oDescription) const;
   HRESULT ApplyMainElementAttributes(const KOVISAXAttributes_var& iAttributes);
+  // A "Cardinality" on the current child; the two flags belong to the sim:Child being read.
   HRESULT ProcessCardinality(KOVOxaPhysicalDescriptionReferenceList& ioChildren,
-                             const KOVUnicodeString& iValue);
+                             const KOVUnicodeString& iValue, bool iDeclaredMandatory,
+                             bool& ioOptionalByCardinality);
   HRESULT ProcessReferenceOfCurrentChild(KOVOxaPhysicalDescriptionBase& ioDescription,
                                          const KOVISAXAttributes_var& iAttributes,
                                          KOVOxaPhysicalDescriptionActiveStep iActiveStep,
@@ -156,9 +158,4 @@ private:
   KOVOxaPhysicalDescriptionDirectory* _PhysicalDescriptionDirectory;
   KOVOxaPhysicalDescriptionActiveStep _ActiveStep;
   KOVUnicodeString _XmlName;
-  // Whether the open main element met its sim:Identifier in the Instanciate pass.
-  bool _HasIdentity;
-  // The sim:Child being read in the Link pass: declared mandatory, optional by cardinality.
-  bool _DeclaredMandatory;
-  bool _OptionalByCardinality;
 };

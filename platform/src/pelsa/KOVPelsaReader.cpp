@@ -52,10 +52,8 @@ public:
     _Column = iColumn;
     _SystemId = iSystemId;
   }
-  void Detach() {
-    Keep();
-    _Live = nullptr;
-  }
+  // The library's locator is not to be read once its parse has unwound.
+  void Detach() { _Live = nullptr; }
 
 private:
   const xercesc::Locator* _Live = nullptr;
