@@ -81,16 +81,18 @@ TEST(MsgCatalog, ParsesEntriesAndComments) {
   EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_C").IsEmpty());
 }
 
-TEST(MsgCatalog, LinesThatAreNoEntryArePassedOver) {
-  // A meta line, an entry without "=", an unterminated text: each skipped to its line end.
+TEST(MsgCatalog, LinesThatAreNotEntriesAreSkipped) {
   const char text[] = "<meta charset=\"UTF-8\"/>\n"
-                      "KEY \"x\";\n"
+                      "KEY \"no equals\";\n"
                       "OPEN = \"unterminated;\n"
-                      "OK = \"a \\\\ b\\tc\"; // 1\n";
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Skip", text, sizeof text - 1), 1);
-  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Skip", "OK").BuildMessage().Std(), "a \\ b\tc");
-  EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Skip", "KEY").IsEmpty());
-  EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Skip", "OPEN").IsEmpty());
+                      "AFTER = \"kept\"; // the entries around bad lines stay\n"
+                      "TRAIL = \"x\"; junk\n"
+                      "PATH = \"C:\\\\dir\";";
+  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Mixed", text, sizeof text - 1), 2);
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "AFTER").BuildMessage().Std(), "kept");
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "PATH").BuildMessage().Std(), "C:\\dir");
+  for (const char* key : {"KEY", "OPEN", "TRAIL"})
+    EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Mixed", key).IsEmpty()) << key;
 }
 
 TEST(MsgCatalog, FoundAlongReffilesPathFirstWins) {

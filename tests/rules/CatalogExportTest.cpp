@@ -6,7 +6,7 @@
 #include "KOVMsgCatalog.h"
 #include "KOVOxaEnumServices.h"
 #include "KOVOxaPhysicalDescriptionDirectoryStreamer.h"
-#include "KOVReplaceFile.h"
+#include "KOVRawFile.h"
 
 using namespace ExportTest;
 using Streamer = KOVOxaPhysicalDescriptionDirectoryStreamer;
@@ -22,7 +22,7 @@ protected:
     KOVSetEnv("ZQX_WRT_TMP", nullptr);
   }
   void TearDown() override {
-    KOVReplaceFileFailWritesAfter(-1);
+    KOVReplacingFileFailWritesAfter(-1);
     KOVSetEnv("ZQX_WRT_TMP", nullptr);
     ScratchFixture::TearDown();
   }
@@ -32,7 +32,7 @@ protected:
 // A rules set whose names hold what a catalog line must escape, and one empty name.
 std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> Escapes() {
   auto rules = Make(PlateRules());
-  EXPECT_EQ(RulesAccess::FromId(*rules, NODES).SetName(KOVUnicodeString("two\nlines\tand \\n")),
+  EXPECT_EQ(RulesAccess::FromId(*rules, NODES).SetName(KOVUnicodeString("two\nlines\tand \\n\r")),
             S_OK);
   EXPECT_EQ(RulesAccess::FromId(*rules, SIZE).SetName(KOVUnicodeString("")), S_OK);
   return rules;
@@ -89,7 +89,7 @@ TEST_F(CatalogExportTest, RulesCatalogReadsBackKeyByKey) {
   const std::vector<std::string> lines = Lines(Read(_Catalogs + "/Plate.KOVNls"));
   ASSERT_EQ(lines.size(), (size_t)N);
   EXPECT_EQ(lines[0], "NONE = \"None\"; // 0");
-  EXPECT_EQ(lines[NODES], "NODES = \"two\\nlines\\tand \\\\n\"; // 2");
+  EXPECT_EQ(lines[NODES], "NODES = \"two\\nlines\\tand \\\\n\\r\"; // 2");
   EXPECT_EQ(lines[COORDS], "COORDS = \"<b>\\\"A&B\\\"</b>\"; // 5");
   EXPECT_EQ(lines[MATERIAL], "MATERIAL = \"Steel \\\"S235\\\" \\\\ grade\"; // 6");
   EXPECT_EQ(lines[SIZE], "SIZE = \"\"; // 8");
@@ -203,13 +203,13 @@ TEST_F(CatalogExportTest, FailureLeavesTheOldCatalogAndNamesTheFile) {
   const std::string oldEnums = Read(_Catalogs + "/KOVOxaEnumTypes.KOVNls");
   auto renamed = Make(PlateRules());
 
-  KOVReplaceFileFailWritesAfter(10);
+  KOVReplacingFileFailWritesAfter(10);
   EXPECT_EQ(streamer.StreamToNLS(renamed.get()), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(14, (_Catalogs + "/Plate.KOVNls").c_str()));
   KOVSetEnv("ZQX_WRT_TMP", "1"); // a changed catalog, refused as well
   EXPECT_EQ(streamer.StreamEnumToNLS(), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(14, (_Catalogs + "/KOVOxaEnumTypes.KOVNls").c_str()));
-  KOVReplaceFileFailWritesAfter(-1);
+  KOVReplacingFileFailWritesAfter(-1);
   EXPECT_EQ(Read(_Catalogs + "/Plate.KOVNls"), oldRules);
   EXPECT_EQ(Read(_Catalogs + "/KOVOxaEnumTypes.KOVNls"), oldEnums);
   EXPECT_EQ(Entries(_Catalogs),
@@ -218,7 +218,7 @@ TEST_F(CatalogExportTest, FailureLeavesTheOldCatalogAndNamesTheFile) {
   // Refusals before anything is written: the rules set's name and the output directory.
   auto outside = Make(PlateRules(), "../Plate");
   EXPECT_EQ(streamer.StreamToNLS(outside.get()), E_FAIL);
-  EXPECT_EQ(TakeRulesError(), Err(6, "!KOVIsPlainFileName(PhysicalDescriptionDirectoryName)"));
+  EXPECT_EQ(TakeRulesError(), Err(6, "!IsPlainName(PhysicalDescriptionDirectoryName)"));
   EXPECT_EQ(streamer.StreamToNLS(nullptr), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(3, "iPhysicalDescriptionDirectory"));
   const std::string underFile = _Catalogs + "/Plate.KOVNls/sub";

@@ -3,7 +3,7 @@
 #include "ExportTestSupport.h"
 
 #include "KOVOxaPhysicalDescriptionDirectoryStreamer.h"
-#include "KOVReplaceFile.h"
+#include "KOVRawFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +17,8 @@ const char* const kPageSuffixes[] = {".htm", "_AlphabeticalList.htm", "_Header.h
 class HTMLExportTest : public ScratchFixture {
 protected:
   void TearDown() override {
-    KOVReplaceFileFailWritesAfter(-1);
-    KOVReplaceFileFailOpensAfter(-1);
+    KOVReplacingFileFailWritesAfter(-1);
+    KOVReplacingFileFailBeginsAfter(-1);
     ScratchFixture::TearDown();
   }
   // The four pages of Plate in iDirectory, in the order of kPageSuffixes.
@@ -230,10 +230,10 @@ TEST_F(HTMLExportTest, RefusalsComeBeforeAnythingIsWritten) {
   } cases[] = {
       {nullptr, out, Err(3, "iPhysicalDescriptionDirectory")},
       {"", out, Err(6, "PhysicalDescriptionDirectoryName.GetLengthInChar() == 0")},
-      {"../Plate", out, Err(6, "!KOVIsPlainFileName(PhysicalDescriptionDirectoryName)")},
-      {"sub/Plate", out, Err(6, "!KOVIsPlainFileName(PhysicalDescriptionDirectoryName)")},
-      {"Plate..xml", out, Err(6, "!KOVIsPlainFileName(PhysicalDescriptionDirectoryName)")},
-      {".xml", out, Err(6, "!KOVIsPlainFileName(PhysicalDescriptionDirectoryName)")},
+      {"../Plate", out, Err(6, "!IsPlainName(PhysicalDescriptionDirectoryName)")},
+      {"sub/Plate", out, Err(6, "!IsPlainName(PhysicalDescriptionDirectoryName)")},
+      {"Plate..xml", out, Err(6, "!IsPlainName(PhysicalDescriptionDirectoryName)")},
+      {".xml", out, Err(6, "!IsPlainName(PhysicalDescriptionDirectoryName)")},
       {"Plate", _Scratch + "/file/HTML", Err(11, (_Scratch + "/file/HTML").c_str())},
       {"Plate", _Scratch + "/file", Err(11, (_Scratch + "/file").c_str())},
       {"Plate", "", Err(11, "")},
@@ -288,11 +288,11 @@ TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile)
       std::filesystem::remove(content);
       std::filesystem::create_directory(content);
     }
-    KOVReplaceFileFailWritesAfter(c.WritableBytes);
-    KOVReplaceFileFailOpensAfter(c.Opens);
+    KOVReplacingFileFailWritesAfter(c.WritableBytes);
+    KOVReplacingFileFailBeginsAfter(c.Opens);
     EXPECT_EQ(streamer.StreamToHTML(after.get()), E_FAIL);
-    KOVReplaceFileFailWritesAfter(-1);
-    KOVReplaceFileFailOpensAfter(-1);
+    KOVReplacingFileFailWritesAfter(-1);
+    KOVReplacingFileFailBeginsAfter(-1);
     EXPECT_EQ(TakeRulesError(), c.Error);
     EXPECT_EQ(streamer.GetHTMLHeaderFullAccessName().Std(), oldIndex);
     const std::vector<std::string> now = Pages(_Scratch);

@@ -3,9 +3,9 @@
 // completion fills its derived data through a writable view.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
-#include "KOVEnv.h"
 #include "KOVMsgCatalog.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaPlainName.h"
 #include "KOVSysSimpleHashTable.h"
 
 #include <new>
@@ -56,6 +56,7 @@ constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KO
   "aPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalDescription]"
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
+
 } // namespace
 
 HRESULT
@@ -89,8 +90,7 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LoadNLSCatalog() const {
     if (dot >= 0)
       CatalogName = CatalogName.SubString(0, dot);
     const std::string name = CatalogName.Std();
-    // A catalog name chooses a file of the platform: only a plain name is looked up.
-    if (!KOVIsPlainFileName(name.c_str()) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
+    if (!KOVOxaIsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
       return S_OK;
     for (int k = 1; k < _NbOfPhysicalDescription; ++k) {
       KOVOxaPhysicalDescriptionBase* aPhysicalDescription = nullptr;

@@ -1,8 +1,7 @@
 #include "KOVEnv.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,19 +51,15 @@ int KOVIsDirectory(const char* iPath) {
 int KOVCreateDirectory(const char* iPath) {
   if (!iPath || !*iPath)
     return KOVLibError;
-  if (KOVIsDirectory(iPath))
+  // Each missing directory of the path is made in turn, from the first.
+  const std::string path(iPath);
+  for (size_t end = path.find(KOVPathSeparator(), 1); end != std::string::npos;
+       end = path.find(KOVPathSeparator(), end + 1)) {
+    const std::string parent = path.substr(0, end);
+    if (mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST)
+      return KOVLibError;
+  }
+  if (mkdir(iPath, 0777) == 0 || (errno == EEXIST && KOVIsDirectory(iPath)))
     return 0;
-  // Each missing component in turn, from the first: mkdir fails with EEXIST on a component that
-  // exists, and the final test tells a directory from anything else.
-  std::string path(iPath);
-  for (size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1))
-    mkdir(path.substr(0, end).c_str(), 0777);
-  mkdir(iPath, 0777);
-  return KOVIsDirectory(iPath) ? 0 : KOVLibError;
-}
-
-int KOVIsPlainFileName(const char* iName) {
-  if (!iName || !*iName)
-    return 0;
-  return std::strpbrk(iName, "/\\:") == nullptr && std::strstr(iName, "..") == nullptr;
+  return KOVLibError;
 }

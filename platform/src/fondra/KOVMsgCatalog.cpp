@@ -15,65 +15,68 @@ std::map<std::string, Catalog>& Catalogs() {
   return *catalogs;
 }
 
-void SkipBlanks(const std::string& iText, size_t& ioPos) {
-  while (ioPos < iText.size() && (iText[ioPos] == ' ' || iText[ioPos] == '\t' ||
-                                  iText[ioPos] == '\r' || iText[ioPos] == '\n'))
-    ++ioPos;
+bool IsBlank(char iChar) {
+  return iChar == ' ' || iChar == '\t' || iChar == '\r';
 }
 
-// Reads one `Key = "text";` entry at ioPos into oCatalog; false when the text there is not one.
-bool ParseEntry(const std::string& iText, size_t& ioPos, Catalog& oCatalog) {
-  size_t pos = ioPos;
-  const size_t keyStart = pos;
-  while (pos < iText.size() && iText[pos] != '=' && iText[pos] != ' ' && iText[pos] != '\t' &&
-         iText[pos] != '\n')
+// One line `Key = "text";`, optionally followed by `// comment`; false for any other line.
+bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue) {
+  size_t pos = 0;
+  const size_t size = iLine.size();
+  while (pos < size && IsBlank(iLine[pos]))
     ++pos;
-  std::string key = iText.substr(keyStart, pos - keyStart);
-  SkipBlanks(iText, pos);
-  if (key.empty() || pos >= iText.size() || iText[pos] != '=')
+  const size_t keyStart = pos;
+  while (pos < size && iLine[pos] != '=' && !IsBlank(iLine[pos]) && iLine[pos] != '"')
+    ++pos;
+  if (pos == keyStart)
     return false;
-  ++pos;
-  SkipBlanks(iText, pos);
-  if (pos >= iText.size() || iText[pos] != '"')
+  oKey.assign(iLine, keyStart, pos - keyStart);
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != '=')
     return false;
-  ++pos;
-  std::string value;
-  while (pos < iText.size() && iText[pos] != '"' && iText[pos] != '\n') {
-    if (iText[pos] == '\\' && pos + 1 < iText.size()) {
-      const char c = iText[pos + 1];
-      value += (c == 'n') ? '\n' : (c == 't') ? '\t' : (c == 'r') ? '\r' : c;
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != '"')
+    return false;
+  oValue.clear();
+  while (pos < size && iLine[pos] != '"') {
+    if (iLine[pos] == '\\' && pos + 1 < size) {
+      const char c = iLine[pos + 1];
+      oValue += (c == 'n') ? '\n' : (c == 't') ? '\t' : (c == 'r') ? '\r' : c;
       pos += 2;
       continue;
     }
-    value += iText[pos++];
+    oValue += iLine[pos++];
   }
-  if (pos >= iText.size() || iText[pos] != '"')
+  if (pos >= size)
     return false;
   ++pos;
-  SkipBlanks(iText, pos);
-  if (pos >= iText.size() || iText[pos] != ';')
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != ';')
     return false;
-  ioPos = pos + 1;
-  oCatalog[key] = value;
-  return true;
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  return pos == size || iLine.compare(pos, 2, "//") == 0;
 }
 
-// Parses `Key = "text";` entries with // comments; a line that is neither (such as a meta line
-// before the entries) is passed over. Returns the number of entries read.
+// Reads the entries line by line; a line that is neither an entry nor a comment (a markup line
+// that an export put first, a stray text) is skipped. Returns the number of entries read.
 int Parse(const std::string& iText, Catalog& oCatalog) {
-  size_t pos = 0;
   int count = 0;
-  while (true) {
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size())
-      return count;
-    if (iText.compare(pos, 2, "//") != 0 && ParseEntry(iText, pos, oCatalog)) {
+  std::string key, value;
+  for (size_t start = 0; start < iText.size();) {
+    size_t end = iText.find('\n', start);
+    if (end == std::string::npos)
+      end = iText.size();
+    if (ParseEntry(iText.substr(start, end - start), key, value)) {
+      oCatalog[key] = value;
       ++count;
-      continue;
     }
-    const size_t end = iText.find('\n', pos);
-    pos = (end == std::string::npos) ? iText.size() : end + 1;
+    start = end + 1;
   }
+  return count;
 }
 
 bool ReadFromReffiles(const std::string& iName, std::string& oText) {
@@ -114,10 +117,8 @@ int KOVMsgCatalog::LoadMsgCatalog(const char* iCatalogName) {
   Catalog catalog;
   std::string text;
   int found = 0;
-  if (ReadFromReffiles(iCatalogName, text)) {
-    Parse(text, catalog);
+  if (ReadFromReffiles(iCatalogName, text) && Parse(text, catalog) >= 0)
     found = 1;
-  }
   catalogs[iCatalogName] = found ? catalog : Catalog();
   return found;
 }
@@ -141,7 +142,9 @@ int KOVMsgCatalog::LoadMsgCatalogFromText(const char* iCatalogName, const char* 
   if (!iCatalogName || (!iText && iLength))
     return -1;
   Catalog catalog;
-  const int count = Parse(std::string(iText ? iText : "", iLength), catalog);
+  int count = Parse(std::string(iText ? iText : "", iLength), catalog);
+  if (count < 0)
+    return -1;
   Catalogs()[iCatalogName] = catalog;
   return count;
 }
