@@ -2,7 +2,7 @@
 #include "KOVOxaPhysicalDescriptionDirectoryStreamer.h"
 
 #include "KOVEnv.h"
-#include "KOVOxaErrorMacros.h"
+#include "KOVOxaRulesOutputFiles.h"
 
 KOVOxaPhysicalDescriptionDirectoryStreamer::KOVOxaPhysicalDescriptionDirectoryStreamer(
     const KOVUnicodeString& iOutputDirectory)
@@ -22,15 +22,7 @@ int KOVOxaPhysicalDescriptionDirectoryStreamer::AlphabeticalOrder(const char* co
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectoryStreamer::MakeOutputDirectory() const {
-  KOVOXA_GUARD;
-  {
-    const char* directory = _OutputDirectory.ConvertToChar();
-    if (!KOVIsDirectory(directory))
-      KOVOXA_CHECK(KOVCreateDirectory(directory) != 0, KOVOxaErrorTypeERROR_IN_OPEN_FILE,
-                   directory);
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return KOVOxaMakeOutputDirectory(_OutputDirectory.Std());
 }
 
 std::string

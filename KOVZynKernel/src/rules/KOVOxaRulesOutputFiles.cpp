@@ -1,6 +1,7 @@
 // Base name of a rules set and the writing of the files of a rules export.
 #include "KOVOxaRulesOutputFiles.h"
 
+#include "KOVEnv.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPlainName.h"
@@ -23,6 +24,17 @@ KOVOxaRulesSetBaseName(const KOVOxaPhysicalDescriptionDirectory* iPhysicalDescri
     KOVOXA_CHECK(!KOVOxaIsPlainName(name) || !KOVOxaIsPlainName(oBaseName),
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "!IsPlainName(PhysicalDescriptionDirectoryName)");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaMakeOutputDirectory(const std::string& iDirectory) {
+  KOVOXA_GUARD;
+  {
+    if (!KOVIsDirectory(iDirectory.c_str()))
+      KOVOXA_CHECK(KOVCreateDirectory(iDirectory.c_str()) != 0, KOVOxaErrorTypeERROR_IN_OPEN_FILE,
+                   iDirectory.c_str());
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

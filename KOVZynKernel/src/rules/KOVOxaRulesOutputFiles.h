@@ -20,6 +20,10 @@ HRESULT
 KOVOxaRulesSetBaseName(const KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
                        std::string& oBaseName);
 
+// Makes iDirectory, with its missing parents, unless it is a directory already (type 11 with the
+// directory when it cannot be one).
+HRESULT KOVOxaMakeOutputDirectory(const std::string& iDirectory);
+
 // Writes the iCount files: each opened under a temporary name beside its path, in array order
 // (type 11 with the path when refused); the texts written in iWriteOrder, and pushed to the disk
 // (type 14 with the path); then each renamed over its path in array order (type 12 with the
