@@ -24,8 +24,11 @@
 #include "KOVString.h"
 #include "KOVZynKernelExport.h"
 
+#include <memory>
+
 class KOVOxaPhysicalDescriptionDirectory;
 class KOVOxaPhysicalDescriptionFactoryTestAccess;
+class KOVOxaRulesSetParse;
 
 class KOVZYN_EXPORT KOVOxaPhysicalDescriptionFactory {
   friend class KOVOxaPhysicalDescriptionFactoryTestAccess;
@@ -64,10 +67,13 @@ public:
 
 private:
   struct CheckContext;
-  // What both check tools do once the directory is read: its completion without the localised
-  // names, the outputs, the summary and the comparison commands.
-  static HRESULT WriteCheckOutputs(const KOVOxaPhysicalDescriptionDirectory& iDirectory,
-                                   const CheckContext& iContext);
+  // What both check tools do once their files are read and judged: the validating parse, the
+  // completion without the localised names, the outputs, the summary and the comparison
+  // commands. The parse objects and the directory are the caller's, released when it returns.
+  static HRESULT
+  ReadAndWriteCheckOutputs(const CheckContext& iContext, unsigned char iIsCertified,
+                           const char* iHandlerAllocationText, KOVOxaRulesSetParse& ioParse,
+                           std::unique_ptr<const KOVOxaPhysicalDescriptionDirectory>& oDirectory);
 
   // Static members only: never made.
   KOVOxaPhysicalDescriptionFactory();

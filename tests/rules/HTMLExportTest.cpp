@@ -250,6 +250,21 @@ TEST_F(HTMLExportTest, RefusalsComeBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(HTMLExportTest, ADescriptionWithoutIdentityIsRefusedBeforeAnythingIsWritten) {
+  // Possible through a rules file whose identifier lacks its ID: such a type can be neither
+  // sorted nor linked nor made a catalog key.
+  KOVOxaPhysicalDescriptionDirectory rules(KOVUnicodeString("Plate"), 60212, 0, 0);
+  ASSERT_EQ(RulesAccess::SetNunber(rules, 3), S_OK);
+  ASSERT_EQ(RulesAccess::Initialize(rules, 0, "NONE"), S_OK);
+  ASSERT_EQ(RulesAccess::Initialize(rules, 1, "MESH"), S_OK);
+  Streamer streamer{KOVUnicodeString(_Scratch)};
+  EXPECT_EQ(streamer.StreamToHTML(&rules), E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(3, "aPhysicalDescription->GetIdentity()"));
+  EXPECT_EQ(streamer.StreamToNLS(&rules), E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(3, "aPhysicalDescription->GetIdentity()"));
+  EXPECT_TRUE(Entries(_Scratch).empty());
+}
+
 TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile) {
   // The pages of a first export stand; a second export of a changed rules set fails at each
   // step of the writing in turn.

@@ -245,21 +245,18 @@ HRESULT PutSetOrEntityLists(std::string& ioPage, const Directory& iDirectory,
         ioPage, iDirectory, aList, "$CHILD   = ", "aChildPhysicalTypeReference",
         [&](Reference& iReference) { return PutChildSuffix(ioPage, iDirectory, iReference); }));
     KOVOXA_CALL(iDescription.GetApplyToList(aList));
-    KOVOXA_CALL(
-        ForEachReference(aList, "anApplyToPhysicalTypeReference", [&](Reference& iReference, int) {
-          ioPage += "$APPLYTO = ";
-          const HRESULT status = PutLink(ioPage, iDirectory, iReference.GetPhysicalType());
-          if (iReference.GetApplyToDimension() != 0) {
-            ioPage += " <STRONG><FONT color=#990066>";
-            PutNumber(ioPage, iReference.GetApplyToDimension());
-            ioPage += "D</FONT></STRONG>";
-          }
-          ioPage += " {$POS=";
-          ioPage += KOVOxaEnumIdentity(iReference.GetApplyToPosition());
-          ioPage += "}";
-          ioPage += kLineEnd;
-          return status;
-        }));
+    KOVOXA_CALL(PutLinkLines(ioPage, iDirectory, aList, "$APPLYTO = ",
+                             "anApplyToPhysicalTypeReference", [&](Reference& iReference) {
+                               if (iReference.GetApplyToDimension() != 0) {
+                                 ioPage += " <STRONG><FONT color=#990066>";
+                                 PutNumber(ioPage, iReference.GetApplyToDimension());
+                                 ioPage += "D</FONT></STRONG>";
+                               }
+                               ioPage += " {$POS=";
+                               ioPage += KOVOxaEnumIdentity(iReference.GetApplyToPosition());
+                               ioPage += "}";
+                               return S_OK;
+                             }));
     KOVOXA_CALL(PutParents(ioPage, iDirectory, iDescription));
     KOVOXA_CALL(iDescription.GetApplyByList(aList));
     KOVOXA_CALL(PutLinkLines(ioPage, iDirectory, aList,

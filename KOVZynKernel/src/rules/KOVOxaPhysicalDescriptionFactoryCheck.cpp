@@ -17,6 +17,14 @@
 // What one check knows before it reads the rules: the rules set, the files it uses and where the
 // official files it compares with lie.
 struct KOVOxaPhysicalDescriptionFactory::CheckContext {
+  CheckContext(const KOVUnicodeString& iName, const KOVUnicodeString& iOutputDirectory,
+               bool iWritesCertification)
+      : Name(iName), SchemaName(GetXSDName(iName)), OutputDirectory(iOutputDirectory),
+        WritesCertification(iWritesCertification) {
+    Files.XMLFileName = KOVUnicodeString(iName.Std() + ".xml");
+    Files.XSDFileName = KOVUnicodeString(SchemaName.Std() + ".xsd");
+  }
+
   KOVUnicodeString Name;
   KOVUnicodeString SchemaName;
   KOVUnicodeString OutputDirectory;
@@ -25,7 +33,7 @@ struct KOVOxaPhysicalDescriptionFactory::CheckContext {
   KOVUnicodeString OfficialCatalogDirectory;
   // The check of a rules file not certified yet: it writes and compares the certification file
   // and compares the two source files.
-  bool WritesCertification = false;
+  bool WritesCertification;
 };
 
 namespace {
@@ -90,34 +98,40 @@ void PrintHeader(const KOVOxaRulesSetFiles& iFiles, const std::string& iCertific
 }
 } // namespace
 
-HRESULT KOVOxaPhysicalDescriptionFactory::WriteCheckOutputs(
-    const KOVOxaPhysicalDescriptionDirectory& iDirectory, const CheckContext& iContext) {
+HRESULT KOVOxaPhysicalDescriptionFactory::ReadAndWriteCheckOutputs(
+    const CheckContext& iContext, unsigned char iIsCertified, const char* iHandlerAllocationText,
+    KOVOxaRulesSetParse& ioParse,
+    std::unique_ptr<const KOVOxaPhysicalDescriptionDirectory>& oDirectory) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CALL(ioParse.Run(iContext.Name, iContext.SchemaName, iContext.Files, iIsCertified,
+                            iHandlerAllocationText, oDirectory));
+    KOVOXA_CHECK(!oDirectory, KOVOxaErrorTypeNULL_POINTER, "aDescriptionDirectory");
+    const KOVOxaPhysicalDescriptionDirectory& aDirectory = *oDirectory;
     const std::string name = iContext.Name.Std();
     const std::string output = iContext.OutputDirectory.Std();
     const std::string pages = KOVJoinPath(output, "HTML");
-    KOVOXA_CALL(iDirectory.ComputeReverseLink(0));
+    KOVOXA_CALL(aDirectory.ComputeReverseLink(0));
     KOVOxaPhysicalDescriptionDirectoryStreamer catalogs{iContext.OutputDirectory};
     KOVOXA_CALL(catalogs.StreamEnumToNLS());
-    KOVOXA_CALL(catalogs.StreamToNLS(&iDirectory));
+    KOVOXA_CALL(catalogs.StreamToNLS(&aDirectory));
     KOVOXA_CALL(KOVOxaPhysicalDescriptionDirectoryStreamer{KOVUnicodeString(pages)}.StreamToHTML(
-        &iDirectory));
+        &aDirectory));
 
     PutProduced("  HTM produced : ", name, pages);
     PutProduced("  NLS produced : ", name + ".KOVNls", output);
     PutProduced("  NLS produced : ", kEnumCatalog, output);
     Line("\nPhysicalDescription XML Check");
     Put("   * Name                  = ");
-    Line(iDirectory.GetPhysicalDescriptionName());
+    Line(aDirectory.GetPhysicalDescriptionName());
     Tra_OXATraceExpli.TraPutLN("   * Version               =",
-                               iDirectory.GetPhysicalDescriptionVersion());
-    Line(iDirectory.IsCertifiedInputSourceFiles() ? "   * Certified Source      = TRUE"
+                               aDirectory.GetPhysicalDescriptionVersion());
+    Line(aDirectory.IsCertifiedInputSourceFiles() ? "   * Certified Source      = TRUE"
                                                   : "   * Certified Source      = FALSE");
     Tra_OXATraceExpli.TraPutLN("   * PhysicalType Number   =",
-                               iDirectory.GetNumberOfPhysicalDescription());
+                               aDirectory.GetNumberOfPhysicalDescription());
     Tra_OXATraceExpli.TraPut("   * Allocated Memore Size =",
-                             (int)(iDirectory.GetAllocatedSize() / 1024));
+                             (int)(aDirectory.GetAllocatedSize() / 1024));
     Line(" Ko.");
     Line(std::string(92, '#'));
     Line(std::string(93, '#'));
@@ -160,14 +174,8 @@ HRESULT KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescriptionForCheck
   {
     KOVOXA_CHECK(!KOVOxaIsPlainName(iName.Std()), KOVOxaErrorTypeINVALID_CONDITION,
                  "!IsPlainName(iName)");
-    CheckContext aContext;
-    aContext.Name = iName;
-    aContext.SchemaName = GetXSDName(iName);
-    aContext.OutputDirectory = iOutputDirectory;
-    aContext.WritesCertification = true;
+    CheckContext aContext(iName, iOutputDirectory, true);
     KOVOxaRulesSetFiles& aFiles = aContext.Files;
-    aFiles.XMLFileName = KOVUnicodeString(iName.Std() + ".xml");
-    aFiles.XSDFileName = KOVUnicodeString(aContext.SchemaName.Std() + ".xsd");
 
     // Every look-up before anything is printed.
     if (!iXMLDirectory.IsNull())
@@ -188,13 +196,11 @@ HRESULT KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescriptionForCheck
     KOVOXA_CALL(aHasher.WriteReferenceCRC(iOutputDirectory, iName, aContext.SchemaName, iName,
                                           aFiles.XSDCRC, aFiles.XMLCRC));
 
-    KOVOXA_CALL(aParse.Run(iName, aContext.SchemaName, aFiles, 0,
-                           "aPhysicalDescriptionContentHandlerPtr = new "
-                           "KOVOxaPhysicalDescriptionContentHandler(iXmlName, FALSE, "
-                           "isMandoryCertifiedSource)",
-                           aDescriptionDirectory));
-    KOVOXA_CHECK(!aDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER, "aDescriptionDirectory");
-    KOVOXA_CALL(WriteCheckOutputs(*aDescriptionDirectory, aContext));
+    KOVOXA_CALL(ReadAndWriteCheckOutputs(aContext, 0,
+                                         "aPhysicalDescriptionContentHandlerPtr = new "
+                                         "KOVOxaPhysicalDescriptionContentHandler(iXmlName, "
+                                         "FALSE, isMandoryCertifiedSource)",
+                                         aParse, aDescriptionDirectory));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -209,13 +215,8 @@ HRESULT KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescriptionForCerti
   {
     KOVOXA_CHECK(!KOVOxaIsPlainName(iName.Std()), KOVOxaErrorTypeINVALID_CONDITION,
                  "!IsPlainName(iName)");
-    CheckContext aContext;
-    aContext.Name = iName;
-    aContext.SchemaName = GetXSDName(iName);
-    aContext.OutputDirectory = iOutputDirectory;
+    CheckContext aContext(iName, iOutputDirectory, false);
     KOVOxaRulesSetFiles& aFiles = aContext.Files;
-    aFiles.XMLFileName = KOVUnicodeString(iName.Std() + ".xml");
-    aFiles.XSDFileName = KOVUnicodeString(aContext.SchemaName.Std() + ".xsd");
 
     // The five look-ups, in this order, before anything is printed.
     KOVUnicodeString aHasherDirectory;
@@ -242,13 +243,11 @@ HRESULT KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescriptionForCerti
     KOVOXA_CHECK(!isCertified, KOVOxaErrorTypeINVALID_CONDITION,
                  "!(anXSDRuntimeViewDirectory == anXMLRuntimeViewDirectory)");
 
-    KOVOXA_CALL(aParse.Run(iName, aContext.SchemaName, aFiles, 1,
-                           "aPhysicalDescriptionContentHandlerPtr = new "
-                           "KOVOxaPhysicalDescriptionContentHandler(iXmlName, isCertified, "
-                           "isMandoryCertifiedSource)",
-                           aDescriptionDirectory));
-    KOVOXA_CHECK(!aDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER, "aDescriptionDirectory");
-    KOVOXA_CALL(WriteCheckOutputs(*aDescriptionDirectory, aContext));
+    KOVOXA_CALL(ReadAndWriteCheckOutputs(aContext, 1,
+                                         "aPhysicalDescriptionContentHandlerPtr = new "
+                                         "KOVOxaPhysicalDescriptionContentHandler(iXmlName, "
+                                         "isCertified, isMandoryCertifiedSource)",
+                                         aParse, aDescriptionDirectory));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
