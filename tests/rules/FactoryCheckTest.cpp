@@ -100,7 +100,9 @@ TEST_F(FactoryCheckTest, CertifiedCheckOfTheShippedSetMatchesItsOfficialFiles) {
 
 TEST_F(FactoryCheckTest, CheckOfAFileNotYetCertifiedWritesItsCertificationFile) {
   // An output directory that does not exist yet, with a blank in its path: the commands quote it.
+  // "OXA_DumpInGlobalRTV" changes nothing: the outputs are in the output directory.
   const std::string out = _Root / "out dir/check";
+  KOVSetEnv("OXA_DumpInGlobalRTV", "1");
   ASSERT_EQ(Factory::InstanciatePhysicalDescriptionForCheck("", out, "Simulation"), S_OK)
       << TakeRulesError();
   EXPECT_EQ(ExportTest::Read(out + "/Simulation.crc"),
@@ -117,6 +119,7 @@ TEST_F(FactoryCheckTest, CheckOfAFileNotYetCertifiedWritesItsCertificationFile) 
             "diff '" + out + "/HTML/Simulation.htm' " + Official() + "/HTML/Simulation.htm");
   EXPECT_EQ(ExportTest::Read(out + "/HTML/Simulation.htm"),
             ExportTest::Read(Official() + "/HTML/Simulation.htm"));
+  KOVSetEnv("OXA_DumpInGlobalRTV", nullptr);
 
   // A rules file of its own directory, beside a schema of its own: that schema is used and
   // certified.
@@ -195,6 +198,23 @@ TEST_F(FactoryCheckTest, RefusalsAndWhatTheyLeave) {
   }
   // The output directory refused: the header was printed, no certification file written.
   EXPECT_FALSE(fs::exists(underFile));
+
+  // The official schema missing, while the check uses a schema of its own: the comparison list
+  // needs it, so the call fails after the summary and before the commands.
+  const std::string draft = _Root / "draft";
+  KOVWriteFile(draft + "/Simulation.xml", copy);
+  KOVWriteFile(draft + "/Simulation.xsd", KOVReadFile(Official() + "/Simulation.xsd"));
+  fs::remove(Official() + "/Simulation.xsd");
+  _Trace.Clear();
+  EXPECT_EQ(
+      Factory::InstanciatePhysicalDescriptionForCheck(draft, _Root / "draft-out", "Simulation"),
+      E_FAIL);
+  EXPECT_EQ(TakeRulesError(), Err(6, "!Found || Directory.IsNull()"));
+  EXPECT_TRUE(Traced("PhysicalDescription XML Cheker Comparator process list\n"));
+  EXPECT_TRUE(Commands("cmp ").empty());
+  EXPECT_TRUE(Commands("diff ").empty());
+  EXPECT_TRUE(fs::exists(_Root / "draft-out/HTML/Simulation_Index.htm"));
+  KOVWriteFile(Official() + "/Simulation.xsd", KOVReadFile(draft + "/Simulation.xsd"));
 
   // An official file missing: the look-up fails before anything is printed.
   fs::remove_all(Official() + "/HTML");

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 long long KOVRawRead(int iFileDescriptor, void* oData, long long iLength) {
   char* data = static_cast<char*>(oData);
@@ -111,24 +111,28 @@ int KOVReplacingFile::Begin() {
     return -1;
   if (gBeginsLeft > 0)
     --gBeginsLeft;
-  std::vector<char> name(_Path.begin(), _Path.end());
-  static const char kSuffix[] = ".tmpXXXXXX";
-  name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix); // with its terminator
-  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0)
-    return -1;
-  _TemporaryPath = name.data();
-  _Descriptor = descriptor;
-  if (_Mode != 0600) {
-    // The temporary is made private; the file takes the mode a file opened for writing gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(descriptor, _Mode & ~mask) != 0) {
-      Abandon();
-      return -1;
+  // A fresh name beside the target, created exclusively with the file's own mode, which the
+  // system lessens by the umask as it creates the file (nothing to change, nor to race with,
+  // afterwards).
+  static unsigned long counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%lx%lx%lx", (unsigned long)::getpid(), ++counter,
+                  (unsigned long)now.tv_nsec);
+    const std::string name = _Path + suffix;
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t)_Mode);
+    if (descriptor >= 0) {
+      _TemporaryPath = name;
+      _Descriptor = descriptor;
+      return descriptor;
     }
+    if (errno != EEXIST)
+      break;
   }
-  return descriptor;
+  return -1;
 }
 
 int KOVReplacingFile::Write(const void* iData, unsigned long long iLength) {
