@@ -40,6 +40,14 @@ unsigned int TaggedNameCRC(const char* iTag, const KOVUnicodeString& iName,
   return KOVSysCRC32(text.data(), (unsigned long)text.size());
 }
 
+// The tagged names a certification file holds for a schema and a rules file.
+struct TaggedNames {
+  TaggedNames(const KOVUnicodeString& iSchemaName, const KOVUnicodeString& iRulesName)
+      : Schema(TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd")),
+        Rules(TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml")) {}
+  const unsigned int Schema, Rules;
+};
+
 std::string PathOf(const KOVUnicodeString& iDirectory, const KOVUnicodeString& iFileName) {
   return KOVJoinPath(iDirectory.Std(), iFileName.Std());
 }
@@ -204,10 +212,8 @@ HRESULT KOVOxaPhysicalDescriptionHasher::ReadReferenceCRC(const KOVUnicodeString
     KOVOXA_CALL_TYPE(KOVOxaReadBin(descriptor, (char*)CRCCouple[1], 4, 2));
     KOVRawClose(descriptor);
     descriptor = -1;
-    const unsigned int aXSDCRC =
-        TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd");
-    const unsigned int aXMLCRC = TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml");
-    KOVOXA_CHECK(CRCCouple[0][0] != aXSDCRC || CRCCouple[1][0] != aXMLCRC,
+    const TaggedNames expected(iSchemaName, iRulesName);
+    KOVOXA_CHECK(CRCCouple[0][0] != expected.Schema || CRCCouple[1][0] != expected.Rules,
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "CRCCouple[0][0] != aXSDCRC || CRCCouple[1][0] != aXMLCRC");
     oSchemaCRC = CRCCouple[0][1];
@@ -230,9 +236,8 @@ HRESULT KOVOxaPhysicalDescriptionHasher::WriteReferenceCRC(const KOVUnicodeStrin
   KOVOXA_GUARD;
   const std::string path = PathOf(iDirectory, iName.Std() + ".crc");
   KOVReplacingFile file(path.c_str()); // abandoned, the old file untouched, unless committed
-  unsigned int CRCCouple[2][2] = {
-      {TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd"), iSchemaCRC},
-      {TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml"), iRulesCRC}};
+  const TaggedNames names(iSchemaName, iRulesName);
+  unsigned int CRCCouple[2][2] = {{names.Schema, iSchemaCRC}, {names.Rules, iRulesCRC}};
   {
     const int descriptor = file.Begin();
     KOVOXA_CHECK(descriptor < 0, KOVOxaErrorTypeERROR_IN_OPEN_FILE, path.c_str());
