@@ -246,3 +246,29 @@ TEST(UnicodeString, Utf16RoundTripAndMalformedBytes) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(SAXReaderTest, FilesAsInputSources) {
+  const std::string schema = ::testing::TempDir() + "sax_schema.xsd";
+  std::ofstream(schema) << kSchema;
+  KOVISAXInputSource_var source;
+  ASSERT_EQ(_Factory->CreateInputSourceFromFile(KOVUnicodeString(schema),
+                                                KOVUnicodeString("Schema"), source),
+            S_OK);
+  ASSERT_EQ(KOVIXMLSchemaLoader_var(_Reader)->LoadSchema(KOVUnicodeString(kNamespace), source),
+            S_OK);
+  EXPECT_EQ(_Reader->Parse(Text(kDocument)), S_OK);
+  // A file that is not there fails the parse through the error handler.
+  ASSERT_EQ(_Factory->CreateInputSourceFromFile(
+                KOVUnicodeString(::testing::TempDir() + "sax_missing.xml"),
+                KOVUnicodeString("Missing"), source),
+            S_OK);
+  _Handler->Problems.clear();
+  EXPECT_EQ(_Reader->Parse(source), E_FAIL);
+  EXPECT_EQ(_Handler->Problems.size(), 1u);
+  EXPECT_EQ(
+      _Factory->CreateInputSourceFromFile(KOVUnicodeString(""), KOVUnicodeString("X"), source),
+      E_FAIL);
+  std::remove(schema.c_str());
+}
+} // namespace

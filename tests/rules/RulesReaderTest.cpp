@@ -218,6 +218,9 @@ TEST_F(RulesReaderTest, ReaderRefusals) {
   std::string pieces = "0";
   for (int i = 1; i <= 1024; ++i)
     pieces += "," + std::to_string(i);
+  std::string types;
+  for (int i = 0; i < 65535; ++i)
+    types += "<sim:Set DataType='SET'><sim:Identifier ID='T" + std::to_string(i) + "'/></sim:Set>";
   auto one = [&](const std::string& iInside) {
     return RulesText(std::string(kSet) + iInside + "</sim:Set>");
   };
@@ -230,6 +233,7 @@ TEST_F(RulesReaderTest, ReaderRefusals) {
        "<s:PhysicalDescriptionDirectory "
        "xmlns:s='urn:com:velmora:Simulation' Version='60212'/>",
        any, 57, "_PhysicalDescriptionVersion < 51600", 1},
+      {"65535 physical types", RulesText(types), any, 6, "_NumberOfIdentifier >= 65535", 4},
       {"1025 cardinality values", one("<sim:Child ID='A' Cardinality='" + pieces + "'/>"), any, 6,
        "NumberOfCardinalityValues > 1024", 3},
       {"main element without identifier",
