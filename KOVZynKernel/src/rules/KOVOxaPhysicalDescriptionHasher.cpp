@@ -7,6 +7,7 @@
 #include "KOVRawFile.h"
 #include "KOVSysCRC32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -17,6 +18,20 @@ constexpr size_t kPieceSize = 1023; // a 1024-byte line buffer less its terminat
 
 // Calls iVisit(piece, length) for each line piece of the text, in order (see the header).
 template <class Visit> void ForEachLinePiece(const char* iText, size_t iLength, Visit iVisit) {
+  if (iLength == 0)
+    return;
+  if (!std::memchr(iText, '\r', iLength)) {
+    // No CR to drop: the pieces are runs of the text itself.
+    for (size_t start = 0; start < iLength;) {
+      const size_t most = std::min(kPieceSize, iLength - start);
+      const void* lineFeed = std::memchr(iText + start, '\n', most);
+      const size_t size =
+          lineFeed ? (size_t)(static_cast<const char*>(lineFeed) - (iText + start)) + 1 : most;
+      iVisit(iText + start, size);
+      start += size;
+    }
+    return;
+  }
   char piece[kPieceSize];
   size_t filled = 0;
   for (size_t i = 0; i < iLength; ++i) {
