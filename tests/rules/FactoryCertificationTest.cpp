@@ -162,6 +162,22 @@ TEST_F(FactoryCertificationTest, ARulesFileElsewhereIsUsedUncertifiedWithAWarnin
                                (_Root / "user/SIM/Simulation.xml") + "\n");
 }
 
+TEST_F(FactoryCertificationTest, AnUncertifiedRulesFileIsValidatedAgainstTheWholeSchema) {
+  // An undefined type passes the schema without its identity constraints (a certified file is
+  // refused by the reader instead); uncertified, the schema's key references refuse it.
+  KOVWriteFile(_Root / "user/SIM/Simulation.xml", KOVReadFile(Official("Simulation.xml")));
+  Edit(_Root / "user/SIM/Simulation.xml", "<sim:Child ID=\"AXIS_SYSTEM\"/>",
+       "<sim:Child ID=\"NO_SUCH_TYPE\"/>");
+  SetPath({Ref(), _Root / "user"});
+  std::unique_ptr<const Directory> rules;
+  EXPECT_EQ(Load(rules), E_FAIL);
+  EXPECT_FALSE(rules);
+  const KOVPublishedError error = KOVTakePublishedError();
+  EXPECT_EQ(error.Type, KOVOxaErrorTypeKO);
+  EXPECT_EQ(error.Text.rfind("identity constraint key", 0), 0u) << error.Text;
+  EXPECT_NE(error.Text.find(" at line "), std::string::npos) << error.Text;
+}
+
 TEST_F(FactoryCertificationTest, ASchemaAwayFromTheCertificationFileIsReportedAndUsed) {
   // The certification file in one entry, the schema and the rules file in the next.
   const std::string other = _Root / "other";
