@@ -10,6 +10,8 @@
 // The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
 // used.
 #include "KOVEnv.h"
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -54,8 +57,15 @@ bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
     return true;
   const char* message = nullptr;
-  const char* detail = nullptr;
-  KOVOxaGetLastError(&message, nullptr, &detail);
+  KOVOxaGetLastError(&message, nullptr, nullptr);
+  // The detail text is the published error's.
+  std::string text;
+  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
+    error->Release();
+  }
+  const char* detail = text.c_str();
   std::fprintf(stderr, "failed: %s (%s%s%s)\n", iWhat, message ? message : "no message",
                detail && *detail ? ": " : "", detail ? detail : "");
   return false;
