@@ -5,6 +5,7 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelListElementTarget.h"
+#include "model/KOVOxaModelListEntry.h"
 
 namespace {
 typedef KOVOxaModelRootHandler_KOVOxaModelRoot RootHandle;
@@ -660,27 +661,7 @@ HRESULT KOVOxaModelList::RemoveDeletedEntries() {
     RootHandle aRootIter;
     First(aRootIter);
     KOVOXA_CHECK(aRootIter.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRootIter.IsNull()");
-    KOVOxaModelDataRoot* aDataRootPtr = nullptr;
-    if (GetListType() == KOVOxaListTypeApplyTo) {
-      if (aRootIter->IsInheritedFromDataRoot()) {
-        aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter.GetAccess());
-      } else if (aRootIter->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
-        KOVOxaModelListElementTarget* aTarget =
-            static_cast<KOVOxaModelListElementTarget*>(aRootIter.GetAccess());
-        if (!aTarget->IsRealizedTarget())
-          return S_OK;
-        KOVOXA_ASSERT((aDataRootPtr = aTarget->GetTargetData()),
-                      "(aDataRootPtr = ((KOVOxaModelListElementTarget*)((aRootIter.operator "
-                      "KOVOxaModelRoot*())))->GetTargetData())");
-      } else {
-        KOVOXA_UNREACHABLE();
-      }
-    } else {
-      KOVOXA_ASSERT((*(aRootIter.GetAccess())).IsInheritedFromDataRoot(),
-                    "(*(aRootIter.operator KOVOxaModelRoot*())).IsInheritedFromDataRoot()");
-      aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter.GetAccess());
-    }
-    if (aDataRootPtr->IsSuppressed())
+    if (KOVOxaIsSuppressedEntry(GetListType(), aRootIter.GetAccess()))
       KOVOXA_CALL(RemoveCurrent());
   }
   return S_OK;

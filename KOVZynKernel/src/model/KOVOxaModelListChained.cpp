@@ -7,6 +7,7 @@
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "model/KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelListEntry.h"
 #include "KOVOxaModelListSorter.h"
 
 namespace {
@@ -471,29 +472,6 @@ unsigned int& KOVOxaModelListChained::RemoveCurrent() {
   return _listLength;
 }
 
-int KOVOxaModelListChained::IsSuppressedEntry(KOVOxaModelRoot* aRootIter) const {
-  KOVOxaModelDataRoot* aDataRootPtr = nullptr;
-  if (GetListType() == KOVOxaListTypeApplyTo) {
-    if (aRootIter->IsInheritedFromDataRoot()) {
-      aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter);
-    } else if (aRootIter->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
-      KOVOxaModelListElementTarget* aTarget = static_cast<KOVOxaModelListElementTarget*>(aRootIter);
-      if (!aTarget->IsRealizedTarget())
-        return 0;
-      KOVOXA_ASSERT(
-          (aDataRootPtr = aTarget->GetTargetData()),
-          "(aDataRootPtr = ((KOVOxaModelListElementTarget*)(aRootIter))->GetTargetData())");
-    } else {
-      KOVOXA_UNREACHABLE();
-    }
-  } else {
-    KOVOXA_ASSERT((*(aRootIter)).IsInheritedFromDataRoot(),
-                  "(*(aRootIter)).IsInheritedFromDataRoot()");
-    aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter);
-  }
-  return aDataRootPtr->IsSuppressed();
-}
-
 unsigned int& KOVOxaModelListChained::RemoveDeletedEntries() {
   const int k = Index();
   if (_listFirst.IsNull())
@@ -509,7 +487,7 @@ unsigned int& KOVOxaModelListChained::RemoveDeletedEntries() {
     KOVOxaModelRoot* aRootIter;
     KOVOXA_ASSERT((aRootIter = E->GetElementData(k)),
                   "(aRootIter = (*myNewListElement).GetElementData(DataIndex))");
-    if (IsSuppressedEntry(aRootIter)) {
+    if (KOVOxaIsSuppressedEntry(GetListType(), aRootIter)) {
       E->CleanMembers(k);
       --_listLength;
     } else {
