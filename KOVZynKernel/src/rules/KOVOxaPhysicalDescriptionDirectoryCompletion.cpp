@@ -184,6 +184,20 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::InitializeTranformedPhysicalTypes() 
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedAt(List* iList, int iIndex,
+                                                      Reference*& oReference,
+                                                      Base*& oPointed) const {
+  KOVOXA_GUARD;
+  {
+    oReference = nullptr;
+    iList->GetReferenceToPhysicalType(iIndex, oReference);
+    KOVOXA_CHECK(!oReference, KOVOxaErrorTypeNULL_POINTER, "aPhysicalDescriptionReference");
+    KOVOXA_CALL(DescriptionAt(oReference->GetPhysicalType(), oPointed, KOVOXA_POINTED_TEXT));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
   KOVOXA_GUARD;
   auto* self = const_cast<KOVOxaPhysicalDescriptionDirectory*>(this);
@@ -201,12 +215,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfChildren = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
           Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
+          KOVOXA_CALL(PointedAt(aChildren, i, aPhysicalDescriptionReference, aPointed));
           List* aParentList = nullptr;
           aPointed->GetParentsList(aParentList);
           KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
@@ -230,12 +240,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfApplyTo = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          anApplyTo->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
           Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
+          KOVOXA_CALL(PointedAt(anApplyTo, i, aPhysicalDescriptionReference, aPointed));
           List* anApplyByList = nullptr;
           KOVOXA_CALL(aPointed->GetApplyByList(anApplyByList));
           KOVOXA_CHECK(!anApplyByList, KOVOxaErrorTypeNULL_POINTER, "anApplyByList");
@@ -269,12 +275,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::FillingPass() const {
         aChildren->GetNumberOfReferenceToPhysicalType(count);
       for (int i = 0; i < count; ++i) {
         Reference* aPhysicalDescriptionReference = nullptr;
-        aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-        KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                     "aPhysicalDescriptionReference");
         Base* aPointed = nullptr;
-        KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                  KOVOXA_POINTED_TEXT));
+        KOVOXA_CALL(PointedAt(aChildren, i, aPhysicalDescriptionReference, aPointed));
         List* aParentList = nullptr;
         aPointed->GetParentsList(aParentList);
         KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
