@@ -1,8 +1,8 @@
 #pragma once
-#include <cstddef>
-
 // The unit that a read reverses for a value kind: the whole value, or each part of a complex
 // value; character data is never reversed.
+#include <cstddef>
+
 template <class T> struct KOVOxaStreamUnit {
   static constexpr size_t Size = sizeof(T);
   static constexpr size_t PerValue = 1;
