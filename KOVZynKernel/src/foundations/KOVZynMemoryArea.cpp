@@ -139,6 +139,9 @@ HRESULT KOVZynMemoryArea::HandleExternalMemoryArea(uint64_t iAllocationSize,
   KOVOXA_GUARD;
   KOVZynMemoryArea* aMemoryArea = nullptr;
   {
+    // Emptying the output would empty the source too, and could destroy its area.
+    KOVOXA_CHECK(&oMemoryAreaRef == &iSourceMemoryAreaRef, KOVOxaErrorTypeINVALID_CONDITION,
+                 "&oMemoryAreaRef == &iSourceMemoryAreaRef");
     oMemoryAreaRef.Nullify();
     KOVOXA_CHECK(iSourceMemoryAreaRef.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
                  "iSourceMemoryAreaRef.IsNull()");

@@ -96,6 +96,8 @@ void KOVOxaModelDataRootCharac::DeallocateValuesArea(void*& ioArea) {
 
 void KOVOxaModelDataRootCharac::ResizeArea(unsigned int iOldDefinition, unsigned int iOldRepeat,
                                            size_t iOldSize) {
+  // The new area comes from the item's own model's pool, whichever model is current.
+  MakeOwnModelCurrent();
   const size_t newSize = ComputeCurrentValuesAreaSize();
   const bool oldDataRoots = IsDataRootValueType(iOldDefinition >> kValueTypeShift);
   const size_t oldPhysical = oldDataRoots ? 2 * iOldSize : iOldSize;
@@ -245,8 +247,10 @@ HRESULT KOVOxaModelDataRootCharac::SetDataValuesArea(const void* iDataValuesArea
       // Data-root values always have room for their tags; other areas grow to hold them.
       const size_t physical = PhysicalAreaSize(size);
       size *= 2;
-      if (physical != size)
+      if (physical != size) {
+        MakeOwnModelCurrent();
         _dataValuesArea = ReallocateValuesArea(physical, size, _dataValuesArea);
+      }
     }
     KOVOXA_CHECK(!iDataValuesArea, KOVOxaErrorTypeNULL_POINTER, "iDataValuesArea");
     KOVOXA_CHECK(!_dataValuesArea, KOVOxaErrorTypeNULL_POINTER, "_dataValuesArea");

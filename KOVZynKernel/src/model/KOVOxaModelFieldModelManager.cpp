@@ -33,6 +33,8 @@ KOVOxaModelFieldModelHandler::~KOVOxaModelFieldModelHandler() {
 }
 
 int KOVOxaModelFieldModelHandler::Release() {
+  // A release at 0 would wrap the count and leave the handler alive for ever.
+  KOVOXA_ASSERT(_ReferenceCount > 0, "ReferenceCount > 0");
   if (--_ReferenceCount > 0)
     return (int)_ReferenceCount;
   delete this;

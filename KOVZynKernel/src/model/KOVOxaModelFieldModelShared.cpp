@@ -43,7 +43,11 @@ KOVOxaModelFieldModelShared::~KOVOxaModelFieldModelShared() {
   _ModelDataMemoryServicesReference = nullptr;
 }
 
+// A model whose shared services could not be made has no pools: allocating from it then fails
+// with the allocation error rather than reading through a null services pointer.
 void* KOVOxaModelFieldModelShared::GetPool(KOVOxaModelClassType iClassType) {
+  if (!_ModelDataMemoryServicesReference)
+    return nullptr;
   return _ModelDataMemoryServicesReference
       ->_FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iClassType]][_ModelPoolSetId];
 }
@@ -51,6 +55,8 @@ void* KOVOxaModelFieldModelShared::GetPool(KOVOxaModelClassType iClassType) {
 HRESULT KOVOxaModelFieldModelShared::AllocatePool(KOVOxaModelClassType iPoolId) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CHECK(!_ModelDataMemoryServicesReference, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelDataMemoryServicesReference");
     KOVOXA_CALL(_ModelDataMemoryServicesReference->InitPool(iPoolId));
     KOVOXA_ASSERT(
         !(!(*_ModelDataMemoryServicesReference)

@@ -587,8 +587,11 @@ HRESULT KOVOxaModelList::Remove(KOVOxaModelDataRoot* aDataRootPtr, const int& iF
       aMatch = aListElementDataPtr == aDataRootPtr;
     }
     if (aMatch) {
-      oListElement = aListElementPtr;
+      ElementHandle aHeld(aListElementPtr);
       EmptySingle();
+      // Handed back only while another list still holds it: otherwise it dies with aHeld.
+      if (aHeld->GetReferenceCount() > 1)
+        oListElement = aListElementPtr;
     }
   }
   return S_OK;

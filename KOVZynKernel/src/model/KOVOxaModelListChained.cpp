@@ -434,8 +434,11 @@ unsigned int& KOVOxaModelListChained::Remove(KOVOxaModelDataRoot* aDataRootPtr,
   KOVOXA_ASSERT(oListElement == NULL, "oListElement == NULL");
   KOVOxaModelListElement* E = FindByData(aDataRootPtr, iFieldModelID);
   if (E) {
-    oListElement = E;
+    ElementHandle aHeld(E);
     Unlink(E, 0);
+    // Handed back only while another list still holds it: otherwise it dies with aHeld.
+    if (aHeld->GetReferenceCount() > 1)
+      oListElement = E;
   }
   return _listLength;
 }

@@ -14,9 +14,10 @@ KOVOxaPhysicalDescriptionDirectory::KOVOxaPhysicalDescriptionDirectory(
       _MaxNbOfAuthorizedValues(0), _MaxNbOfReferedToValues(0), _MaxNbOfChildren(0),
       _MaxNbOfParents(0), _MaxNbOfApplyTo(0), _MaxNbOfApplyBy(0), _ReverseLinkAlreadyComputed(0),
       _IsCertifiedInputSourceFiles(iIsCertifiedInputSourceFiles),
-      _IsMandatoryCertifiedSource(iIsMandatoryCertifiedSource), _TemporaryAuthorizedValues(nullptr),
-      _TemporaryReferedToValues(nullptr), _TemporaryChildren(nullptr), _TemporaryParents(nullptr),
-      _TemporaryApplyBy(nullptr), _TemporaryApplyTo(nullptr), _TemporaryApplyToPosition(nullptr),
+      _IsMandatoryCertifiedSource(iIsMandatoryCertifiedSource), _CompletionFailed(0),
+      _TemporaryAuthorizedValues(nullptr), _TemporaryReferedToValues(nullptr),
+      _TemporaryChildren(nullptr), _TemporaryParents(nullptr), _TemporaryApplyBy(nullptr),
+      _TemporaryApplyTo(nullptr), _TemporaryApplyToPosition(nullptr),
       _PhysicalDescriptionFinder(nullptr), _PhysicalDescriptionAliases(nullptr),
       _ArrayOfPhysicalDescription(nullptr), _PhysicalDescriptionName(iName) {
   if (_IsMandatoryCertifiedSource)
@@ -143,7 +144,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LocateIdentity(const char* iIdentity
       oFound = true;
       return S_OK;
     }
-    if (_PhysicalDescriptionAliases) {
+    // No alias has an empty identity (its copy refuses one): "" is simply not found.
+    if (_PhysicalDescriptionAliases && *iIdentity) {
       KOVOxaPhysicalDescriptionAlias aLocalizedPhysicalDescriptionAlias;
       KOVOXA_CALL(aLocalizedPhysicalDescriptionAlias.SetIdentity(KOVUnicodeString(iIdentity)));
       auto* alias = static_cast<KOVOxaPhysicalDescriptionAlias*>(
