@@ -133,6 +133,10 @@ private:
   HRESULT PointedAt(KOVOxaPhysicalDescriptionReferenceList* iList, int iIndex,
                     KOVOxaPhysicalDescriptionReference*& oReference,
                     KOVOxaPhysicalDescriptionBase*& oPointed) const;
+  // The same, then the parent list of the pointed description.
+  HRESULT PointedParentsAt(KOVOxaPhysicalDescriptionReferenceList* iList, int iIndex,
+                           KOVOxaPhysicalDescriptionReference*& oReference,
+                           KOVOxaPhysicalDescriptionReferenceList*& oParents) const;
   HRESULT LocateIdentity(const char* iIdentity, int& oPhysicalType, bool& oFound) const;
   HRESULT CountingPass() const;
   HRESULT FillingPass() const;

@@ -203,6 +203,21 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::PointedAt(List* iList, int iIndex,
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedParentsAt(List* iList, int iIndex,
+                                                             Reference*& oReference,
+                                                             List*& oParents) const {
+  KOVOXA_GUARD;
+  {
+    Base* aPointed = nullptr;
+    oParents = nullptr;
+    KOVOXA_CALL(PointedAt(iList, iIndex, oReference, aPointed));
+    aPointed->GetParentsList(oParents);
+    KOVOXA_CHECK(!oParents, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
   KOVOXA_GUARD;
   auto* self = const_cast<KOVOxaPhysicalDescriptionDirectory*>(this);
@@ -220,11 +235,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfChildren = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          Base* aPointed = nullptr;
-          KOVOXA_CALL(PointedAt(aChildren, i, aPhysicalDescriptionReference, aPointed));
           List* aParentList = nullptr;
-          aPointed->GetParentsList(aParentList);
-          KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+          KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
           KOVOXA_CALL(aParentList->IncrementReferenceToPhysicalType());
           List* aReferTo = nullptr;
           KOVOXA_CALL(aPhysicalDescriptionReference->GetExtensionList(
@@ -280,11 +292,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::FillingPass() const {
         aChildren->GetNumberOfReferenceToPhysicalType(count);
       for (int i = 0; i < count; ++i) {
         Reference* aPhysicalDescriptionReference = nullptr;
-        Base* aPointed = nullptr;
-        KOVOXA_CALL(PointedAt(aChildren, i, aPhysicalDescriptionReference, aPointed));
         List* aParentList = nullptr;
-        aPointed->GetParentsList(aParentList);
-        KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+        KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
         KOVOXA_CALL(aParentList->AddReferenceToPhysicalType(t));
         int parents = 0;
         aParentList->GetNumberOfReferenceToPhysicalType(parents);
