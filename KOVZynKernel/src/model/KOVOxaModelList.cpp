@@ -205,16 +205,22 @@ HRESULT KOVOxaModelList::AddChained(const char* iAllocationText, KOVOxaErrorType
   KOVOXA_RETURN_E_FAIL;
 }
 
-template <class Removal> HRESULT KOVOxaModelList::RemoveInChained(Removal iRemove) {
+template <class Call> HRESULT KOVOxaModelList::OnChained(Call iCall) {
   KOVOXA_GUARD;
   {
     KOVOxaModelListChained* aChainedList = Chained();
     KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    iRemove(*aChainedList);
-    KOVOXA_CALL(AfterChainedRemoval());
+    KOVOXA_CALL(iCall(*aChainedList));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+template <class Removal> HRESULT KOVOxaModelList::RemoveInChained(Removal iRemove) {
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    iRemove(ioChained);
+    return AfterChainedRemoval();
+  });
 }
 
 HRESULT KOVOxaModelList::StartSingle(KOVOxaModelListElement* iElement, const char* iText) {
@@ -440,12 +446,11 @@ HRESULT KOVOxaModelList::Find(const KOVOxaCompareType& iCompareType,
   {
     oFound = 0;
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      if (!iStart.IsNull())
-        aChainedList->SetCurrent(iStart);
-      KOVOXA_CALL(
-          aChainedList->Find(ListHandle(this), iCompareType, iSortFirst, iCompareValue, oFound));
+      KOVOXA_CALL(OnChained([&](KOVOxaModelListChained& ioChained) {
+        if (!iStart.IsNull())
+          ioChained.SetCurrent(iStart);
+        return ioChained.Find(ListHandle(this), iCompareType, iSortFirst, iCompareValue, oFound);
+      }));
       return S_OK;
     }
     if (_listElement.IsNull()) {
@@ -465,16 +470,11 @@ HRESULT KOVOxaModelList::Find(const KOVOxaCompareType& iCompareType,
 HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType, const unsigned char& iApply) {
   CheckEditable();
   KOVOXA_ASSERT(GetListType() == KOVOxaListTypeUser, "GetListType() == KOVOxaListTypeUser");
-  KOVOXA_GUARD;
-  {
-    if (!IsFlagMultiple())
-      return S_OK;
-    KOVOxaModelListChained* aChainedList = Chained();
-    KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    KOVOXA_CALL(aChainedList->Sort(ListHandle(this), iCompareType, iApply));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple())
+    return S_OK;
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    return ioChained.Sort(ListHandle(this), iCompareType, iApply);
+  });
 }
 
 HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType,
@@ -482,16 +482,11 @@ HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType,
                               const unsigned char& iApply) {
   CheckEditable();
   KOVOXA_ASSERT(GetListType() == KOVOxaListTypeUser, "GetListType() == KOVOxaListTypeUser");
-  KOVOXA_GUARD;
-  {
-    if (!IsFlagMultiple())
-      return S_OK;
-    KOVOxaModelListChained* aChainedList = Chained();
-    KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    KOVOXA_CALL(aChainedList->Sort(ListHandle(this), iCompareType, iSecondCompareType, iApply));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple())
+    return S_OK;
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    return ioChained.Sort(ListHandle(this), iCompareType, iSecondCompareType, iApply);
+  });
 }
 
 // ---- removing ---------------------------------------------------------------------------
