@@ -5,6 +5,7 @@
 # the error record's own source, which reads the display switch the field model keeps; rules no
 # model header; model no rules header (it is handed the rules directory, declared only) and no
 # streaming header.
+# Tests, benchmarks, fuzz targets and examples include public headers only.
 # A kernel header belongs to the layer of the source named after it (src/<layer>/X.cpp for
 # include/X.h or src/<layer>/X.h); the few headers without one are listed below.
 # Usage: scripts/check-layering.sh   (exit 0 when clean, 1 with one line per include refused)
@@ -64,6 +65,16 @@ while IFS=: read -r file _ text; do
     refuse "$file" platform "$h" kernel
   fi
 done < <(grep -rn '#include "' platform || true)
+
+# Tests, benchmarks, fuzz targets and examples see the library as a host does: public headers
+# only. The list-element tests install stand-ins for the link manager's look-ups, private until
+# the link manager exists.
+while IFS=: read -r file _ text; do
+  [ "$file" = tests/model/ListElementTest.cpp ] && [[ "$text" == *KOVOxaModelListDataAccess.h* ]] &&
+    continue
+  refuse "$file" host "$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"$text")" private
+done < <(grep -rnE '#include "([^"]*/)?(src|foundations|model|rules|streaming)/' tests bench fuzz \
+  examples || true)
 
 # Kernel sources and headers.
 files=$(ls "$kernel"/include/*.h "$kernel"/src/*/*.cpp "$kernel"/src/*/*.h)
