@@ -27,7 +27,7 @@ KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
 unsigned int KOVOxaModelList::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelList* list = static_cast<KOVOxaModelList*>(iObject);
   // A 16-bit count that wrapped would let a later release delete a live list.
-  KOVOXA_ASSERT(!(list->_RootHeader._Word == 0xFFFF), "ReferenceCount < 65535");
+  KOVOXA_ASSERT(list->_RootHeader._Word != 0xFFFF, "ReferenceCount < 65535");
   return ++list->_RootHeader._Word;
 }
 

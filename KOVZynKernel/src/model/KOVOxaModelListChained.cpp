@@ -193,7 +193,7 @@ int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
   } else {
     KOVOXA_UNREACHABLE();
   }
-  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag), "0");
+  KOVOXA_ASSERT((unsigned)iCompareType <= (unsigned)KOVOxaCompareTypeExternalTag, "0");
   ReadKey(aDataRoot, iCompareType, _CompareNumberKey, _CompareNameKey);
   if (IsNameType(iCompareType))
     return CompareNames(static_cast<const char*>(iCompareValue), _CompareNameKey);
