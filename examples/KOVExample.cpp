@@ -13,6 +13,8 @@
 // "rules-check" directory, and the summaries and the commands that compare those files with the
 // official ones are printed.
 #include "KOVEnv.h"
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,8 +62,15 @@ bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
     return true;
   const char* message = nullptr;
-  const char* detail = nullptr;
-  KOVOxaGetLastError(&message, nullptr, &detail);
+  KOVOxaGetLastError(&message, nullptr, nullptr);
+  // The detail text is the published error's.
+  std::string text;
+  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
+    error->Release();
+  }
+  const char* detail = text.c_str();
   std::fprintf(stderr, "failed: %s (%s%s%s)\n", iWhat, message ? message : "no message",
                detail && *detail ? ": " : "", detail ? detail : "");
   return false;

@@ -1,15 +1,19 @@
 // Writes the certification file of a rules set with the library's own writer:
 //   KOVRulesCertify <directory> <name> [<reference-file directory> <version>]
-// computes the checksums of <directory>/<schema>.xsd and <directory>/<name>.xml (the schema
-// being "Simulation" for the rules set "Simulation", else "Analysis") and writes
-// <directory>/<name>.crc. Given a reference-file directory and a version, it then loads the
-// rules set from there through the rules factory and fails unless it loads certified. The build
-// runs it on the shipped rules set.
+// reads <directory>/<name>.xml against the whole schema <directory>/<schema>.xsd (the schema
+// being "Simulation" for the rules set "Simulation", else "Analysis"; its identity constraints
+// included, which a certified file is no longer checked against), then computes the checksums
+// of both files and writes <directory>/<name>.crc. Given a reference-file directory and a version,
+// it then loads the rules set from there through the rules factory and fails unless it loads
+// certified. The build runs it on the shipped rules set.
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
 #include "KOVEnv.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionFactory.h"
 #include "KOVOxaPhysicalDescriptionHasher.h"
+#include "KOVOxaPhysicalDescriptionReader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +23,15 @@
 namespace {
 int Fail(const char* iWhat) {
   const char* message = nullptr;
-  const char* detail = nullptr;
-  KOVOxaGetLastError(&message, nullptr, &detail);
+  KOVOxaGetLastError(&message, nullptr, nullptr);
+  // The detail text is the published error's.
+  std::string text;
+  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
+    error->Release();
+  }
+  const char* detail = text.c_str();
   std::fprintf(stderr, "KOVRulesCertify: %s: %s%s%s\n", iWhat, message ? message : "failed",
                detail && *detail ? ": " : "", detail ? detail : "");
   return 1;
@@ -37,6 +48,18 @@ int main(int argc, char** argv) {
   const KOVUnicodeString name(argv[2]);
   const KOVUnicodeString schema(std::string(argv[2]) == "Simulation" ? "Simulation" : "Analysis");
   KOVOxaPhysicalDescriptionHasher hasher;
+  std::string schemaText, rulesText;
+  if (FAILED(KOVOxaPhysicalDescriptionHasher::ReadTextFile(directory, schema.Std() + ".xsd",
+                                                           schemaText)) ||
+      FAILED(
+          KOVOxaPhysicalDescriptionHasher::ReadTextFile(directory, name.Std() + ".xml", rulesText)))
+    return Fail("reading the rules set");
+  const KOVOxaPhysicalDescriptionDirectory* read = nullptr;
+  if (FAILED(KOVOxaPhysicalDescriptionReader::ReadText(KOVUnicodeString(schemaText),
+                                                       KOVUnicodeString(rulesText), name, 0, read)))
+    return Fail("the rules file against its whole schema");
+  delete read;
+
   unsigned int schemaCRC = 0, rulesCRC = 0;
   if (FAILED(hasher.ComputeFileCRC(directory, schema.Std() + ".xsd", schemaCRC)))
     return Fail("schema checksum");

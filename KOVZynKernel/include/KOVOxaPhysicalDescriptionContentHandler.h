@@ -134,6 +134,12 @@ private:
   // The description of the open main element (number _NumberOfMainElement + 1).
   HRESULT CurrentDescription(KOVOxaPhysicalDescriptionBase*& oDescription) const;
   HRESULT ApplyMainElementAttributes(const KOVISAXAttributes_var& iAttributes);
+  // The start of a sim:Child (iChildren) or sim:ApplyTo: its list, and the entry of its "ID",
+  // counted in step Count, resolved and added in step Instanciate.
+  HRESULT AddReferenceOfID(KOVOxaPhysicalDescriptionBase& ioDescription,
+                           const KOVISAXAttributes_var& iAttributes,
+                           KOVOxaPhysicalDescriptionActiveStep iActiveStep, bool iChildren,
+                           KOVOxaPhysicalDescriptionReferenceList*& oList, int& oIDIndex);
   // A "Cardinality" on the current child; the two flags belong to the sim:Child being read.
   HRESULT ProcessCardinality(KOVOxaPhysicalDescriptionReferenceList& ioChildren,
                              const KOVUnicodeString& iValue, bool iDeclaredMandatory,

@@ -124,3 +124,12 @@ TEST(ReplacingFile, FailuresOnDemandLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(entries, 1); // no temporary file left behind
   fs::remove_all(root);
 }
+
+TEST(FileAccess, ReadableOrLibError) {
+  const std::string root = MakeTemporaryDirectory();
+  std::ofstream(root + "/present") << "x";
+  EXPECT_EQ(KOVFileAccess((root + "/present").c_str(), R_OK), 0);
+  EXPECT_EQ(KOVFileAccess((root + "/absent").c_str(), R_OK), KOVLibError);
+  EXPECT_EQ(KOVFileAccess(nullptr, R_OK), KOVLibError);
+  fs::remove_all(root);
+}

@@ -3,6 +3,7 @@
 #include "KOVError.h"
 #include "KOVMsgCatalog.h"
 #include "KOVOMModule.h"
+#include "KOVRawCollint.h"
 #include "KOVString.h"
 #include "KOVSysCRC32.h"
 #include "KOVSysSimpleHashTable.h"
@@ -173,4 +174,16 @@ TEST(LastError, GetAddsReferenceAndDoesNotClear) {
 
 TEST(Fatal, StopsWithText) {
   EXPECT_DEATH(KOVFatalError("AssertionFailed:x != 0", "f.cpp", 3), "AssertionFailed:x != 0");
+}
+
+TEST(RawCollint, PositionsAreOneBasedFromTheStart) {
+  KOVRawCollint values(1);
+  for (int v : {7, 9, 7})
+    EXPECT_GT(values.Append(v), 0);
+  EXPECT_EQ(values.Size(), 3);
+  EXPECT_EQ(values.Locate(7), 1);
+  EXPECT_EQ(values.Locate(7, 2), 3); // the start position is 1-based too
+  EXPECT_EQ(values.Locate(9, 3), 0);
+  EXPECT_EQ(values.Locate(5), 0);
+  EXPECT_EQ(values[2], 9);
 }

@@ -1,11 +1,8 @@
 // The rules factory on copies of the shipped rules set: certified, used uncertified with a
 // warning, or refused, and what a bad rules file leaves behind.
-#include "KOVEnv.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionFactory.h"
 #include "KOVOxaPhysicalDescriptionHasher.h"
-#include "KOVTestSupport.h"
-#include "KOVTrace.h"
 #include "RulesFileSupport.h"
 
 #include <memory>
@@ -18,24 +15,13 @@ const char* const kVersionDir = "SIM/60212";
 const char* const kBanner =
     "========================================================================\n";
 
-class FactoryCertificationTest : public KOVErrorFixture {
+// Each case works on a copy of the shipped rules set, the only entry of "KOVReffilesPath".
+class FactoryCertificationTest : public KOVReffilesFixture {
 protected:
   void SetUp() override {
-    KOVErrorFixture::SetUp();
-    KOVTraControle("OXATraceExpli").TraPutFlg(1);
+    KOVReffilesFixture::SetUp();
     fs::copy(KOV_RULES_DIR, _Root / "ref", fs::copy_options::recursive);
     SetPath({Ref()});
-  }
-  void TearDown() override {
-    KOVTraControle("OXATraceExpli").TraPutFlg(0);
-    KOVSetEnv("KOVReffilesPath", nullptr);
-    KOVErrorFixture::TearDown();
-  }
-  static void SetPath(std::initializer_list<std::string> iEntries) {
-    std::string value;
-    for (const std::string& entry : iEntries)
-      value += (&entry == iEntries.begin() ? "" : std::string(1, KOVPathListSeparator())) + entry;
-    KOVSetEnv("KOVReffilesPath", value.c_str());
   }
   std::string Ref() const { return _Root / "ref"; }
   std::string Official(const char* iFile) const { return Ref() + "/" + kVersionDir + "/" + iFile; }
@@ -70,12 +56,6 @@ protected:
     oDirectory.reset(directory);
     return hr;
   }
-  bool Traced(const std::string& iText) const {
-    return _Trace.Text().find(iText) != std::string::npos;
-  }
-
-  KOVTemporaryDirectory _Root;
-  KOVTraceCapture _Trace;
 };
 } // namespace
 
@@ -180,6 +160,22 @@ TEST_F(FactoryCertificationTest, ARulesFileElsewhereIsUsedUncertifiedWithAWarnin
                                "WARNING :: XML Input file used is not certified by VELMORA !!!\n"
                                "XML Input file used : " +
                                (_Root / "user/SIM/Simulation.xml") + "\n");
+}
+
+TEST_F(FactoryCertificationTest, AnUncertifiedRulesFileIsValidatedAgainstTheWholeSchema) {
+  // An undefined type passes the schema without its identity constraints (a certified file is
+  // refused by the reader instead); uncertified, the schema's key references refuse it.
+  KOVWriteFile(_Root / "user/SIM/Simulation.xml", KOVReadFile(Official("Simulation.xml")));
+  Edit(_Root / "user/SIM/Simulation.xml", "<sim:Child ID=\"AXIS_SYSTEM\"/>",
+       "<sim:Child ID=\"NO_SUCH_TYPE\"/>");
+  SetPath({Ref(), _Root / "user"});
+  std::unique_ptr<const Directory> rules;
+  EXPECT_EQ(Load(rules), E_FAIL);
+  EXPECT_FALSE(rules);
+  const KOVPublishedError error = KOVTakePublishedError();
+  EXPECT_EQ(error.Type, KOVOxaErrorTypeKO);
+  EXPECT_EQ(error.Text.rfind("identity constraint key", 0), 0u) << error.Text;
+  EXPECT_NE(error.Text.find(" at line "), std::string::npos) << error.Text;
 }
 
 TEST_F(FactoryCertificationTest, ASchemaAwayFromTheCertificationFileIsReportedAndUsed) {

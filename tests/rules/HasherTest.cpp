@@ -44,7 +44,10 @@ TEST_F(HasherTest, PiecesAreLinesOrRunsOf1023Bytes) {
       {"a\r\nb\r\n", {"a\n", "b\n"}},                         // CR LF reads as LF
       {"a\rb\n", {"a\rb\n"}},                                 // a lone CR stays in its piece
       {std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}}, // every byte counts, NUL included
+      {"a\x1a\nb\n", {"a\x1a\n", "b\n"}},                     // and a Ctrl-Z does not end the text
       {longLine, {longLine.substr(0, 1023), longLine.substr(1023, 1023), longLine.substr(2046)}},
+      {longLine.substr(0, longLine.size() - 1) + "\r\n",
+       {longLine.substr(0, 1023), longLine.substr(1023, 1023), longLine.substr(2046)}},
   };
   for (const Case& c : cases) {
     std::vector<unsigned int> pieces;

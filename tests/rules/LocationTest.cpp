@@ -1,37 +1,15 @@
 // Location of the files of a rules set along "KOVReffilesPath".
 #include "FactoryTestAccess.h"
-#include "KOVEnv.h"
-#include "KOVTestSupport.h"
-#include "KOVTrace.h"
 #include "RulesFileSupport.h"
 
 namespace {
 using Access = KOVOxaPhysicalDescriptionFactoryTestAccess;
 using String = KOVUnicodeString;
 
-class LocationTest : public KOVErrorFixture {
+class LocationTest : public KOVReffilesFixture {
 protected:
-  void SetUp() override {
-    KOVErrorFixture::SetUp();
-    KOVTraControle("OXATraceExpli").TraPutFlg(1);
-  }
-  void TearDown() override {
-    KOVTraControle("OXATraceExpli").TraPutFlg(0);
-    KOVSetEnv("KOVReffilesPath", nullptr);
-    KOVErrorFixture::TearDown();
-  }
-  // Sets "KOVReffilesPath" to the entries, joined by the host's list separator.
-  static void SetPath(std::initializer_list<std::string> iEntries) {
-    std::string value;
-    for (const std::string& entry : iEntries)
-      value += (&entry == iEntries.begin() ? "" : std::string(1, KOVPathListSeparator())) + entry;
-    KOVSetEnv("KOVReffilesPath", value.c_str());
-  }
   void Touch(const std::string& iRelative) const { KOVWriteFile(_Root / iRelative, "x"); }
   std::string Under(const std::string& iRelative) const { return _Root / iRelative; }
-
-  KOVTemporaryDirectory _Root;
-  KOVTraceCapture _Trace;
 };
 } // namespace
 

@@ -1,5 +1,10 @@
 #pragma once
-// Temporary directories and small files for the tests of the rules files.
+// Temporary directories, small files and the reference-file directories of the tests of the
+// rules files.
+#include "KOVEnv.h"
+#include "KOVTestSupport.h"
+#include "KOVTrace.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,3 +43,31 @@ inline std::string KOVReadFile(const std::string& iPath) {
   std::ifstream in(iPath, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A case with a scratch root, "KOVReffilesPath" reset afterwards, and the main trace on and
+// captured.
+class KOVReffilesFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  }
+  void TearDown() override {
+    KOVTraControle("OXATraceExpli").TraPutFlg(0);
+    KOVSetEnv("KOVReffilesPath", nullptr);
+    KOVErrorFixture::TearDown();
+  }
+  // Sets "KOVReffilesPath" to the entries, joined by the host's list separator.
+  static void SetPath(std::initializer_list<std::string> iEntries) {
+    std::string value;
+    for (const std::string& entry : iEntries)
+      value += (&entry == iEntries.begin() ? "" : std::string(1, KOVPathListSeparator())) + entry;
+    KOVSetEnv("KOVReffilesPath", value.c_str());
+  }
+  bool Traced(const std::string& iText) const {
+    return _Trace.Text().find(iText) != std::string::npos;
+  }
+
+  KOVTemporaryDirectory _Root;
+  KOVTraceCapture _Trace;
+};

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -140,4 +141,26 @@ inline std::string DumpRules(const KOVOxaPhysicalDescriptionDirectory& iDirector
     out << "\n";
   }
   return out.str();
+}
+
+// A schema that lets every element and attribute of the namespace through to the reader, so
+// that the reader's own refusals can be seen.
+inline const std::string& PermissiveSchema() {
+  static const std::string schema =
+      "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "targetNamespace=\"urn:com:velmora:Simulation\" elementFormDefault=\"qualified\">\n"
+      " <xsd:element name=\"PhysicalDescriptionDirectory\"><xsd:complexType>\n"
+      "  <xsd:sequence><xsd:any namespace=\"##any\" processContents=\"skip\" minOccurs=\"0\" "
+      "maxOccurs=\"unbounded\"/></xsd:sequence>\n"
+      "  <xsd:anyAttribute namespace=\"##any\" processContents=\"skip\"/>\n"
+      " </xsd:complexType></xsd:element>\n"
+      "</xsd:schema>\n";
+  return schema;
+}
+
+// The shipped schema without its key and keyref blocks, as a certified rules file is read.
+inline const std::string& StrippedSchema() {
+  static const std::string schema = std::regex_replace(
+      SimulationSchema(), std::regex("<xsd:key(ref)? [\\s\\S]*?</xsd:key(ref)?>"), "");
+  return schema;
 }

@@ -5,6 +5,24 @@
 #include "rules/KOVOxaPhysicalDescriptionNumbers.h"
 #include "rules/KOVOxaPhysicalDescriptionKeywords.h"
 
+namespace {
+// Hands the value that the keyword of attribute iIndex stands for to iApply; a keyword that is
+// not in iTable is refused.
+template <class Apply>
+HRESULT ApplyKeyword(const KOVOxaPhysicalDescriptionKeyword* iTable,
+                     const KOVISAXAttributes_var& iAttributes, int iIndex, Apply iApply) {
+  KOVOXA_GUARD;
+  {
+    int value = 0;
+    KOVOXA_CHECK(!KOVOxaFindKeyword(iTable, iAttributes->GetValue(iIndex).ConvertToChar(), value),
+                 KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed");
+    KOVOXA_CALL(iApply(value));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+} // namespace
+
 HRESULT
 KOVOxaPhysicalDescriptionContentHandler::ProcessVersion(const KOVUnicodeString& iQualifiedName,
                                                         const KOVISAXAttributes_var& iAttributes) {
@@ -65,46 +83,24 @@ HRESULT KOVOxaPhysicalDescriptionContentHandler::ApplyMainElementAttributes(
 HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessDataType(
     KOVOxaPhysicalDescriptionBase& ioDescription, const KOVISAXAttributes_var& iAttributes,
     int iAttributeIndex) {
-  KOVOXA_GUARD;
-  {
-    int value = 0;
-    KOVOXA_CHECK(!KOVOxaFindKeyword(KOVOxaDataTypeKeywords,
-                                    iAttributes->GetValue(iAttributeIndex).ConvertToChar(), value),
-                 KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed");
-    KOVOXA_CALL(ioDescription.SetDataType((KOVOxaDataType)value));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return ApplyKeyword(KOVOxaDataTypeKeywords, iAttributes, iAttributeIndex, [&](int iValue) {
+    return ioDescription.SetDataType((KOVOxaDataType)iValue);
+  });
 }
 
 HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessValueType(
     KOVOxaPhysicalDescriptionBase& ioDescription, const KOVISAXAttributes_var& iAttributes,
     int iAttributeIndex) {
-  KOVOXA_GUARD;
-  {
-    int value = 0;
-    KOVOXA_CHECK(!KOVOxaFindKeyword(KOVOxaValueKeywords,
-                                    iAttributes->GetValue(iAttributeIndex).ConvertToChar(), value),
-                 KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed");
-    KOVOXA_CALL(ioDescription.SetValueType((KOVOxaValue)value));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return ApplyKeyword(KOVOxaValueKeywords, iAttributes, iAttributeIndex,
+                      [&](int iValue) { return ioDescription.SetValueType((KOVOxaValue)iValue); });
 }
 
 HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessMathType(
     KOVOxaPhysicalDescriptionBase& ioDescription, const KOVISAXAttributes_var& iAttributes,
     int iAttributeIndex) {
-  KOVOXA_GUARD;
-  {
-    int value = 0;
-    KOVOXA_CHECK(!KOVOxaFindKeyword(KOVOxaMathTypeKeywords,
-                                    iAttributes->GetValue(iAttributeIndex).ConvertToChar(), value),
-                 KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed");
-    KOVOXA_CALL(ioDescription.SetMathType((KOVOxaMathType)value));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return ApplyKeyword(KOVOxaMathTypeKeywords, iAttributes, iAttributeIndex, [&](int iValue) {
+    return ioDescription.SetMathType((KOVOxaMathType)iValue);
+  });
 }
 
 HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessDimension(

@@ -59,29 +59,51 @@ HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessSubElement(
   KOVOXA_RETURN_E_FAIL;
 }
 
-// "ID" is applied first, whatever the attribute order: the flags and the cardinality act on the
-// reference it adds, never on the previous child.
+// "ID" is applied first, whatever the attribute order: the flags, the cardinality, the position
+// and the dimension act on the reference it adds, never on the previous entry of the list.
+HRESULT KOVOxaPhysicalDescriptionContentHandler::AddReferenceOfID(
+    KOVOxaPhysicalDescriptionBase& ioDescription, const KOVISAXAttributes_var& iAttributes,
+    KOVOxaPhysicalDescriptionActiveStep iActiveStep, bool iChildren,
+    KOVOxaPhysicalDescriptionReferenceList*& oList, int& oIDIndex) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK_PROCESSOR_STEP(iActiveStep);
+    KOVOXA_CHECK(iAttributes.IsNull() || iAttributes->GetLength() == 0,
+                 KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed || !FoundID");
+    if (iChildren) {
+      KOVOXA_CALL(ioDescription.GetChildrenList(oList));
+      KOVOXA_CHECK(!oList, KOVOxaErrorTypeNULL_POINTER, "ChildrenList");
+    } else {
+      KOVOXA_CALL(ioDescription.GetApplyToList(oList));
+      KOVOXA_CHECK(!oList, KOVOxaErrorTypeNULL_POINTER, "ApplyToList");
+    }
+    oIDIndex = FindID(iAttributes);
+    KOVOXA_CHECK(oIDIndex < 0, KOVOxaErrorTypeINVALID_CONDITION,
+                 "AttributeNotProcessed || !FoundID");
+    if (iActiveStep == KOVOxaPhysicalDescriptionActiveStep_Count) {
+      KOVOXA_CALL(oList->IncrementReferenceToPhysicalType());
+    } else {
+      int aPhysicalType = 0;
+      KOVOXA_CALL(_PhysicalDescriptionDirectory->GetPhysicalTypeNumber(
+          iAttributes->GetValue(oIDIndex).ConvertToChar(), aPhysicalType));
+      KOVOXA_CALL(oList->AddReferenceToPhysicalType(aPhysicalType));
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessChild(
     KOVOxaPhysicalDescriptionBase& ioDescription, const KOVISAXAttributes_var& iAttributes,
     KOVOxaPhysicalDescriptionActiveStep iActiveStep) {
   KOVOXA_GUARD;
   {
-    KOVOXA_CHECK_PROCESSOR_STEP(iActiveStep);
-    const int count = iAttributes.IsNull() ? 0 : iAttributes->GetLength();
-    KOVOXA_CHECK(count == 0, KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed || !FoundID");
     KOVOxaPhysicalDescriptionReferenceList* aChildrenList = nullptr;
-    KOVOXA_CALL(ioDescription.GetChildrenList(aChildrenList));
-    KOVOXA_CHECK(!aChildrenList, KOVOxaErrorTypeNULL_POINTER, "ChildrenList");
-    const int id = FindID(iAttributes);
-    KOVOXA_CHECK(id < 0, KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed || !FoundID");
-    if (iActiveStep == KOVOxaPhysicalDescriptionActiveStep_Count) {
-      KOVOXA_CALL(aChildrenList->IncrementReferenceToPhysicalType());
+    int id = -1;
+    KOVOXA_CALL(AddReferenceOfID(ioDescription, iAttributes, iActiveStep, true, aChildrenList, id));
+    if (iActiveStep == KOVOxaPhysicalDescriptionActiveStep_Count)
       return S_OK;
-    }
-    int aPhysicalType = 0;
-    KOVOXA_CALL(_PhysicalDescriptionDirectory->GetPhysicalTypeNumber(
-        iAttributes->GetValue(id).ConvertToChar(), aPhysicalType));
-    KOVOXA_CALL(aChildrenList->AddReferenceToPhysicalType(aPhysicalType));
+    const int count = iAttributes->GetLength();
     bool declaredMandatory = false;
     bool optionalByCardinality = false;
     bool notProcessed = false;
@@ -187,22 +209,13 @@ HRESULT KOVOxaPhysicalDescriptionContentHandler::ProcessApplyTo(
     KOVOxaPhysicalDescriptionActiveStep iActiveStep) {
   KOVOXA_GUARD;
   {
-    KOVOXA_CHECK_PROCESSOR_STEP(iActiveStep);
-    const int count = iAttributes.IsNull() ? 0 : iAttributes->GetLength();
-    KOVOXA_CHECK(count == 0, KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed || !FoundID");
     KOVOxaPhysicalDescriptionReferenceList* anApplyToList = nullptr;
-    KOVOXA_CALL(ioDescription.GetApplyToList(anApplyToList));
-    KOVOXA_CHECK(!anApplyToList, KOVOxaErrorTypeNULL_POINTER, "ApplyToList");
-    const int id = FindID(iAttributes);
-    KOVOXA_CHECK(id < 0, KOVOxaErrorTypeINVALID_CONDITION, "AttributeNotProcessed || !FoundID");
-    if (iActiveStep == KOVOxaPhysicalDescriptionActiveStep_Count) {
-      KOVOXA_CALL(anApplyToList->IncrementReferenceToPhysicalType());
+    int id = -1;
+    KOVOXA_CALL(
+        AddReferenceOfID(ioDescription, iAttributes, iActiveStep, false, anApplyToList, id));
+    if (iActiveStep == KOVOxaPhysicalDescriptionActiveStep_Count)
       return S_OK;
-    }
-    int aPhysicalType = 0;
-    KOVOXA_CALL(_PhysicalDescriptionDirectory->GetPhysicalTypeNumber(
-        iAttributes->GetValue(id).ConvertToChar(), aPhysicalType));
-    KOVOXA_CALL(anApplyToList->AddReferenceToPhysicalType(aPhysicalType));
+    const int count = iAttributes->GetLength();
     bool notProcessed = false;
     for (int i = 0; i < count; ++i) {
       if (i == id)

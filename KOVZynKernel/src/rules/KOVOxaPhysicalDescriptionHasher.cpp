@@ -7,6 +7,7 @@
 #include "KOVRawFile.h"
 #include "KOVSysCRC32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -17,6 +18,20 @@ constexpr size_t kPieceSize = 1023; // a 1024-byte line buffer less its terminat
 
 // Calls iVisit(piece, length) for each line piece of the text, in order (see the header).
 template <class Visit> void ForEachLinePiece(const char* iText, size_t iLength, Visit iVisit) {
+  if (iLength == 0)
+    return;
+  if (!std::memchr(iText, '\r', iLength)) {
+    // No CR to drop: the pieces are runs of the text itself.
+    for (size_t start = 0; start < iLength;) {
+      const size_t most = std::min(kPieceSize, iLength - start);
+      const void* lineFeed = std::memchr(iText + start, '\n', most);
+      const size_t size =
+          lineFeed ? (size_t)(static_cast<const char*>(lineFeed) - (iText + start)) + 1 : most;
+      iVisit(iText + start, size);
+      start += size;
+    }
+    return;
+  }
   char piece[kPieceSize];
   size_t filled = 0;
   for (size_t i = 0; i < iLength; ++i) {
@@ -39,6 +54,14 @@ unsigned int TaggedNameCRC(const char* iTag, const KOVUnicodeString& iName,
   const std::string text = std::string(iTag) + iName.Std() + iExtension;
   return KOVSysCRC32(text.data(), (unsigned long)text.size());
 }
+
+// The tagged names a certification file holds for a schema and a rules file.
+struct TaggedNames {
+  TaggedNames(const KOVUnicodeString& iSchemaName, const KOVUnicodeString& iRulesName)
+      : Schema(TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd")),
+        Rules(TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml")) {}
+  const unsigned int Schema, Rules;
+};
 
 std::string PathOf(const KOVUnicodeString& iDirectory, const KOVUnicodeString& iFileName) {
   return KOVJoinPath(iDirectory.Std(), iFileName.Std());
@@ -204,10 +227,8 @@ HRESULT KOVOxaPhysicalDescriptionHasher::ReadReferenceCRC(const KOVUnicodeString
     KOVOXA_CALL_TYPE(KOVOxaReadBin(descriptor, (char*)CRCCouple[1], 4, 2));
     KOVRawClose(descriptor);
     descriptor = -1;
-    const unsigned int aXSDCRC =
-        TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd");
-    const unsigned int aXMLCRC = TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml");
-    KOVOXA_CHECK(CRCCouple[0][0] != aXSDCRC || CRCCouple[1][0] != aXMLCRC,
+    const TaggedNames expected(iSchemaName, iRulesName);
+    KOVOXA_CHECK(CRCCouple[0][0] != expected.Schema || CRCCouple[1][0] != expected.Rules,
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "CRCCouple[0][0] != aXSDCRC || CRCCouple[1][0] != aXMLCRC");
     oSchemaCRC = CRCCouple[0][1];
@@ -230,9 +251,8 @@ HRESULT KOVOxaPhysicalDescriptionHasher::WriteReferenceCRC(const KOVUnicodeStrin
   KOVOXA_GUARD;
   const std::string path = PathOf(iDirectory, iName.Std() + ".crc");
   KOVReplacingFile file(path.c_str()); // abandoned, the old file untouched, unless committed
-  unsigned int CRCCouple[2][2] = {
-      {TaggedNameCRC(KOVOXA_CERTIFICATION_SCHEMA_TAG, iSchemaName, ".xsd"), iSchemaCRC},
-      {TaggedNameCRC(KOVOXA_CERTIFICATION_RULES_TAG, iRulesName, ".xml"), iRulesCRC}};
+  const TaggedNames names(iSchemaName, iRulesName);
+  unsigned int CRCCouple[2][2] = {{names.Schema, iSchemaCRC}, {names.Rules, iRulesCRC}};
   {
     const int descriptor = file.Begin();
     KOVOXA_CHECK(descriptor < 0, KOVOxaErrorTypeERROR_IN_OPEN_FILE, path.c_str());

@@ -116,90 +116,60 @@ HRESULT KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionFile(
 }
 
 namespace {
-// One traced search with whole entries for entry/iRelative, giving entry/iReturned or leaving
-// ioDirectory as it was.
-HRESULT FindUnder(HRESULT (*iSearch)(const KOVUnicodeString&, KOVUnicodeString&, unsigned char,
-                                     unsigned char),
-                  const std::string& iRelative, const std::string& iReturned,
-                  unsigned char iWholeEntry, KOVUnicodeString& ioDirectory) {
-  KOVUnicodeString found;
-  if (FAILED(iSearch(KOVUnicodeString(iRelative), found, 1, iWholeEntry)))
-    return E_FAIL;
-  ioDirectory = KOVUnicodeString(Join(found.Std(), iReturned));
+using Search = HRESULT (*)(const KOVUnicodeString&, KOVUnicodeString&, unsigned char,
+                           unsigned char);
+
+// One traced search for iDirectory/<iName><iExtension>, giving <entry>/iDirectory or leaving
+// ioDirectory as it was. A name that is not plain is refused before anything is looked up.
+HRESULT FindOne(Search iSearch, const std::string& iDirectory, const KOVUnicodeString& iName,
+                const char* iExtension, unsigned char iWholeEntry, KOVUnicodeString& ioDirectory) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK_PLAIN_NAME(iName);
+    KOVUnicodeString found;
+    KOVOXA_CALL(iSearch(KOVUnicodeString(Join(iDirectory, iName.Std() + iExtension)), found, 1,
+                        iWholeEntry));
+    ioDirectory = KOVUnicodeString(Join(found.Std(), iDirectory));
+  }
   return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
 } // namespace
 
 HRESULT KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionHasher(
     int iVersion, const KOVUnicodeString& iName, KOVUnicodeString& oDirectory) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK_PLAIN_NAME(iName);
-    const std::string version = VersionText(iVersion);
-    KOVOXA_CALL(FindUnder(FindOfficialRTVDirectory, Join("SIM", version, iName.Std() + ".crc"),
-                          Join("SIM", version), 1, oDirectory));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return FindOne(FindOfficialRTVDirectory, Join("SIM", VersionText(iVersion)), iName, ".crc", 1,
+                 oDirectory);
 }
 
 HRESULT KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionSchema(
     int iVersion, const KOVUnicodeString& iSchemaName, KOVUnicodeString& oDirectory) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK_PLAIN_NAME(iSchemaName);
-    const std::string version = VersionText(iVersion);
-    KOVOXA_CALL(FindUnder(FindOfficialRTVDirectory,
-                          Join("SIM", version, iSchemaName.Std() + ".xsd"), Join("SIM", version), 1,
-                          oDirectory));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return FindOne(FindOfficialRTVDirectory, Join("SIM", VersionText(iVersion)), iSchemaName, ".xsd",
+                 1, oDirectory);
 }
 
 HRESULT KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionSchema(
     int iVersion, const KOVUnicodeString& iSchemaName, KOVUnicodeString iPreferredDirectory,
     KOVUnicodeString& oDirectory) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK_PLAIN_NAME(iSchemaName);
-    if (!iPreferredDirectory.IsNull() &&
-        Readable(KOVJoinPath(iPreferredDirectory.Std(), iSchemaName.Std() + ".xsd"))) {
-      oDirectory = iPreferredDirectory;
-      return S_OK;
-    }
-    KOVOXA_CALL(FindPhysicalDescriptionSchema(iVersion, iSchemaName, oDirectory));
+  if (!iPreferredDirectory.IsNull() && KOVOxaIsPlainName(iSchemaName.Std()) &&
+      Readable(KOVJoinPath(iPreferredDirectory.Std(), iSchemaName.Std() + ".xsd"))) {
+    oDirectory = iPreferredDirectory;
+    return S_OK;
   }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return FindPhysicalDescriptionSchema(iVersion, iSchemaName, oDirectory);
 }
 
 HRESULT KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionHTLMRep(
     int iVersion, const KOVUnicodeString& iName, KOVUnicodeString& oDirectory) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK_PLAIN_NAME(iName);
-    const std::string version = VersionText(iVersion);
-    KOVOXA_CALL(FindUnder(FindOfficialRTVDirectory,
-                          Join("SIM", version, "HTML", iName.Std() + ".htm"),
-                          Join("SIM", version, "HTML"), 1, oDirectory));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return FindOne(FindOfficialRTVDirectory, Join("SIM", VersionText(iVersion), "HTML"), iName,
+                 ".htm", 1, oDirectory);
 }
 
 HRESULT
 KOVOxaPhysicalDescriptionFactory::FindPhysicalDescriptionMsgCatalog(const KOVUnicodeString& iName,
                                                                     KOVUnicodeString& oDirectory) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK_PLAIN_NAME(iName);
-    KOVOXA_CALL(FindUnder(FindOfficialRTVDirectory,
-                          Join("resources", "msgcatalog", iName.Std() + ".KOVNls"),
-                          Join("resources", "msgcatalog"), 0, oDirectory));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return FindOne(FindOfficialRTVDirectory, Join("resources", "msgcatalog"), iName, ".KOVNls", 0,
+                 oDirectory);
 }
 
 KOVUnicodeString& KOVOxaPhysicalDescriptionFactory::GetXSDName(const KOVUnicodeString& iName) {

@@ -1,5 +1,6 @@
 #include "KOVOxaPhysicalDescriptionReader.h"
 
+#include "KOVError.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionContentHandler.h"
 #include "KOVOxaPhysicalDescriptionErrorHandler.h"
@@ -82,6 +83,10 @@ void KOVOxaPhysicalDescriptionReader::RecordPassFailure() {
     type = KOVOxaErrorTypeKO;
   const std::string text = Located(ErrorDepthHandler::_c_err_, line, column, systemId);
   KOVOxaRecordError(type, text.c_str(), ErrorDepthHandler::_i_err_, __FILE__, __LINE__);
+  // The error published when the handler failed is this call's own: the outermost exit
+  // publishes it again, with its place.
+  if (ErrorDepthHandler::_MustSendError_)
+    KOVError::KOVClearLastError();
 }
 
 HRESULT KOVOxaPhysicalDescriptionReader::ReadDirectory(
@@ -97,8 +102,12 @@ HRESULT KOVOxaPhysicalDescriptionReader::ReadDirectory(
         KOVOxaPhysicalDescriptionActiveStep_Count, KOVOxaPhysicalDescriptionActiveStep_Instanciate,
         KOVOxaPhysicalDescriptionActiveStep_Link};
     for (int pass = 0; pass < 3; ++pass) {
-      if (pass > 0)
-        KOVOXA_CALL(_ContentHandler->SetActiveStep(kNextPass[pass]));
+      // A pass refused at its start (the version, the number of types) is placed where the
+      // pass before it ended.
+      if (pass > 0 && FAILED(_ContentHandler->SetActiveStep(kNextPass[pass]))) {
+        RecordPassFailure();
+        KOVOXA_CALL(E_FAIL);
+      }
       if (FAILED(_Parser->Parse(iSource))) {
         RecordPassFailure();
         KOVOXA_CALL(E_FAIL);

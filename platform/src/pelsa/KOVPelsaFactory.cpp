@@ -38,19 +38,19 @@ public:
   HRESULT CreateInputSourceFromFile(const KOVUnicodeString& iPath,
                                     const KOVUnicodeString& iSystemId,
                                     KOVISAXInputSource_var& oSource) override {
-    KOVPelsaInputSource* source = KOVPelsaInputSource::FromFile(iPath, iSystemId);
-    if (!source)
-      return E_FAIL;
-    oSource.Attach(source);
-    return S_OK;
+    return HandOut(KOVPelsaInputSource::FromFile(iPath, iSystemId), oSource);
   }
   HRESULT CreateInputSourceFromString(const KOVUnicodeString& iText,
                                       const KOVUnicodeString& iSystemId,
                                       KOVISAXInputSource_var& oSource) override {
-    KOVPelsaInputSource* source = KOVPelsaInputSource::FromText(iText, iSystemId);
-    if (!source)
+    return HandOut(KOVPelsaInputSource::FromText(iText, iSystemId), oSource);
+  }
+
+private:
+  static HRESULT HandOut(KOVPelsaInputSource* iSource, KOVISAXInputSource_var& oSource) {
+    if (!iSource)
       return E_FAIL;
-    oSource.Attach(source);
+    oSource.Attach(iSource);
     return S_OK;
   }
 };

@@ -1,6 +1,6 @@
 #include "KOVPelsaInputSource.h"
 
-#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/util/BinFileInputStream.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -9,6 +9,24 @@
 using namespace xercesc;
 
 namespace {
+// A file opened from its path, reported under the identifier given: the parser's own file
+// source would take the identifier for the path.
+class FileInput : public InputSource {
+public:
+  FileInput(const XMLCh* iPath, const XMLCh* iSystemId) : InputSource(iSystemId), _Path(iPath) {}
+  BinInputStream* makeStream() const override {
+    auto* stream = new BinFileInputStream(_Path);
+    if (!stream->getIsOpen()) {
+      delete stream;
+      return nullptr;
+    }
+    return stream;
+  }
+
+private:
+  const XMLCh* _Path;
+};
+
 bool IsLittleEndian() {
   const unsigned short probe = 1;
   unsigned char first;
@@ -56,8 +74,7 @@ HRESULT KOVPelsaInputSource::SetEncoding(const char* iEncoding) {
 std::unique_ptr<InputSource> KOVPelsaInputSource::MakeParserInput() const {
   std::unique_ptr<InputSource> input;
   if (_IsFile) {
-    input.reset(new LocalFileInputSource(_Path.c_str()));
-    input->setSystemId(_SystemIdUtf16.c_str());
+    input.reset(new FileInput(_Path.c_str(), _SystemIdUtf16.c_str()));
   } else if (_ForcedUtf16) {
     input.reset(new MemBufInputSource((const XMLByte*)_Utf16Bytes.data(),
                                       _Utf16Bytes.size() * sizeof(char16_t), _SystemIdUtf16.c_str(),

@@ -2,6 +2,7 @@
 
 #include "KOVPelsaInputSource.h"
 
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -230,6 +231,14 @@ public:
                   KOVUnicodeString("A document type declaration is not allowed"), true);
   }
 
+  // Nothing a document or a schema names (an entity, a DTD, an included or imported schema) is
+  // ever opened: an empty text stands for it, which then fails to parse.
+  InputSource* resolveEntity(const XMLCh* const, const XMLCh* const iSystemId) override {
+    static const XMLByte kNothing[1] = {0};
+    static const XMLCh kNoName[1] = {0};
+    return new MemBufInputSource(kNothing, 0, iSystemId ? iSystemId : kNoName, false);
+  }
+
   void warning(const SAXParseException& iException) override { Problem(0, iException); }
   void error(const SAXParseException& iException) override { Problem(1, iException); }
   void fatalError(const SAXParseException& iException) override { Problem(2, iException); }
@@ -319,6 +328,7 @@ KOVPelsaReader::KOVPelsaReader(SAX2XMLReader* iParser)
   _Parser->setContentHandler(_Bridge.get());
   _Parser->setErrorHandler(_Bridge.get());
   _Parser->setLexicalHandler(_Bridge.get());
+  _Parser->setEntityResolver(_Bridge.get());
 }
 
 KOVPelsaReader::~KOVPelsaReader() {
