@@ -166,6 +166,12 @@ TEST_F(HTMLExportTest, PagesAreWrittenAsSpecifiedWithTheRulesTextsEscaped) {
                           "<a href=Plate.htm#4>TEMPERATURE</a><br>\n</font>\n</p>\n"
                           "</body>\n</html>\n");
   ExpectLinkedPages(_Scratch, "Plate", *rules);
+  // Readable as any file the process makes, not private as a temporary is.
+  struct stat status;
+  ASSERT_EQ(stat((_Scratch + "/Plate_Index.htm").c_str(), &status), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
   // Nothing but the four pages: no temporary is left behind.
   EXPECT_EQ(Entries(_Scratch), (std::vector<std::string>{"Plate.htm", "Plate_AlphabeticalList.htm",
                                                          "Plate_Header.htm", "Plate_Index.htm"}));
