@@ -84,7 +84,7 @@ unsigned int KOVOxaModelDataRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
                 "the inline count and the data root agree on the count's place");
 #pragma GCC diagnostic pop
   KOVOxaModelDataRoot* data = static_cast<KOVOxaModelDataRoot*>(iObject);
-  KOVOXA_ASSERT(!(data->_ReferenceCount == 0xFFFFFFFFu), "ReferenceCount < 4294967295");
+  KOVOXA_ASSERT(data->_ReferenceCount != 0xFFFFFFFFu, "ReferenceCount < 4294967295");
   return ++data->_ReferenceCount;
 }
 
@@ -113,8 +113,8 @@ HRESULT KOVOxaModelDataRoot::SetModelTag(unsigned short iModelTag) {
   {
     // After the model tags wrap, a registered model may hold a tag at or above the last tag.
     KOVOXA_ASSERT(
-        !(!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-          !KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag)),
+        iModelTag < KOVOxaModelFieldModel::GetModelLastTag() ||
+            KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag),
         "iModelTag >= 0 && iModelTag < KOVOxaModelFieldModel::GetModelLastTag()");
     KOVOXA_CHECK(IsLocked(), KOVOxaErrorTypeINVALID_CONDITION, "IsLocked()");
     _RootHeader._Word = iModelTag;
