@@ -165,6 +165,9 @@ TEST_F(ExternalLinksTest, DesignatedEntityGetsBackItsOwnExternalData) {
        },
        KOVOxaStatusExtPointer, &own},
       {"tag", [](DataH& e) { e->SetDataExternalTag(77); }, 0, nullptr},
+      // ExtPointer without pointer: the flag comes back as it was at the first realisation.
+      {"flag", [](DataH& e) { e->AddFlagToDataStatus(KOVOxaStatusExtPointer, 0); },
+       KOVOxaStatusExtPointer, nullptr},
   };
   for (const Case& c : cases) {
     DataH entity = NewEntity(B, 30);
@@ -225,6 +228,14 @@ TEST_F(ExternalLinksTest, RemoveLinkFromTheProxySide) {
   DataH none, none2;
   EXPECT_EQ(E_FAIL, LinkManager::RemoveLink(none, none2));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "ioTo.IsNull() && ioFrom.IsNull()");
+  // An entity pointed by proxies is not a proxy: its By link stays.
+  DataH pointed = NewEntity(B, 22), toPointed = Proxy(22), out;
+  ASSERT_EQ(S_OK, toPointed->RealizeProxy());
+  EXPECT_EQ(E_FAIL, LinkManager::RemoveLink(pointed, out));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "aLinkTo->GetType() != KOVOxaExternalLinkTypeTo");
+  EXPECT_TRUE(pointed->IsPointedByProxy());
+  EXPECT_TRUE(toPointed->IsProxyRealized());
   EXPECT_EQ(E_FAIL, LinkManager::RemoveLink(stranger, none));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!(aStatus & KOVOxaStatusExtPointer)");
 }
@@ -312,6 +323,11 @@ TEST_F(ExternalLinksTest, LinkObjectsOnTheirOwn) {
   EXPECT_EQ(A, by->GetModelLinkedByPointer(proxy));
   EXPECT_EQ(proxy.GetAccess(), by->GetLinkedByPointerInModel(A));
   EXPECT_EQ(nullptr, by->GetLinkedByPointerInModel(B));
+  // A By link without owner records it and dies touching nothing.
+  auto* orphan = new KOVOxaExternalLinkBy(nullptr);
+  KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "_OwnerPointer");
+  EXPECT_FALSE(orphan->IsAttached());
+  delete orphan;
   // Deleting the realized To link takes the proxy out of the By link, which goes.
   delete to;
   EXPECT_EQ(0, LinkFlags(proxy));
