@@ -10,7 +10,7 @@
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelHandler.h"
 #include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVTestSupport.h"
+#include "ModelTestSupport.h"
 #include "KOVZynReferencePath.h"
 #include "KOVZynReferencePathFactory.h"
 #include "KOVZynSequenceOfInt.h"
@@ -24,7 +24,6 @@
 #include <vector>
 
 using Tags = std::vector<int>;
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 
 // A sequence of int holding the tags (the sequence cannot be copied).
 struct TagSequence {

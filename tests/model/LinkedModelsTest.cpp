@@ -14,8 +14,6 @@
 namespace {
 
 using LinkManager = KOVOxaModelExternalLinkManager;
-using ElemH = KOVOxaModelRootHandler_KOVOxaModelListElement;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 
 class LinkedModelsTest : public KOVErrorFixture {
 protected:

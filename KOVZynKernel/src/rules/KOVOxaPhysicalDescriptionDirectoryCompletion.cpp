@@ -189,6 +189,35 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::InitializeTranformedPhysicalTypes() 
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedAt(List* iList, int iIndex,
+                                                      Reference*& oReference,
+                                                      Base*& oPointed) const {
+  KOVOXA_GUARD;
+  {
+    oReference = nullptr;
+    iList->GetReferenceToPhysicalType(iIndex, oReference);
+    KOVOXA_CHECK(!oReference, KOVOxaErrorTypeNULL_POINTER, "aPhysicalDescriptionReference");
+    KOVOXA_CALL(DescriptionAt(oReference->GetPhysicalType(), oPointed, KOVOXA_POINTED_TEXT));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedParentsAt(List* iList, int iIndex,
+                                                             Reference*& oReference,
+                                                             List*& oParents) const {
+  KOVOXA_GUARD;
+  {
+    Base* aPointed = nullptr;
+    oParents = nullptr;
+    KOVOXA_CALL(PointedAt(iList, iIndex, oReference, aPointed));
+    aPointed->GetParentsList(oParents);
+    KOVOXA_CHECK(!oParents, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
   KOVOXA_GUARD;
   auto* self = const_cast<KOVOxaPhysicalDescriptionDirectory*>(this);
@@ -206,15 +235,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfChildren = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
-          Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
           List* aParentList = nullptr;
-          aPointed->GetParentsList(aParentList);
-          KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+          KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
           KOVOXA_CALL(aParentList->IncrementReferenceToPhysicalType());
           List* aReferTo = nullptr;
           KOVOXA_CALL(aPhysicalDescriptionReference->GetExtensionList(
@@ -235,12 +257,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfApplyTo = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          anApplyTo->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
           Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
+          KOVOXA_CALL(PointedAt(anApplyTo, i, aPhysicalDescriptionReference, aPointed));
           List* anApplyByList = nullptr;
           KOVOXA_CALL(aPointed->GetApplyByList(anApplyByList));
           KOVOXA_CHECK(!anApplyByList, KOVOxaErrorTypeNULL_POINTER, "anApplyByList");
@@ -274,15 +292,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::FillingPass() const {
         aChildren->GetNumberOfReferenceToPhysicalType(count);
       for (int i = 0; i < count; ++i) {
         Reference* aPhysicalDescriptionReference = nullptr;
-        aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-        KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                     "aPhysicalDescriptionReference");
-        Base* aPointed = nullptr;
-        KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                  KOVOXA_POINTED_TEXT));
         List* aParentList = nullptr;
-        aPointed->GetParentsList(aParentList);
-        KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+        KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
         KOVOXA_CALL(aParentList->AddReferenceToPhysicalType(t));
         int parents = 0;
         aParentList->GetNumberOfReferenceToPhysicalType(parents);
