@@ -24,7 +24,7 @@ declare -A layer=(
   [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelListIteratorRoot.h]=model
   [KOVOxaModelListPyxIterator.h]=model [KOVOxaModelListScanner.h]=model
   [KOVOxaModelRootHandler.h]=model [KOVSimulationFieldModelType.h]=model
-  [KOVOxaPhysicalDescriptionEnumerations.h]=rules
+  [KOVOxaPhysicalDescriptionEnumerations.h]=rules [KOVOxaPhysicalDescriptionActiveStep.h]=rules
   # The typed stream interface: the sequence of int streams itself through it; streaming
   # implements it.
   [KOVOxaStream.h]=foundations

@@ -20,10 +20,12 @@
 class KOVRawCollint;
 class KOVSysSimpleHashTable;
 class KOVOxaPhysicalDescriptionContentHandler;
+class KOVOxaPhysicalDescriptionFactory;
 class KOVOxaPhysicalDescriptionTestAccess;
 
 class KOVZYN_EXPORT KOVOxaPhysicalDescriptionDirectory {
   friend class KOVOxaPhysicalDescriptionContentHandler;
+  friend class KOVOxaPhysicalDescriptionFactory;
   friend class KOVOxaPhysicalDescriptionTestAccess;
 
 public:

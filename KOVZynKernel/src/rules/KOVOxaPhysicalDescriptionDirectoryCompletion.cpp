@@ -6,6 +6,7 @@
 
 #include "KOVMsgCatalog.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaPlainName.h"
 #include "KOVSysSimpleHashTable.h"
 
 #include <new>
@@ -57,11 +58,6 @@ constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KO
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
 
-// A catalog name chooses a file of the platform: only a plain name is looked up.
-bool IsPlainName(const std::string& iName) {
-  return !iName.empty() && iName.find('/') == std::string::npos &&
-         iName.find('\\') == std::string::npos && iName.find("..") == std::string::npos;
-}
 } // namespace
 
 HRESULT
@@ -100,7 +96,7 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LoadNLSCatalog() const {
     if (dot >= 0)
       CatalogName = CatalogName.SubString(0, dot);
     const std::string name = CatalogName.Std();
-    if (!IsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
+    if (!KOVOxaIsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
       return S_OK;
     for (int k = 1; k < _NbOfPhysicalDescription; ++k) {
       KOVOxaPhysicalDescriptionBase* aPhysicalDescription = nullptr;
