@@ -20,7 +20,9 @@ class KOVOxaModelDataRootCollection;
 class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
+class KOVOxaPhysicalDescriptionDirectory;
 class KOVSysSimpleHashTable;
+struct KOVOxaModelFieldModelInfos;
 
 typedef unsigned int KOVUINT32;
 
@@ -112,6 +114,33 @@ public:
 
   // Removes a data root from the model with its relations.
   HRESULT SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData);
+
+  // Fails with error 23 when the children and apply-to relations starting at iDataToCheck lead
+  // back to a data root on the current path; iListUser (empty on entry) then receives the path.
+  HRESULT CheckCyclicity(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataToCheck,
+                         KOVOxaModelRootHandler_KOVOxaModelList& iListUser) const;
+
+  // Statistics of the model's contents: filled into ioModelInfos, or written on OXATraceExpli.
+  HRESULT DumpStatistic(KOVOxaModelFieldModelInfos& ioModelInfos) const;
+  HRESULT DumpStatistic() const;
+  void DumpModelDataCollectionStatistics();
+
+  // Mesh services: binding the node and element entities to the mesh provider, and the check
+  // (and repair) of MESH sets without parent.
+  HRESULT LinkToMeshManager(unsigned char iLinkNodes, unsigned char iLinkElements);
+  HRESULT CheckExistancyOfOrphanMeshSet(
+      const KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+      unsigned char iRepair);
+
+  // Sequence numbers of the entities under a set; a MESH set numbers its nodes and elements.
+  HRESULT RenumberSet(KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                      const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iSetToRenumber);
+  HRESULT RenumberMeshSet(KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                          const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iMeshSetToRenumber,
+                          int& ioNodesCount, char*& ioNodesFlags,
+                          KOVOxaModelRootHandler_KOVOxaModelList& ioVirtualNodesList,
+                          int& ioElementsCount, char*& ioElementsFlags,
+                          KOVOxaModelRootHandler_KOVOxaModelList& ioVirtualElementsList);
 
   // Collect allocator: while active, model objects go to the temporary pool set 1.
   static void SetCollectAllocatorActivity(unsigned char iActive);
