@@ -178,6 +178,10 @@ protected:
   unsigned char _ResetDone;
 
 private:
+  // The mesh provider that serves the model: its own, else that of the first linked FEM model
+  // that has one, the linked models found by index (iByPaths 0) or through their registered
+  // paths, where a path without target is passed over (iByPaths 1).
+  HRESULT ChooseMeshProvider(unsigned char iByPaths, KOVIZynMeshProvider*& oProvider) const;
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
   // Unbinds an item that is being suppressed from every parent; a broken link stops the program.
   void DetachParentsForSuppress(KOVOxaModelDataRoot* iData);
