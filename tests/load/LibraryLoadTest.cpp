@@ -69,19 +69,21 @@ void LoadUseUnload() {
       KOVOxaValueNode, text);
   EXPECT_STREQ(Entry<EnglishTextFn>(library, "_Z16KOVOxaEnumString11KOVOxaValue")(KOVOxaValueNode),
                text.ConvertToChar());
-  EXPECT_EQ(0, dlclose(library)) << dlerror();
+  // Unloading reports nothing: no pool, list or model is left behind.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int closed = dlclose(library);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(0, closed);
+  EXPECT_EQ(std::string::npos, out.find("leak")) << out;
+  EXPECT_EQ(std::string::npos, err.find("leak")) << err;
   EXPECT_FALSE(IsMapped(path)) << "the library stays mapped after dlclose";
 }
 
 TEST(LibraryLoad, LoadsAndUnloadsCleanlyTwice) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
   LoadUseUnload();
   LoadUseUnload();
-  const std::string out = testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::string::npos, out.find("leak")) << out;
-  EXPECT_EQ(std::string::npos, err.find("leak")) << err;
 }
 
 } // namespace
