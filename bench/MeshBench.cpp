@@ -118,7 +118,7 @@ void RenumberMesh(benchmark::State& state) {
 BENCHMARK(RenumberMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A model of 10^6 entities without cycle: a top set over 1000 sets of 1000 entities, each
-// entity applying to the entity before it in its set.
+// entity of odd place applying to the entity before it in its set.
 struct CycleModel {
   CycleModel() {
     Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_FEM, 10,
@@ -138,7 +138,7 @@ struct CycleModel {
         factory.CreateEntity(2, KOVOxaValueNode, set, entity, 0, 0);
         const int entityNode = next++;
         Adjacency[setNode].push_back(entityNode);
-        if (!previous.IsNull()) {
+        if (e & 1) {
           KOVOxaModelRootHandler_KOVOxaModelListElement element;
           static_cast<KOVOxaModelDataRootEntity*>(entity.GetAccess())
               ->AddApplyTo(previous, -1, KOVOxaPositionNode, element);

@@ -34,12 +34,15 @@ protected:
     }
     return tags;
   }
-  // No data root of the model carries the on-path mark.
+  // No data root of the model carries a mark of the check.
   void ExpectNoMarks() {
     DataH data;
     for (unsigned i = 0; i < _Model->GetNbDataInCollection(); ++i) {
       ASSERT_EQ(S_OK, _Model->GetDataInCollection((int)i, data));
-      EXPECT_FALSE(data->GetDataStatus() & KOVOxaStatusCheck) << data->GetDataTag();
+      // Neither the on-path flag nor any mark outside the model's flags stays.
+      EXPECT_EQ(0u,
+                (unsigned)data->GetDataStatus() & ~(unsigned)(KOVOxaStatusAll & ~KOVOxaStatusCheck))
+          << data->GetDataTag();
     }
   }
   void ExpectCycle(const DataH& iStart, const std::vector<unsigned>& iPath) {

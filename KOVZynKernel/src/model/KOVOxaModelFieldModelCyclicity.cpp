@@ -2,14 +2,17 @@
 //
 // A depth-first walk on a stack of its own, so that a chain of any length (one read from a stream
 // included) cannot overflow the program's stack. The data roots on the current path carry the
-// Check status flag; a data root whose walk ended without a cycle is remembered for the length
-// of the check and not walked again: nothing below it can lead back to the path, so the answer
-// is the one a full walk gives, without walking shared sub-graphs once per way into them.
+// Check status flag (set and cleared without propagation); a data root whose walk ended without
+// a cycle is marked for the length of the check and not walked again: nothing below it can lead
+// back to the path, so the answer is the one a full walk gives, without walking shared
+// sub-graphs once per way into them. The lists are walked through their elements, leaving their
+// cursors alone.
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListDataWalk.h"
 #include "KOVOxaModelListElementTarget.h"
 
 #include <cstdint>
@@ -19,75 +22,21 @@ namespace {
 
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 
-// The data roots whose walk is finished: an open-addressing set of pointers, sized once.
-class FinishedDataRoots {
-public:
-  explicit FinishedDataRoots(size_t iExpected) {
-    size_t capacity = 64;
-    while (capacity < 2 * iExpected + 2)
-      capacity <<= 1;
-    _Slots.assign(capacity, nullptr);
-    _Mask = capacity - 1;
-  }
-  bool Contains(const KOVOxaModelDataRoot* iData) const {
-    for (size_t i = Slot(iData);; i = (i + 1) & _Mask) {
-      if (_Slots[i] == iData)
-        return true;
-      if (!_Slots[i])
-        return false;
-    }
-  }
-  void Insert(const KOVOxaModelDataRoot* iData) {
-    if (2 * (_Count + 1) > _Slots.size())
-      Grow();
-    size_t i = Slot(iData);
-    while (_Slots[i] && _Slots[i] != iData)
-      i = (i + 1) & _Mask;
-    if (!_Slots[i]) {
-      _Slots[i] = iData;
-      ++_Count;
-    }
-  }
+// The mark of a data root whose walk ended without a cycle: a status bit that no flag of the
+// model uses, set only while one check runs and cleared before it returns.
+constexpr unsigned int s_Finished = 1u << 25;
 
-private:
-  size_t Slot(const KOVOxaModelDataRoot* iData) const {
-    return (size_t)(((uint64_t)(uintptr_t)iData * 0x9E3779B97F4A7C15ull) >> 20) & _Mask;
-  }
-  void Grow() {
-    std::vector<const KOVOxaModelDataRoot*> old;
-    old.swap(_Slots);
-    _Slots.assign(old.size() * 2, nullptr);
-    _Mask = _Slots.size() - 1;
-    _Count = 0;
-    for (const KOVOxaModelDataRoot* data : old)
-      if (data)
-        Insert(data);
-  }
-  std::vector<const KOVOxaModelDataRoot*> _Slots;
-  size_t _Mask = 0;
-  size_t _Count = 0;
-};
-
-// One data root on the path: the list being walked (children, then apply-to for an entity),
-// its length and the position reached.
+// One data root on the path and the list being walked: children, then apply-to for an entity.
 struct PathLevel {
   KOVOxaModelDataRoot* Item;
-  ListH List;
-  unsigned int Length;
-  unsigned int Position;
+  KOVOxaModelListDataWalk Walk;
   unsigned char OnApplyTo;
 };
 
 bool IsWalked(const KOVOxaModelDataRoot* iData) {
   const KOVOxaDataType type = iData->GetDataType();
   return type == KOVOxaDataTypeSet || type == KOVOxaDataTypeEntity;
-}
-
-HRESULT SetChecking(KOVOxaModelDataRoot* iData, int iOn) {
-  return iOn ? iData->AddFlagToDataStatus(KOVOxaStatusCheck, 0)
-             : iData->RemoveFlagToDataStatus(KOVOxaStatusCheck, 0);
 }
 
 } // namespace
@@ -98,6 +47,7 @@ KOVOxaModelFieldModel::CheckCyclicity(
     KOVOxaModelRootHandler_KOVOxaModelList& iListUser) const {
   KOVOXA_GUARD;
   std::vector<PathLevel> path;
+  std::vector<KOVOxaModelDataRoot*> aFinished;
   // What the failure exit puts into the path list: the item that closed a cycle (null when the
   // failure is not a cycle) and the number of levels, counted from the start, that remember
   // their item.
@@ -115,65 +65,55 @@ KOVOxaModelFieldModel::CheckCyclicity(
     if (aStartModel != this || !IsWalked(iDataToCheck.GetAccess()))
       return S_OK;
 
-    FinishedDataRoots aFinished(GetNbDataInCollection());
     path.reserve(64);
     KOVOxaModelDataRoot* aNext = iDataToCheck.GetAccess();
     while (aNext || !path.empty()) {
       if (aNext) {
-        // Entering a data root: mark it, then start on its children. A failure there is this
-        // level's: every level already on the path remembers its item.
-        aRemembered = path.size();
-        KOVOXA_CALL(SetChecking(aNext, 1));
-        path.push_back(PathLevel{aNext, ListH(), 0, 0, 0});
-        PathLevel& aLevel = path.back();
-        KOVOXA_CALL(aNext->GetChildrenList(aLevel.List));
-        aLevel.Length = aLevel.List.IsNull() ? 0 : aLevel.List->GetListLength();
+        // Entering a data root: mark it, then start on its children.
+        aNext->SetStatusBits(KOVOxaStatusCheck);
+        path.push_back(PathLevel{aNext, KOVOxaModelListDataWalk(aNext->GetChildrenList()), 0});
         aNext = nullptr;
-        aRemembered = path.size() - 1;
         continue;
       }
       PathLevel& aLevel = path.back();
       aRemembered = path.size() - 1;
-      if (aLevel.Position == aLevel.Length) {
+      if (aLevel.Walk.AtEnd()) {
         if (!aLevel.OnApplyTo && aLevel.Item->GetDataType() == KOVOxaDataTypeEntity) {
           aLevel.OnApplyTo = 1;
-          aLevel.Position = aLevel.Length = 0;
-          KOVOXA_CALL(aLevel.Item->GetApplyList(aLevel.List, KOVOxaListTypeApplyTo));
-          aLevel.Length = aLevel.List.IsNull() ? 0 : aLevel.List->GetListLength();
+          ListH aApplyList;
+          KOVOXA_CALL(aLevel.Item->GetApplyList(aApplyList, KOVOxaListTypeApplyTo));
+          aLevel.Walk.Start(aApplyList.GetAccess());
           continue;
         }
         // Walk ended without a cycle.
-        KOVOXA_CALL(SetChecking(aLevel.Item, 0));
-        aFinished.Insert(aLevel.Item);
+        aLevel.Item->ClearStatusBits(KOVOxaStatusCheck);
+        aLevel.Item->SetStatusBits(s_Finished);
+        aFinished.push_back(aLevel.Item);
         path.pop_back();
         continue;
       }
-      RootH aData;
-      if (aLevel.Position++ == 0)
-        aLevel.List->First(aData);
-      else
-        aLevel.List->Next(aData);
+      const KOVOxaModelRoot* aData = aLevel.Walk.Next();
       KOVOxaModelDataRoot* aChild = nullptr;
       if (!aLevel.OnApplyTo) {
-        aChild = static_cast<KOVOxaModelDataRoot*>(aData.GetAccess());
+        aChild = (KOVOxaModelDataRoot*)aData;
         if (!aChild || !IsWalked(aChild))
           continue;
-      } else if (!aData.IsNull() && aData->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
-        aChild =
-            static_cast<const KOVOxaModelListElementTarget*>(aData.GetAccess())->GetTargetData();
+      } else if (aData && aData->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
+        aChild = static_cast<const KOVOxaModelListElementTarget*>(aData)->GetTargetData();
         if (!aChild)
           continue;
       } else {
-        KOVOXA_CHECK(aData.IsNull() || !aData->IsAKindOf(KOVOxaModelClassTypeDataRoot),
+        KOVOXA_CHECK(!aData || !aData->IsAKindOf(KOVOxaModelClassTypeDataRoot),
                      KOVOxaErrorTypeINVALID_CONDITION, "(aChild = aListElement).IsNull()");
-        aChild = static_cast<KOVOxaModelDataRoot*>(aData.GetAccess());
+        aChild = (KOVOxaModelDataRoot*)aData;
       }
-      if (aChild->GetDataStatus() & KOVOxaStatusCheck) {
+      const unsigned int aStatus = aChild->_StatusWord;
+      if (aStatus & KOVOxaStatusCheck) {
         aClosing = aChild;
         aRemembered = path.size();
         KOVOXA_FAIL(KOVOxaErrorTypeCYCLICITY_ERROR, "");
       }
-      if (aFinished.Contains(aChild))
+      if (aStatus & s_Finished)
         continue;
       // The level of a data root of another field model succeeds at once; one whose field
       // model is gone fails there, and every level on the path remembers its item.
@@ -187,14 +127,18 @@ KOVOxaModelFieldModel::CheckCyclicity(
       if (IsWalked(aChild))
         aNext = aChild;
     }
+    for (KOVOxaModelDataRoot* aData : aFinished)
+      aData->ClearStatusBits(s_Finished);
   }
   return S_OK;
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
   // The path, front to back: the item whose child or target closed the cycle, that child or
   // target, then each enclosing level out to the start item. Every mark is cleared.
   KOVOxaDisplayErrorScope aDisplayOff(0);
+  for (KOVOxaModelDataRoot* aData : aFinished)
+    aData->ClearStatusBits(s_Finished);
   auto aAppend = [&](KOVOxaModelDataRoot* iItem) {
-    SetChecking(iItem, 0);
+    iItem->ClearStatusBits(KOVOxaStatusCheck);
     if (iListUser.IsNull()) {
       KOVOxaModelFieldModel* aModel =
           KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(
@@ -206,7 +150,7 @@ KOVOxaModelFieldModel::CheckCyclicity(
     iListUser->Insert(DataH(iItem), 1);
   };
   for (size_t i = aRemembered; i < path.size(); ++i)
-    SetChecking(path[i].Item, 0);
+    path[i].Item->ClearStatusBits(KOVOxaStatusCheck);
   if (aClosing) {
     aAppend(path.back().Item);
     aAppend(aClosing);

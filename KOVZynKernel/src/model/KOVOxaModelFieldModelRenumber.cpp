@@ -7,6 +7,7 @@
 #include "KOVOxaModelDataRootExternalAccess.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListDataWalk.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaTraces.h"
 
@@ -19,12 +20,10 @@ using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 
 // Calls iVisit(data root) for each element of iList, front to back, until it fails.
-template <class Visit> HRESULT ForEachInList(ListH iList, Visit&& iVisit) {
-  const unsigned int aLength = iList.IsNull() ? 0 : iList->GetListLength();
-  RootH aData;
-  for (unsigned int i = 0; i < aLength; ++i) {
-    i ? iList->Next(aData) : iList->First(aData);
-    if (!aData.IsNull() && FAILED(iVisit(static_cast<KOVOxaModelDataRoot*>(aData.GetAccess()))))
+template <class Visit> HRESULT ForEachInList(const ListH& iList, Visit&& iVisit) {
+  for (KOVOxaModelListDataWalk aWalk(iList.GetAccess()); !aWalk.AtEnd();) {
+    KOVOxaModelDataRoot* aData = static_cast<KOVOxaModelDataRoot*>(aWalk.Next());
+    if (aData && FAILED(iVisit(aData)))
       return E_FAIL;
   }
   return S_OK;
@@ -234,83 +233,78 @@ HRESULT KOVOxaModelFieldModel::RenumberMeshSet(
     int aStrayCounter = 0;
     ListH aChildren;
     KOVOXA_CALL(iMeshSetToRenumber->GetChildrenList(aChildren));
-    const auto aNumber = [&](KOVOxaModelDataRoot* aChild) -> HRESULT {
-      KOVOXA_GUARD;
-      {
-        if (aChild->IsDead())
-          return S_OK;
-        if (aChild->GetDataType() == KOVOxaDataTypeSet) {
-          KOVOXA_CALL(RenumberMeshSet(iPhysicalDescriptionDirectory, DataH(aChild), ioNodesCount,
-                                      ioNodesFlags, ioVirtualNodesList, ioElementsCount,
-                                      ioElementsFlags, ioVirtualElementsList));
-          return S_OK;
-        }
-        if (aChild->GetDataType() != KOVOxaDataTypeEntity)
-          return S_OK;
-        KOVOXA_CHECK(aChild->IsProxy(), KOVOxaErrorTypeINVALID_CONDITION, "aChild->IsProxy()");
-        if (!aChild->IsActive())
-          return S_OK;
-        const KOVOxaValue aCategory = aChild->GetDataCategory();
-        if (aTreatment == MeshTreatment::Mesh) {
-          const bool aIsNode = aCategory == KOVOxaValueNode;
-          if (!aIsNode && aCategory != KOVOxaValueElement)
-            return S_OK;
-          int& aCount = aIsNode ? ioNodesCount : ioElementsCount;
-          void* aDatum = nullptr;
-          if (aChild->GetDataStatus() & KOVOxaStatusExtPointer) {
-            if (!aIsNode && aChild->IsPointedByProxy())
-              TraceWhenTracingErrors("Element shouldn't be pointed by Proxy...");
-            KOVOXA_CHECK(aChild->IsPointedByProxy(), KOVOxaErrorTypeINVALID_CONDITION,
-                         "aChild->IsPointedByProxy()");
-            aDatum = aChild->GetDataExternal();
-          }
-          if (aDatum) {
-            int aIndex = -1;
-            unsigned char IsMeshEntityDeleted = 0, aSkip = 0;
-            if (aIsNode)
-              KOVOXA_CALL(aProvider->GetNodeIndex(aDatum, aIndex, IsMeshEntityDeleted, aSkip));
-            else
-              KOVOXA_CALL(aProvider->GetElementIndex(aDatum, aIndex, IsMeshEntityDeleted));
-            if (IsMeshEntityDeleted)
-              TraceWhenTracingErrors(
-                  aIsNode ? "The PyxNode has been deleted.It doesn't exist anymore..."
-                          : "The PyxElement has been deleted.It doesn't exist anymore...");
-            KOVOXA_CHECK(IsMeshEntityDeleted, KOVOxaErrorTypeINVALID_CONDITION,
-                         "IsMeshEntityDeleted");
-            char* aFlags = aIsNode ? ioNodesFlags : ioElementsFlags;
-            if (aSkip || !aFlags)
-              return S_OK;
-            KOVOXA_CHECK(aIndex < 0 || aIndex >= (aIsNode ? aNbNodes : aNbElements),
-                         KOVOxaErrorTypeINVALID_CONDITION,
-                         "aIndex < 0 || aIndex >= the provider's total");
-            if (aFlags[aIndex])
-              return S_OK;
-            aFlags[aIndex] = 1;
-          }
-          aChild->SetDataSeqNumber(aCount++);
-        } else if (aTreatment == MeshTreatment::Virtual) {
-          if (aCategory != KOVOxaValueVirtualNode && aCategory != KOVOxaValueVirtualElement)
-            return S_OK;
-          ListH& aList =
-              aCategory == KOVOxaValueVirtualNode ? ioVirtualNodesList : ioVirtualElementsList;
-          KOVOXA_ASSERT(!aList.IsNull(), "!ioVirtualList.IsNull()");
-          KOVOXA_CALL(aList->Insert(DataH(aChild), 1));
-        } else {
-          if (Tra_OXATraceExpDbg.TraIsActive()) {
-            const char* aIdentity = nullptr;
-            KOVOXA_CALL(iPhysicalDescriptionDirectory->GetPhysicalTypeIdentity(
-                aChild->GetPhysicalType(), aIdentity));
-            Tra_OXATraceExpDbg.TraPut("\nWarning: An entity ");
-            Tra_OXATraceExpDbg.TraPut(aIdentity);
-            Tra_OXATraceExpDbg.TraPutLN(" has been found directly under the set MESH\n");
-          }
-          aChild->SetDataSeqNumber(aStrayCounter++);
-        }
+    for (KOVOxaModelListDataWalk aWalk(aChildren.GetAccess()); !aWalk.AtEnd();) {
+      KOVOxaModelDataRoot* aChild = static_cast<KOVOxaModelDataRoot*>(aWalk.Next());
+      if (!aChild || aChild->IsDead())
+        continue;
+      if (aChild->GetDataType() == KOVOxaDataTypeSet) {
+        KOVOXA_CALL(RenumberMeshSet(iPhysicalDescriptionDirectory, DataH(aChild), ioNodesCount,
+                                    ioNodesFlags, ioVirtualNodesList, ioElementsCount,
+                                    ioElementsFlags, ioVirtualElementsList));
+        continue;
       }
-      return S_OK;
-      KOVOXA_RETURN_E_FAIL;
-    };
-    KOVOXA_CALL(ForEachInList(aChildren, aNumber));
+      if (aChild->GetDataType() != KOVOxaDataTypeEntity)
+        continue;
+      KOVOXA_CHECK(aChild->IsProxy(), KOVOxaErrorTypeINVALID_CONDITION, "aChild->IsProxy()");
+      if (!aChild->IsActive())
+        continue;
+      const KOVOxaValue aCategory = aChild->GetDataCategory();
+      if (aTreatment == MeshTreatment::Mesh) {
+        const bool aIsNode = aCategory == KOVOxaValueNode;
+        if (!aIsNode && aCategory != KOVOxaValueElement)
+          continue;
+        int& aCount = aIsNode ? ioNodesCount : ioElementsCount;
+        void* aDatum = nullptr;
+        if (aChild->GetDataStatus() & KOVOxaStatusExtPointer) {
+          if (!aIsNode && aChild->IsPointedByProxy())
+            TraceWhenTracingErrors("Element shouldn't be pointed by Proxy...");
+          KOVOXA_CHECK(aChild->IsPointedByProxy(), KOVOxaErrorTypeINVALID_CONDITION,
+                       "aChild->IsPointedByProxy()");
+          aDatum = aChild->GetDataExternal();
+        }
+        if (aDatum) {
+          int aIndex = -1;
+          unsigned char IsMeshEntityDeleted = 0, aSkip = 0;
+          if (aIsNode)
+            KOVOXA_CALL(aProvider->GetNodeIndex(aDatum, aIndex, IsMeshEntityDeleted, aSkip));
+          else
+            KOVOXA_CALL(aProvider->GetElementIndex(aDatum, aIndex, IsMeshEntityDeleted));
+          if (IsMeshEntityDeleted)
+            TraceWhenTracingErrors(
+                aIsNode ? "The PyxNode has been deleted.It doesn't exist anymore..."
+                        : "The PyxElement has been deleted.It doesn't exist anymore...");
+          KOVOXA_CHECK(IsMeshEntityDeleted, KOVOxaErrorTypeINVALID_CONDITION,
+                       "IsMeshEntityDeleted");
+          char* aFlags = aIsNode ? ioNodesFlags : ioElementsFlags;
+          if (aSkip || !aFlags)
+            continue;
+          KOVOXA_CHECK(aIndex < 0 || aIndex >= (aIsNode ? aNbNodes : aNbElements),
+                       KOVOxaErrorTypeINVALID_CONDITION,
+                       "aIndex < 0 || aIndex >= the provider's total");
+          if (aFlags[aIndex])
+            continue;
+          aFlags[aIndex] = 1;
+        }
+        aChild->SetDataSeqNumber(aCount++);
+      } else if (aTreatment == MeshTreatment::Virtual) {
+        if (aCategory != KOVOxaValueVirtualNode && aCategory != KOVOxaValueVirtualElement)
+          continue;
+        ListH& aList =
+            aCategory == KOVOxaValueVirtualNode ? ioVirtualNodesList : ioVirtualElementsList;
+        KOVOXA_ASSERT(!aList.IsNull(), "!ioVirtualList.IsNull()");
+        KOVOXA_CALL(aList->Insert(DataH(aChild), 1));
+      } else {
+        if (Tra_OXATraceExpDbg.TraIsActive()) {
+          const char* aIdentity = nullptr;
+          KOVOXA_CALL(iPhysicalDescriptionDirectory->GetPhysicalTypeIdentity(
+              aChild->GetPhysicalType(), aIdentity));
+          Tra_OXATraceExpDbg.TraPut("\nWarning: An entity ");
+          Tra_OXATraceExpDbg.TraPut(aIdentity);
+          Tra_OXATraceExpDbg.TraPutLN(" has been found directly under the set MESH\n");
+        }
+        aChild->SetDataSeqNumber(aStrayCounter++);
+      }
+    }
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
