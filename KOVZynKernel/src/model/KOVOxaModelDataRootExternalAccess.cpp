@@ -52,10 +52,9 @@ HRESULT KOVOxaReadExternalPointer(const KOVOxaModelDataRoot* iData, void*& oPoin
       oPointer = (void*)(uintptr_t)aLink->_ExternalPointer;
       return S_OK;
     }
-    KOVOxaModelDataRoot* aDesignated = nullptr;
-    KOVOxaModelFieldModel* aModel = nullptr;
-    KOVOXA_CALL(aLink->GetPointers(aDesignated, aModel));
-    oPointer = aDesignated;
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot aDesignated;
+    KOVOXA_CALL(iData->GetObjectPointedByProxy(aDesignated));
+    oPointer = aDesignated.GetAccess();
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
