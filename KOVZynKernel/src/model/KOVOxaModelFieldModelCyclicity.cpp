@@ -78,7 +78,9 @@ KOVOxaModelFieldModel::CheckCyclicity(
       PathLevel& aLevel = path.back();
       aRemembered = path.size() - 1;
       if (aLevel.Walk.AtEnd()) {
-        if (!aLevel.OnApplyTo && aLevel.Item->GetDataType() == KOVOxaDataTypeEntity) {
+        // An entity without apply-to list has nothing more to walk.
+        if (!aLevel.OnApplyTo && aLevel.Item->GetDataType() == KOVOxaDataTypeEntity &&
+            aLevel.Item->HadApplyTo()) {
           aLevel.OnApplyTo = 1;
           ListH aApplyList;
           KOVOXA_CALL(aLevel.Item->GetApplyList(aApplyList, KOVOxaListTypeApplyTo));
