@@ -6,6 +6,7 @@
 #include "KOVOxaErrorType.h"
 #include "KOVZynSequenceOfInt.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -182,15 +183,20 @@ TEST_F(MeshServicesFixture, UnrepairedMeshSetsAreReportedAndSuppressed) {
   EXPECT_FALSE(_Nodes->IsSuppressed());
 }
 
-TEST_F(MeshServicesFixture, ARepairThatSuppressesASetItself) {
+TEST_F(MeshServicesFixture, WhatTheRepairLeavesIsActedOnOnlyWhereTheCheckPutIt) {
   ASSERT_EQ(S_OK, _Model->SetFieldModelMeshProvider(&_Mesh));
   // The test holds no handle on the sets: only the model and the check keep them.
   MakeSet(MESH);
   MakeSet(MESH);
+  // The provider suppresses one set and leaves it, with the other, in the table, and adds an
+  // entry of its own that is no data root.
+  static long s_NotADataRoot[8];
   _Mesh.Repair = [this](KOVSysSimpleHashTable& ioTable) {
-    // The provider suppresses one set and leaves it, with the other, in the table.
     DataH set(static_cast<KOVOxaModelDataRoot*>(ioTable.Get(0)));
     EXPECT_EQ(S_OK, _Model->SuppressFromModel(set));
+    // Read as a data root, its bits would say: an orphan.
+    std::memset(s_NotADataRoot, 0xFF, sizeof(s_NotADataRoot));
+    ioTable.Insert(s_NotADataRoot);
   };
   ASSERT_EQ(S_OK, _Model->CheckExistancyOfOrphanMeshSet(_Rules, 1));
   EXPECT_EQ(1, _Session.Reporter.Reports);
