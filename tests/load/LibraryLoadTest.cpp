@@ -2,6 +2,7 @@
 // on dlopen, it works at once, and dlclose destroys them and takes the library out of the
 // process, so that a second load starts fresh.
 #include "KOVOxaEnumerations.h"
+#include "KOVOxaErrorType.h"
 #include "KOVStatus.h"
 #include "KOVString.h"
 
@@ -24,7 +25,7 @@ using DisplayErrorFn = int (*)(int);
 using TranslatedTextFn = void (*)(KOVOxaValue, KOVUnicodeString&);
 using EnglishTextFn = const char* (*)(KOVOxaValue);
 using ComponentFromNumbersFn = HRESULT (*)(KOVOxaMathType, int, int, int*, KOVOxaComponent&);
-using LastErrorFn = int (*)(const char**, int*, const char**);
+using LastErrorFn = KOVOxaErrorType (*)(const char**, int* const, const char**);
 
 template <class T> T Entry(void* iLibrary, const char* iSymbol) {
   void* entry = dlsym(iLibrary, iSymbol);
