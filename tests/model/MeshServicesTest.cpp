@@ -4,6 +4,8 @@
 
 #include "KOVMathTransformation.h"
 #include "KOVOxaErrorType.h"
+#include "KOVOxaExternalLink.h"
+#include "KOVOxaModelExternalLinkManager.h"
 #include "KOVZynSequenceOfInt.h"
 
 #include <cstring>
@@ -202,6 +204,44 @@ TEST_F(MeshServicesFixture, WhatTheRepairLeavesIsActedOnOnlyWhereTheCheckPutIt) 
   EXPECT_EQ(1, _Session.Reporter.Reports);
   // Only _Nodes is left without parent.
   EXPECT_EQ(1, _Model->GetNbOrphanModelData());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MeshServicesFixture, ProxiesAreBoundThroughTheNumberTheirLinkKeeps) {
+  ASSERT_EQ(S_OK, _Model->SetFieldModelMeshProvider(&_Mesh));
+  KOVZynSequenceOfInt tags;
+  tags.Append(1);
+  ASSERT_EQ(S_OK, _Model->GetLinkManager()->AppendLinkedToModel(tags));
+  void* n7 = _Mesh.AddNode(7);
+  void* e3 = _Mesh.AddElement(3);
+  // Each proxy's To link keeps its mesh number, as a stream reader leaves it.
+  DataH proxy = MakeEntity(KOVOxaValueNode, 0, _Nodes);
+  DataH keptZero = MakeEntity(KOVOxaValueNode, 0, _Nodes);
+  DataH proxyElement = MakeEntity(KOVOxaValueElement, 0, _Nodes);
+  for (auto [item, number] :
+       {std::pair<DataH*, int>{&proxy, 7}, {&keptZero, 0}, {&proxyElement, 3}}) {
+    ASSERT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(*item, KOVOxaExplicitTag{99, 0}));
+    static_cast<KOVOxaExternalLink*>((*item)->GetDataExternal())->_ExternalPointer =
+        (uint64_t)number;
+  }
+  ASSERT_EQ(S_OK, _Model->LinkToMeshManager(1, 1));
+  const auto kept = [](const DataH& iItem) {
+    return static_cast<KOVOxaExternalLink*>(iItem->GetDataExternal())->_ExternalPointer;
+  };
+  // The datum goes into the link; the proxy stays a proxy.
+  EXPECT_EQ((uint64_t)(uintptr_t)n7, kept(proxy));
+  EXPECT_TRUE(proxy->IsProxy());
+  EXPECT_EQ(proxy.GetAccess(), InMemoryMesh::Of(n7).Bound);
+  EXPECT_EQ(n7, Datum(proxy));
+  // A link that keeps 0 is neither bound nor suppressed; a proxy element is never bound.
+  EXPECT_EQ(0u, kept(keptZero));
+  EXPECT_FALSE(keptZero->IsSuppressed());
+  EXPECT_EQ(3u, kept(proxyElement));
+  EXPECT_FALSE(proxyElement->IsSuppressed());
+  EXPECT_EQ(nullptr, InMemoryMesh::Of(e3).Bound);
 }
 
 } // namespace
