@@ -1,0 +1,25 @@
+// The engine base: the agent it serves and the linked-model members it owns.
+#include "KOVOxaModelStreamEngine.h"
+
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelExternalLinkManager.h"
+
+KOVOxaModelStreamEngine::KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent)
+    : _Agent(iAgent), _TempLinkManager(nullptr), _SectionLinkedModelUsedMap(nullptr),
+      _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0) {}
+
+KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
+  _SectionNbLinkedModel = 0;
+  delete[] _SectionLinkedModelUsedMap;
+  _SectionLinkedModelUsedMap = nullptr;
+  delete[] _SectionLinkedModelIndexMap;
+  _SectionLinkedModelIndexMap = nullptr;
+  delete _TempLinkManager;
+  _TempLinkManager = nullptr;
+}
+
+HRESULT KOVOxaModelStreamEngine::DataBlockMissing(const char* iStep) {
+  KOVOXA_GUARD;
+  { KOVOXA_FAIL(KOVOxaErrorTypeKO, iStep); }
+  KOVOXA_RETURN_E_FAIL;
+}
