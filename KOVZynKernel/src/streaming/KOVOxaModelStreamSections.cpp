@@ -27,33 +27,27 @@ const char* const kPhysicalTypeSection = "PhysicalType";
 const char* const kLinkSection = "ExternalLinkDescriptor";
 
 // Reads of a section's content, refused once they would pass the bytes the section carried
-// (its buffer's capacity is larger, and holds zeros there).
-HRESULT ReadContent(KOVOxaStream& ioContent, int& oValue) {
+// (its buffer's capacity is larger, and reads as zeros there).
+HRESULT ContentEndsEarly() {
   KOVOXA_GUARD;
-  {
-    unsigned long long remaining = 0;
-    ioContent.GetRemaining(remaining);
-    KOVOXA_CHECK(remaining < sizeof(int), KOVOxaErrorTypeINVALID_CONDITION,
-                 "section content ends early");
-    KOVOXA_CALL(ioContent.Read(oValue));
-  }
-  return S_OK;
+  { KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "section content ends early"); }
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT ReadContent(KOVOxaStream& ioContent, int& oValue) {
+  unsigned long long remaining = 0;
+  ioContent.GetRemaining(remaining);
+  return remaining >= sizeof(int) ? ioContent.Read(oValue) : ContentEndsEarly();
+}
+
 HRESULT ReadContent(KOVOxaStream& ioContent, const char*& oText) {
-  KOVOXA_GUARD;
-  {
-    unsigned long long remaining = 0;
-    ioContent.GetRemaining(remaining);
-    const unsigned int start = ioContent.GetPosition();
-    oText = nullptr;
-    KOVOXA_CALL(ioContent.Read(oText));
-    KOVOXA_CHECK(ioContent.GetPosition() - start > remaining, KOVOxaErrorTypeINVALID_CONDITION,
-                 "section content ends early");
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  unsigned long long remaining = 0;
+  ioContent.GetRemaining(remaining);
+  const unsigned int start = ioContent.GetPosition();
+  oText = nullptr;
+  if (FAILED(ioContent.Read(oText)))
+    return E_FAIL;
+  return ioContent.GetPosition() - start <= remaining ? S_OK : ContentEndsEarly();
 }
 
 template <class T> HRESULT WriteDictionary(KOVOxaStream& ioContent) {

@@ -21,7 +21,7 @@ void TraceLine(const char* iText) {
 } // namespace
 
 KOVOxaStreamOld::KOVOxaStreamOld()
-    : _MustFree(0), _Size(0), _CurPosition(0), _Buffer(nullptr), _End(0) {}
+    : _MustFree(0), _Size(0), _CurPosition(0), _Buffer(nullptr), _End(0), _Zeroed(0) {}
 
 KOVOxaStreamOld::~KOVOxaStreamOld() {
   if (_MustFree)
@@ -29,20 +29,24 @@ KOVOxaStreamOld::~KOVOxaStreamOld() {
   _Buffer = nullptr;
 }
 
-HRESULT KOVOxaStreamOld::SetSize(unsigned int iSize) {
+HRESULT KOVOxaStreamOld::Refuse(KOVOxaErrorType iType, const char* iText, const char* iTrace) {
   KOVOXA_GUARD;
   {
-    if (_Size) {
-      TraceLine("size already set");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "_Size");
-    }
-    // An adopted buffer holds its data whole; without a buffer the size names no storage, so
-    // reads stay refused until one is made.
-    _Size = iSize;
-    _End = _Buffer ? iSize : 0;
+    if (iTrace)
+      TraceLine(iTrace);
+    KOVOXA_FAIL(iType, iText);
   }
-  return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaStreamOld::SetSize(unsigned int iSize) {
+  if (_Size)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "_Size", "size already set");
+  // An adopted buffer holds its data whole; without a buffer the size names no storage, so
+  // reads stay refused until one is made.
+  _Size = iSize;
+  _End = _Zeroed = _Buffer ? iSize : 0;
+  return S_OK;
 }
 
 char* KOVOxaStreamOld::GetBuffer() {
@@ -51,32 +55,22 @@ char* KOVOxaStreamOld::GetBuffer() {
 }
 
 HRESULT KOVOxaStreamOld::SetBuffer(char* iBuffer) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(!iBuffer, KOVOxaErrorTypeNULL_POINTER, "iBuffer");
-    if (_Buffer) {
-      TraceLine("buffer already set");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "_Buffer");
-    }
-    _Buffer = iBuffer;
-    _MustFree = 0;
-    _End = _Size;
-  }
+  if (!iBuffer)
+    return Refuse(KOVOxaErrorTypeNULL_POINTER, "iBuffer", nullptr);
+  if (_Buffer)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "_Buffer", "buffer already set");
+  _Buffer = iBuffer;
+  _MustFree = 0;
+  _End = _Zeroed = _Size;
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
 }
 
 HRESULT KOVOxaStreamOld::SetPosition(unsigned int iPosition) {
-  KOVOXA_GUARD;
-  {
-    if (iPosition >= _Size) {
-      TraceLine("position greater than buffer size");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iPosition >= _Size");
-    }
-    _CurPosition = iPosition;
-  }
+  if (iPosition >= _Size)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "iPosition >= _Size",
+                  "position greater than buffer size");
+  _CurPosition = iPosition;
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
 }
 
 HRESULT KOVOxaStreamOld::Clear() {
@@ -86,12 +80,22 @@ HRESULT KOVOxaStreamOld::Clear() {
   _Size = 0;
   _CurPosition = 0;
   _End = 0;
+  _Zeroed = 0;
   return S_OK;
 }
 
 HRESULT KOVOxaStreamOld::GetRemaining(unsigned long long& oRemaining) {
   oRemaining = _End > _CurPosition ? _End - _CurPosition : 0;
   return S_OK;
+}
+
+void KOVOxaStreamOld::ZeroUpTo(unsigned long long iLimit) {
+  if (iLimit > _Size)
+    iLimit = _Size;
+  if (iLimit > _Zeroed) {
+    std::memset(_Buffer + _Zeroed, 0, iLimit - _Zeroed);
+    _Zeroed = static_cast<unsigned int>(iLimit);
+  }
 }
 
 HRESULT KOVOxaStreamOld::ReSize(unsigned int iExtraSize) {
@@ -107,11 +111,13 @@ HRESULT KOVOxaStreamOld::ReSize(unsigned int iExtraSize) {
     const unsigned long long capacity = _Size + extra;
     KOVOXA_CHECK(capacity >= kMaxCapacity, KOVOxaErrorTypeBAD_ALLOCATION_LENGTH, "_Buffer");
     // Without a buffer, a size set through SetSize is given storage too.
-    char* grown = new (std::nothrow) char[capacity]();
+    char* grown = new (std::nothrow) char[capacity];
     KOVOXA_CHECK(!grown, KOVOxaErrorTypeBAD_ALLOCATION, "_Buffer");
     if (_Buffer) {
-      std::memcpy(grown, _Buffer, _Size);
+      std::memcpy(grown, _Buffer, _Zeroed);
       delete[] _Buffer;
+    } else {
+      _Zeroed = 0;
     }
     _Buffer = grown;
     _MustFree = 1;
@@ -121,89 +127,78 @@ HRESULT KOVOxaStreamOld::ReSize(unsigned int iExtraSize) {
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaStreamOld::Reserve(unsigned long long iSize) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(iSize >= kMaxCapacity, KOVOxaErrorTypeBAD_ALLOCATION_LENGTH, "_Buffer");
-    if (!_Buffer || _CurPosition + iSize > _Size)
-      KOVOXA_CALL(ReSize(static_cast<unsigned int>(iSize)));
+HRESULT KOVOxaStreamOld::PutBytes(const void* iBytes, unsigned long long iSize) {
+  if (!_Buffer || _CurPosition + iSize > _Size) {
+    if (iSize >= kMaxCapacity)
+      return Refuse(KOVOxaErrorTypeBAD_ALLOCATION_LENGTH, "_Buffer", nullptr);
+    if (FAILED(ReSize(static_cast<unsigned int>(iSize))))
+      return E_FAIL;
   }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-void KOVOxaStreamOld::Advance(unsigned int iSize) {
-  _CurPosition += iSize;
+  ZeroUpTo(_CurPosition); // a gap left by SetPosition past the data
+  std::memcpy(_Buffer + _CurPosition, iBytes, iSize);
+  _CurPosition += static_cast<unsigned int>(iSize);
   if (_CurPosition > _End)
     _End = _CurPosition;
+  if (_CurPosition > _Zeroed)
+    _Zeroed = _CurPosition;
+  return S_OK;
 }
 
-template <class T> HRESULT KOVOxaStreamOld::PutValue(const T& iValue) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CALL(Reserve(sizeof(T)));
-    std::memcpy(_Buffer + _CurPosition, &iValue, sizeof(T));
-    Advance(sizeof(T));
-  }
+HRESULT KOVOxaStreamOld::GetBytes(void* oBytes, unsigned long long iSize, const char* iText,
+                                  const char* iTrace) {
+  if (!_Buffer || _CurPosition + iSize > _Size)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, iText, iTrace);
+  ZeroUpTo(_CurPosition + iSize);
+  std::memcpy(oBytes, _Buffer + _CurPosition, iSize);
+  _CurPosition += static_cast<unsigned int>(iSize);
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+}
+
+const char* KOVOxaStreamOld::FindNul() {
+  if (!_Buffer || _CurPosition >= _Size)
+    return nullptr;
+  if (_CurPosition < _Zeroed) {
+    const void* nul = std::memchr(_Buffer + _CurPosition, 0, _Zeroed - _CurPosition);
+    if (nul)
+      return static_cast<const char*>(nul);
+  }
+  // Beyond the data, the first byte reached reads as zero.
+  const unsigned int at = _CurPosition > _Zeroed ? _CurPosition : _Zeroed;
+  if (at >= _Size)
+    return nullptr;
+  ZeroUpTo(at + 1ull);
+  return _Buffer + at;
 }
 
 template <class T> HRESULT KOVOxaStreamOld::PutValues(const T* iValues, unsigned int iNumber) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    if (!iNumber) {
-      TraceLine("Bad number of value ...");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iNumber == 0");
-    }
-    const unsigned long long size = static_cast<unsigned long long>(iNumber) * sizeof(T);
-    KOVOXA_CALL(Reserve(size));
-    std::memcpy(_Buffer + _CurPosition, iValues, size);
-    Advance(static_cast<unsigned int>(size));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!iValues)
+    return Refuse(KOVOxaErrorTypeNULL_POINTER, "iValues", nullptr);
+  if (!iNumber)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "iNumber == 0", "Bad number of value ...");
+  return PutBytes(iValues, static_cast<unsigned long long>(iNumber) * sizeof(T));
 }
 
 template <class T>
 HRESULT KOVOxaStreamOld::GetValue(T& oValue, const char* iText, const char* iTrace) {
-  KOVOXA_GUARD;
-  {
-    if (!_Buffer || static_cast<unsigned long long>(_CurPosition) + sizeof(T) > _Size) {
-      TraceLine(iTrace);
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, iText);
-    }
-    std::memcpy(&oValue, _Buffer + _CurPosition, sizeof(T));
-    _CurPosition += sizeof(T);
-    if (_Conversion)
-      KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
-  }
+  if (FAILED(GetBytes(&oValue, sizeof(T), iText, iTrace)))
+    return E_FAIL;
+  if (_Conversion)
+    KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
 }
 
 template <class T> HRESULT KOVOxaStreamOld::GetValues(T* oValues, unsigned int iNumber) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
-    if (!iNumber) {
-      TraceLine("Bad number of value ...");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iNumber == 0");
-    }
-    const unsigned long long size = static_cast<unsigned long long>(iNumber) * sizeof(T);
-    if (!_Buffer || _CurPosition + size > _Size) {
-      TraceLine("Buffer too small ...");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "(_CurPosition + Size) > _Size");
-    }
-    std::memcpy(oValues, _Buffer + _CurPosition, size);
-    _CurPosition += static_cast<unsigned int>(size);
-    if (_Conversion)
-      KOVOxaReverseParts(oValues, KOVOxaStreamUnit<T>::Size,
-                         static_cast<size_t>(iNumber) * KOVOxaStreamUnit<T>::PerValue);
-  }
+  if (!oValues)
+    return Refuse(KOVOxaErrorTypeNULL_POINTER, "oValues", nullptr);
+  if (!iNumber)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "iNumber == 0", "Bad number of value ...");
+  if (FAILED(GetBytes(oValues, static_cast<unsigned long long>(iNumber) * sizeof(T),
+                      "(_CurPosition + Size) > _Size", "Buffer too small ...")))
+    return E_FAIL;
+  if (_Conversion)
+    KOVOxaReverseParts(oValues, KOVOxaStreamUnit<T>::Size,
+                       static_cast<size_t>(iNumber) * KOVOxaStreamUnit<T>::PerValue);
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
 }
 
 #define KOVOXA_STREAMOLD_READS(T)                                                                  \
@@ -218,7 +213,7 @@ template <class T> HRESULT KOVOxaStreamOld::GetValues(T* oValues, unsigned int i
     return PutValues(iValues, iNumber);                                                            \
   }                                                                                                \
   HRESULT KOVOxaStreamOld::Write(T iValue) {                                                       \
-    return PutValue(iValue);                                                                       \
+    return PutBytes(&iValue, sizeof(T));                                                           \
   }
 
 KOVOXA_STREAM_SECOND_ENUMERATIONS(KOVOXA_STREAMOLD_READS)
@@ -247,63 +242,35 @@ HRESULT KOVOxaStreamOld::Read(char& oValue) {
   return GetValue(oValue, "(_CurPosition + 1) > _Size", "buffer too small");
 }
 HRESULT KOVOxaStreamOld::Write(char iValue) {
-  return PutValue(iValue);
+  return PutBytes(&iValue, 1);
 }
 
 HRESULT KOVOxaStreamOld::Read(char* oValues, unsigned int iNumber) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
-    unsigned long long size = iNumber;
-    if (!iNumber) {
-      // The string at the position, its NUL included; the NUL is looked for only within the
-      // capacity. The caller's block must hold it.
-      const void* nul = _Buffer && _CurPosition < _Size
-                            ? std::memchr(_Buffer + _CurPosition, 0, _Size - _CurPosition)
-                            : nullptr;
-      size = nul ? static_cast<const char*>(nul) - (_Buffer + _CurPosition) + 1 : _Size + 1ull;
-    }
-    if (!_Buffer || _CurPosition + size > _Size) {
-      TraceLine("buffer too small");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "(_CurPosition + Number) > _Size");
-    }
-    std::memcpy(oValues, _Buffer + _CurPosition, size);
-    _CurPosition += static_cast<unsigned int>(size);
+  if (!oValues)
+    return Refuse(KOVOxaErrorTypeNULL_POINTER, "oValues", nullptr);
+  unsigned long long size = iNumber;
+  if (!iNumber) {
+    // The string at the position, its NUL included, looked for only within the capacity. The
+    // caller's block must hold it.
+    const char* nul = FindNul();
+    size = nul ? nul - (_Buffer + _CurPosition) + 1 : _Size + 1ull;
   }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return GetBytes(oValues, size, "(_CurPosition + Number) > _Size", "buffer too small");
 }
 
 HRESULT KOVOxaStreamOld::Write(const char* iValues, unsigned int iNumber) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    const unsigned long long size = iNumber ? iNumber : std::strlen(iValues) + 1ull;
-    KOVOXA_CALL(Reserve(size));
-    std::memcpy(_Buffer + _CurPosition, iValues, size);
-    Advance(static_cast<unsigned int>(size));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!iValues)
+    return Refuse(KOVOxaErrorTypeNULL_POINTER, "iValues", nullptr);
+  return PutBytes(iValues, iNumber ? iNumber : std::strlen(iValues) + 1ull);
 }
 
 HRESULT KOVOxaStreamOld::Read(const char*& oValues) {
-  KOVOXA_GUARD;
-  {
-    if (oValues) {
-      TraceLine("oValues not NULL");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "oValues");
-    }
-    const void* nul = _Buffer && _CurPosition < _Size
-                          ? std::memchr(_Buffer + _CurPosition, 0, _Size - _CurPosition)
-                          : nullptr;
-    if (!nul) {
-      TraceLine("buffer too small");
-      KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "no NUL before _Size");
-    }
-    oValues = _Buffer + _CurPosition;
-    _CurPosition = static_cast<unsigned int>(static_cast<const char*>(nul) - _Buffer) + 1;
-  }
+  if (oValues)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "oValues", "oValues not NULL");
+  const char* nul = FindNul();
+  if (!nul)
+    return Refuse(KOVOxaErrorTypeINVALID_CONDITION, "no NUL before _Size", "buffer too small");
+  oValues = _Buffer + _CurPosition;
+  _CurPosition = static_cast<unsigned int>(nul - _Buffer) + 1;
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
 }

@@ -1,0 +1,88 @@
+// Reads the frame of a model stream from arbitrary bytes: container header, rules infos and
+// sections block (with its linked-model section), into a field model of small rules. The first
+// byte chooses a first-phase document (no header, engine R000) and whether the byte stream can
+// tell how many bytes it holds.
+#include "KOVError.h"
+#include "KOVMemoryStream.h"
+#include "KOVOxaErrors.h"
+#include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVOxaModelStreamAgent.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The rules builder's own access: the fuzz target makes its directory by code, as the tests do.
+class KOVOxaPhysicalDescriptionTestAccess {
+public:
+  static KOVOxaPhysicalDescriptionDirectory* Make() {
+    static const char* const kIdentities[] = {"NONE", "NODE_SET", "ELEMENT_SET", "GROUP_A",
+                                              "PROPERTY_B"};
+    auto* d = new KOVOxaPhysicalDescriptionDirectory(KOVUnicodeString("Simulation"), 60212, 0, 0);
+    d->SetNunberOfPhysicalDescription(5);
+    for (int k = 0; k < 5; ++k) {
+      d->InitializePhysicalDescription(k, KOVUnicodeString(kIdentities[k]));
+      d->GetPhysicalDescriptionFromId(k).SetName(KOVUnicodeString(kIdentities[k]));
+    }
+    return d;
+  }
+};
+
+namespace {
+class OpaqueStream : public KOVStream {
+public:
+  OpaqueStream(const uint8_t* iData, size_t iSize) : _Data(iData), _Size(iSize) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    size_t n = iSize < _Size - _Position ? iSize : _Size - _Position;
+    if (n)
+      std::memcpy(oBuffer, _Data + _Position, n);
+    _Position += n;
+    *oRead = n;
+    return n == iSize ? S_OK : E_FAIL;
+  }
+  HRESULT Write(const char*, unsigned long, unsigned long* oWritten) override {
+    *oWritten = 0;
+    return E_FAIL;
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+
+private:
+  const uint8_t* _Data;
+  size_t _Size;
+  size_t _Position = 0;
+};
+
+void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
+  static KOVOxaPhysicalDescriptionDirectory* rules = KOVOxaPhysicalDescriptionTestAccess::Make();
+  static KOVOxaModelFieldModelUnshared* model =
+      new KOVOxaModelFieldModelUnshared(KOVSimulationFieldModelType_FEM, 5, nullptr, nullptr);
+  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::UpStream);
+  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+  if (FAILED(agent.UnstreamModelHeader(iPhase1, type)))
+    return;
+  const char* name = nullptr;
+  unsigned char certified = 0;
+  if (FAILED(agent.UnstreamModelRulesInfos(name, certified)) || !name)
+    return;
+  (void)std::strlen(name);
+  agent.UnstreamModelSections(model, rules);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* iData, size_t iSize) {
+  if (iSize < 1)
+    return 0;
+  const uint8_t mode = iData[0];
+  if (mode & 2) {
+    OpaqueStream bytes(iData + 1, iSize - 1);
+    ReadFrame(bytes, mode & 1);
+  } else {
+    KOVMemoryStream bytes(iData + 1, iSize - 1);
+    ReadFrame(bytes, mode & 1);
+  }
+  KOVError::KOVClearLastError();
+  KOVOxaResetErrorContent();
+  return 0;
+}
