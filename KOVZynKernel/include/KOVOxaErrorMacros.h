@@ -97,8 +97,14 @@
   KOVOXA_EXIT_END_RETURN_TYPE
 
 // Broken invariant: stops the program with "AssertionFailed:" and the expression text.
-#define KOVOXA_ASSERT(iCondition, iText)                                                           \
+#define KOVOXA_ASSERT(iCondition, iText) KOVOXA_ASSERT_AT(iCondition, iText, __FILE__)
+
+// The same where the message must name another file text than this source file's.
+#define KOVOXA_ASSERT_AT(iCondition, iText, iFile)                                                 \
   do {                                                                                             \
     if (!(iCondition))                                                                             \
-      KOVFatalError("AssertionFailed:" iText, __FILE__, __LINE__);                                 \
+      KOVFatalError("AssertionFailed:" iText, iFile, __LINE__);                                    \
   } while (0)
+
+// A place no valid state reaches (a class type or compare type out of every case).
+#define KOVOXA_UNREACHABLE() KOVFatalError("AssertionFailed:0", __FILE__, __LINE__)

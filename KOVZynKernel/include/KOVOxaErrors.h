@@ -41,6 +41,21 @@ KOVZYN_EXPORT KOVOxaErrorType KOVOxaGetLastError(const char** oMessage, int* con
 KOVZYN_EXPORT int KOVOxaResetErrorContent();
 KOVZYN_EXPORT void KOVOxaPublishError();
 KOVZYN_EXPORT int KOVOxaDisplayError(int iOn);
+// Whether a failure is traced now: the explicit-model trace is active and errors are displayed.
+KOVZYN_EXPORT bool KOVOxaIsTracingErrors();
+
+// Sets the error display for its own lifetime and gives the previous setting back on every way
+// out of the scope.
+class KOVOxaDisplayErrorScope {
+public:
+  explicit KOVOxaDisplayErrorScope(int iOn) : _Previous(KOVOxaDisplayError(iOn)) {}
+  ~KOVOxaDisplayErrorScope() { KOVOxaDisplayError(_Previous); }
+  KOVOxaDisplayErrorScope(const KOVOxaDisplayErrorScope&) = delete;
+  KOVOxaDisplayErrorScope& operator=(const KOVOxaDisplayErrorScope&) = delete;
+
+private:
+  int _Previous;
+};
 KOVZYN_EXPORT int KOVOxaGetErrorThrowMode();
 KOVZYN_EXPORT void KOVOxaCopyBlankPadded(char* oDestination, const char* iSource, int iWidth,
                                          unsigned int iLength);

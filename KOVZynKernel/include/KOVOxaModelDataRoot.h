@@ -4,6 +4,18 @@
 // model of millions of items stays small: byte 1 of the header holds four flags and the data
 // type, bytes 2-3 the model tag; the status word holds 26 status bits and the 6-bit category;
 // the hash word holds the 18-bit collection bucket and the 14-bit physical type.
+//
+// Its members are defined in the model's sources, one part per file:
+//   KOVOxaModelDataRoot.cpp              construction, reference counts, common fields, the
+//                                        collection hash rule, names, the very-large-models switch
+//   KOVOxaModelDataRootRelations.cpp     children and parents: the two lists, linking, unlinking
+//   KOVOxaModelDataRootStatus.cpp        status flags and their propagation
+//   KOVOxaModelDataRootApplyBy.cpp       apply lists: allocation, the applied item's half, the
+//                                        dispatch to the set, group or entity
+//   KOVOxaModelDataRootSuppress.cpp      suppression
+//   KOVOxaModelDataRootCharacAccess.cpp  the characteristic's members reached through a data root
+// The kinds have their own files: KOVOxaModelDataRootSet.cpp, KOVOxaModelDataRootGroup.cpp,
+// KOVOxaModelDataRootEntity.cpp and the KOVOxaModelDataRootCharac*.cpp files.
 #include "KOVOxaEnumerations.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaModelRoot.h"

@@ -3,6 +3,7 @@
 // one element held directly (single form), or a chained body of two or more in a ring. Every
 // structural operation requires the Editable flag, which a bound list iterator clears.
 #include "KOVOxaEnumerations.h"
+#include "KOVOxaErrorType.h"
 #include "KOVOxaModelListChained.h"
 #include "KOVOxaModelListElement.h"
 #include "KOVOxaModelMemoryServices.h"
@@ -102,7 +103,7 @@ public:
   // The last length computed by GetListLength.
   static unsigned int _ListLength;
 
-  // Protected operations that the model's relations, iterators and sorter use.
+  // Public for the model's own relations, iterators, searcher and sorter; not meant for hosts.
   int IsFlagCurrent() const { return (_RootHeader._Byte1 & KOVOxaModelListCurrentMask) != 0; }
   int IsFirstListElement(const KOVOxaModelListElement* iListElement) const;
   int IsElementDataDead(KOVOxaModelRootHandler_KOVOxaModelRoot& iListElementData) const;
@@ -144,6 +145,15 @@ private:
   HRESULT AfterChainedRemoval();
   HRESULT Collapse();
   void EmptySingle();
+  // The first entry of an empty list becomes its single form.
+  HRESULT StartSingle(KOVOxaModelListElement* iElement, const char* iText);
+  HRESULT StartSingle(const KOVOxaModelRootHandler_KOVOxaModelRoot& iRoot);
+  // Runs one add or insert on the chained body, passing to chained form first when the list is
+  // in single form (defined and used in the list's own source only).
+  template <class Adding>
+  HRESULT AddChained(const char* iAllocationText, KOVOxaErrorType iNoBodyType, Adding iAdd);
+  // Runs one removal on the chained body, then gives the list the form its new length asks.
+  template <class Removal> HRESULT RemoveInChained(Removal iRemove);
 
   KOVOxaModelRootHandler_KOVOxaModelRoot _listElement;
 };

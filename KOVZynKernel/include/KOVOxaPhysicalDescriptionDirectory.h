@@ -149,6 +149,8 @@ private:
   unsigned char _ReverseLinkAlreadyComputed;
   unsigned char _IsCertifiedInputSourceFiles;
   unsigned char _IsMandatoryCertifiedSource;
+  // A completion failed part-way: the directory is half completed and is not completed again.
+  unsigned char _CompletionFailed;
   KOVOxaPhysicalType* _TemporaryAuthorizedValues;
   KOVOxaPhysicalType* _TemporaryReferedToValues;
   KOVOxaPhysicalType* _TemporaryChildren;

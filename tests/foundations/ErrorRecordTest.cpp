@@ -247,6 +247,14 @@ TEST_F(ErrorRecord, CopyBlankPadded) {
   EXPECT_EQ(std::string(buffer, 5), "abcd#");
   KOVOxaCopyBlankPadded(buffer, nullptr, -3, 0);
   EXPECT_STREQ(buffer, "   ");
+  // A length past the source's end stops at its terminating zero and pads the rest; what lies
+  // behind that zero is never read into the field.
+  const char shortSource[] = {'a', 'b', '\0', 'X', 'Y'};
+  KOVOxaCopyBlankPadded(buffer, shortSource, -6, 5);
+  EXPECT_EQ(std::string(buffer, 7), std::string("ab    \0", 7));
+  std::memset(buffer, '#', sizeof buffer);
+  KOVOxaCopyBlankPadded(buffer, "abcdefgh", -3, 5); // a length within the source still cuts
+  EXPECT_STREQ(buffer, "abc");
 }
 
 TEST(ErrorThrowMode, ThrowsAtOutermostFinish) {

@@ -103,6 +103,14 @@ TEST_F(MemoryArea, ExternalViewBounds) {
   KOVZynMemoryAreaRef view, none;
   EXPECT_EQ(MA::HandleExternalMemoryArea(1, 0, none, view), E_FAIL);
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iSourceMemoryAreaRef.IsNull()");
+  // The source as its own output is refused before it is touched: it was its area's only holder.
+  void* zone = source.GetAllocationZone();
+  EXPECT_EQ(MA::HandleExternalMemoryArea(10, 0, source, source), E_FAIL);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "&oMemoryAreaRef == &iSourceMemoryAreaRef");
+  ASSERT_FALSE(source.IsNull());
+  EXPECT_EQ(source.GetReferenceCount(), 1);
+  EXPECT_EQ(source.GetAllocationSize(), 100u);
+  EXPECT_EQ(source.GetAllocationZone(), zone);
 }
 
 TEST_F(MemoryArea, ViewAllocatesItsSourceAndKeepsItAlive) {

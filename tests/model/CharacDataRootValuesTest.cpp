@@ -4,6 +4,7 @@
 
 #include "KOVOxaExplicitDuoPtrTag.h"
 #include "KOVOxaTraces.h"
+#include "KOVSysPool.h"
 
 #include <cstring>
 
@@ -140,6 +141,53 @@ TEST_F(CharacDataRootValues, TagsStayBesideTheirPointersAcrossResizes) {
   ASSERT_EQ(S_OK, nodes->SetDataValuesRepeat(2));
   ASSERT_EQ(S_OK, nodes->GetValues(read));
   EXPECT_EQ(7u, read[1]._DataTag);
+}
+
+TEST_F(CharacDataRootValues, AreasAndTagLookUpsUseTheItemsOwnModel) {
+  DataH nodesHandle, oneHandle, doublesHandle;
+  KOVOxaModelDataRootCharac* nodes =
+      Charac(KOVOxaValueElement, KOVOxaMathTypeScalar, 1, 2, nodesHandle);
+  KOVOxaModelDataRootCharac* one =
+      Charac(KOVOxaValueElement, KOVOxaMathTypeScalar, 1, 1, oneHandle);
+  KOVOxaModelDataRootCharac* doubles =
+      Charac(KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 2, doublesHandle);
+  void* ownPool = _Model->GetPool(KOVOxaModelClassTypeValuesArea);
+  {
+    // Another model, current, with an item under one of the same tags.
+    KOVOxaModelFieldModelUnshared other(KOVSimulationFieldModelType_Last, 40, nullptr, nullptr);
+    DataH stranger;
+    ASSERT_EQ(S_OK, other.GetModelDataFactory().CreateCharac(
+                        20, KOVOxaValueInteger, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), stranger, 7, 0));
+    const KOVOxaExplicitTag tags[2] = {{7, 0}, {5, 0}};
+    ASSERT_EQ(S_OK, nodes->SetValues(tags));
+    KOVOxaModelFieldModel::SetCurrentFieldModel(&other);
+    ASSERT_EQ(S_OK, one->SetValues(KOVOxaExplicitTag{9, 0}));
+    KOVOxaModelDataRoot* pointers[2] = {};
+    ASSERT_EQ(S_OK, nodes->GetValues(pointers));
+    EXPECT_EQ(_Targets[1], pointers[0]);
+    EXPECT_EQ(_Targets[0], pointers[1]);
+    KOVOxaModelDataRoot* single = nullptr;
+    ASSERT_EQ(S_OK, one->GetValues(single));
+    EXPECT_EQ(_Targets[2], single);
+
+    KOVOxaModelFieldModel::SetCurrentFieldModel(&other);
+    ASSERT_EQ(S_OK, nodes->SetDataValuesRepeat(4));
+    KOVOxaModelFieldModel::SetCurrentFieldModel(&other);
+    const double collected[4] = {1.5, 2.5, 0, 0};
+    ASSERT_EQ(S_OK, doubles->SetDataValuesArea(collected, 1));
+    EXPECT_EQ(ownPool, KOVSysPoolOfBlock(nodes->GetDataValuesArea()));
+    EXPECT_EQ(ownPool, KOVSysPoolOfBlock(doubles->GetDataValuesArea()));
+    stranger.Nullify();
+  }
+  // The other model is gone with its pools; the areas still hold their values.
+  KOVOxaModelDataRoot* pointers[4] = {};
+  ASSERT_EQ(S_OK, nodes->GetValues(pointers));
+  EXPECT_EQ(_Targets[0], pointers[1]);
+  EXPECT_EQ(nullptr, pointers[3]);
+  const double* values = nullptr;
+  ASSERT_EQ(S_OK, doubles->GetValues(values));
+  EXPECT_EQ(2.5, values[1]);
 }
 
 TEST_F(CharacDataRootValues, CollectedAreaOfDataRootValues) {

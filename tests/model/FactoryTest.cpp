@@ -186,6 +186,80 @@ TEST_F(FactoryTest, DefinitionsThatCannotBeSizedAreRefusedBeforeBuilding) {
   EXPECT_EQ(0u, _Model->GetNbDataInCollection());
 }
 
+TEST_F(FactoryTest, OutOfRangePhysicalTypeOrCategoryIsRefusedBeforeBuilding) {
+  const unsigned int last = _Model->GetModelDataLastTag(0);
+  const char* typeText = "!(iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType)";
+  struct {
+    const char* Kind;
+    int PhysicalType;
+    int Category;
+    KOVPublishedError Error;
+  } cases[] = {
+      {"set", 41, KOVOxaValueNode, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+      {"set", -1, KOVOxaValueNode, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+      {"set",
+       3,
+       64,
+       {KOVOxaErrorTypeINVALID_CONDITION, "iCategory > KOVOxaModelDataRootCategoryMax", -1}},
+      {"entity", 41, KOVOxaValueNode, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+      {"entity", -5, KOVOxaValueGroup, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+      {"entity",
+       4,
+       64,
+       {KOVOxaErrorTypeINVALID_CONDITION, "iCategory > KOVOxaModelDataRootCategoryMax", -1}},
+      {"charac", 41, 0, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+      {"charac", -1, 0, {KOVOxaErrorTypeBAD_P_TYPE, typeText, -1}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Kind) + " " + std::to_string(c.PhysicalType) + " " +
+                 std::to_string(c.Category));
+    DataH out;
+    HRESULT result;
+    if (std::string(c.Kind) == "set")
+      result = Factory().CreateSet(c.PhysicalType, (KOVOxaValue)c.Category, DataH(), out, 0, 1);
+    else if (std::string(c.Kind) == "entity")
+      result = Factory().CreateEntity(c.PhysicalType, (KOVOxaValue)c.Category, DataH(), out, 0, 1);
+    else
+      result = Factory().CreateCharac(c.PhysicalType, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                      KOVOxaValuesDistributionModeLast, DataH(), out, 0, 1);
+    EXPECT_EQ(E_FAIL, result);
+    EXPECT_EQ(KOVTakePublishedError(), c.Error);
+    EXPECT_TRUE(out.IsNull());
+  }
+  EXPECT_EQ(last, _Model->GetModelDataLastTag(0));
+  EXPECT_EQ(0u, _Model->GetNbDataInCollection());
+  EXPECT_EQ(0, _Model->GetNbOrphanModelData());
+  // The bounds themselves are accepted.
+  DataH highest, lowest;
+  EXPECT_EQ(S_OK, Factory().CreateSet(40, (KOVOxaValue)63, DataH(), highest, 0, 0));
+  EXPECT_EQ(S_OK, Factory().CreateEntity(0, KOVOxaValueNode, DataH(), lowest, 0, 0));
+  EXPECT_EQ(40, highest->GetPhysicalType());
+  EXPECT_EQ((KOVOxaValue)63, highest->GetDataCategory());
+}
+
+TEST_F(FactoryTest, ParentOfAnotherModelIsRefusedBeforeBuilding) {
+  KOVOxaModelFieldModelUnshared other(KOVSimulationFieldModelType_Last, 40, nullptr, nullptr);
+  DataH set, entity;
+  ASSERT_EQ(S_OK, other.GetModelDataFactory().CreateSet(3, KOVOxaValueNode, DataH(), set, 0, 0));
+  ASSERT_EQ(S_OK, other.GetModelDataFactory().CreateEntity(4, KOVOxaValueNode, set, entity, 0, 0));
+  const unsigned int last = _Model->GetModelDataLastTag(0);
+  const KOVPublishedError refused{KOVOxaErrorTypeINVALID_CONDITION,
+                                  "_FieldModel != iParent->GetFieldModel()", -1};
+  DataH out;
+  EXPECT_EQ(E_FAIL, Factory().CreateSet(3, KOVOxaValueNode, set, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_EQ(E_FAIL, Factory().CreateEntity(4, KOVOxaValueNode, entity, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_EQ(E_FAIL, Factory().CreateCharac(20, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                           KOVOxaValuesDistributionModeLast, entity, out, 0, 0));
+  EXPECT_EQ(KOVTakePublishedError(), refused);
+  EXPECT_TRUE(out.IsNull());
+  EXPECT_EQ(last, _Model->GetModelDataLastTag(0));
+  EXPECT_EQ(0u, _Model->GetNbDataInCollection());
+  EXPECT_EQ(1u, set->GetChildrenNumber());
+  EXPECT_EQ(0u, entity->GetChildrenNumber());
+}
+
 TEST_F(FactoryTest, UnboundFactoryIsRefused) {
   KOVOxaModelFactory unbound;
   DataH out;

@@ -1,10 +1,12 @@
 #include "ListTestFixture.h"
 
+// The link manager's look-ups stay a private table until the link manager is built; these tests
+// install stand-ins in it.
+#include "../../KOVZynKernel/src/model/KOVOxaModelListDataAccess.h"
+
 namespace {
-// The link manager and apply-by stand-ins: model ID 3 leads to the linked model.
+// The link manager stand-in: model ID 3 leads to the linked model.
 KOVOxaModelFieldModel* s_Linked = nullptr;
-std::vector<KOVOxaModelListElement*> s_ApplyBy;
-HRESULT s_ApplyByResult = S_OK;
 
 HRESULT LinkedModel(const KOVOxaModelFieldModel*, int iID, KOVOxaModelFieldModel*& oModel) {
   oModel = iID == 3 ? s_Linked : nullptr;
@@ -12,19 +14,6 @@ HRESULT LinkedModel(const KOVOxaModelFieldModel*, int iID, KOVOxaModelFieldModel
 }
 int LocateLinked(const KOVOxaModelFieldModel*, const KOVOxaModelFieldModel* iModel, int iID) {
   return iID == 3 && iModel == s_Linked;
-}
-HRESULT EnterApplyBy(KOVOxaModelDataRoot*, KOVOxaModelListElement* iElement) {
-  if (SUCCEEDED(s_ApplyByResult))
-    s_ApplyBy.push_back(iElement);
-  return s_ApplyByResult;
-}
-HRESULT LeaveApplyBy(KOVOxaModelDataRoot*, KOVOxaModelListElement* iElement) {
-  for (auto it = s_ApplyBy.begin(); it != s_ApplyBy.end(); ++it)
-    if (*it == iElement) {
-      s_ApplyBy.erase(it);
-      return S_OK;
-    }
-  return E_FAIL;
 }
 } // namespace
 
@@ -43,8 +32,6 @@ protected:
   void TearDown() override {
     KOVOxaModelListDataAccess::_GetModelFromID = nullptr;
     KOVOxaModelListDataAccess::_LocateLinkedToModelFromID = nullptr;
-    KOVOxaModelListDataAccess::_AddInApplyByList = nullptr;
-    KOVOxaModelListDataAccess::_UnchainInApplyByList = nullptr;
     _Far.Nullify();
     ListFixture::TearDown();
     _LinkedModel.reset();
@@ -52,8 +39,16 @@ protected:
   static void InstallLinks() {
     KOVOxaModelListDataAccess::_GetModelFromID = LinkedModel;
     KOVOxaModelListDataAccess::_LocateLinkedToModelFromID = LocateLinked;
-    KOVOxaModelListDataAccess::_AddInApplyByList = EnterApplyBy;
-    KOVOxaModelListDataAccess::_UnchainInApplyByList = LeaveApplyBy;
+  }
+  // The elements of the far item's ApplyBy list.
+  std::vector<KOVOxaModelListElement*> FarApplyBy() const {
+    std::vector<KOVOxaModelListElement*> elements;
+    ListH applyBy;
+    EXPECT_EQ(S_OK, _Far->GetApplyList(applyBy, KOVOxaListTypeApplyBy));
+    RootH data;
+    for (applyBy->First(data); !data.IsNull(); applyBy->Next(data))
+      elements.push_back(applyBy->CurrentListElement());
+    return elements;
   }
   // An ApplyTo list of D(0) holding one unrealised target on tag 42 of model ID 3.
   ListH ApplyList() {
@@ -135,7 +130,7 @@ TEST_F(ListFixture, StrongAndWeakTargets) {
                                  "GetTargetType() == KOVOxaModelListTargetTypeUndefined || "
                                  "GetTargetType() == KOVOxaModelListTargetTypeStrong"}),
               KOVTakePublishedError());
-    D(0)->Status = KOVOxaStatusDead;
+    D(0)->SetDataStatus(KOVOxaStatusDead);
     EXPECT_EQ(1, strong->IsTargetDataDead());
     EXPECT_EQ(S_OK, strong->RealizeTarget(RootH(D(1)), nullptr, KOVOxaListTypeChild));
     strong->CleanMembers();
@@ -217,24 +212,24 @@ TEST_F(ListTargetFixture, RealizeAndUnRealizeAcrossModels) {
     KOVOxaModelListElementTarget* target = TargetOf(applyTo);
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakRealized, target->GetTargetType());
     EXPECT_EQ(3, target->GetTargetFieldModelID());
-    EXPECT_EQ(std::vector<KOVOxaModelListElement*>{element}, s_ApplyBy);
+    EXPECT_EQ(std::vector<KOVOxaModelListElement*>{element}, FarApplyBy());
     EXPECT_EQ(1, element->IsWeakLink());                     // realised, but across two model tags
     EXPECT_EQ(S_OK, applyTo->RealizeCurrentElementTarget()); // already realised: nothing
 
-    static_cast<ListTestData*>(_Far.GetAccess())->Status = KOVOxaStatusDead;
+    _Far->SetDataStatus(KOVOxaStatusDead);
     ASSERT_EQ(S_OK, applyTo->UnRealizeCurrentElementTarget());
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakUnRealized, target->GetTargetType());
     EXPECT_EQ(42, target->GetTargetDataTag());
     EXPECT_EQ(1, target->IsTargetDataDead());
-    EXPECT_TRUE(s_ApplyBy.empty());
+    EXPECT_TRUE(FarApplyBy().empty());
 
     // Unrealised from the applied item's side, its ApplyBy list is left to the caller.
-    static_cast<ListTestData*>(_Far.GetAccess())->Status = 0;
+    _Far->SetDataStatus(KOVOxaStatusNone);
     ASSERT_EQ(S_OK, applyTo->RealizeCurrentElementTarget());
     ASSERT_EQ(S_OK, element->UnRealizeTarget(KOVOxaListTypeApplyBy));
     EXPECT_EQ(0, target->IsTargetDataDead());
-    EXPECT_EQ(1u, s_ApplyBy.size());
-    s_ApplyBy.clear();
+    EXPECT_EQ(std::vector<KOVOxaModelListElement*>{element}, FarApplyBy());
+    ASSERT_EQ(S_OK, _Far->UnchainInApplyByList(ElemH(element)));
   }
   EXPECT_EQ(_BaseBlocks, LiveBlocks());
 }
@@ -243,17 +238,24 @@ TEST_F(ListTargetFixture, RealizeAndUnRealizeAcrossModels) {
 // the target goes back to tag and ID.
 TEST_F(ListTargetFixture, RefusedApplyByLeavesTheTargetUnrealised) {
   InstallLinks();
-  s_ApplyByResult = E_FAIL;
   {
     ListH applyTo = ApplyList();
+    // A characteristic has no ApplyBy list: the target on tag 43 cannot enter one.
+    DataH charac;
+    KOVOxaModelFieldModel::SetCurrentFieldModel(s_Linked);
+    ASSERT_EQ(S_OK, s_Linked->GetModelDataFactory().CreateCharac(
+                        2, KOVOxaValueInteger, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), charac, 43, 0));
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
+    applyTo->Add(RootH(new KOVOxaModelListElementTarget(43, 3, KOVOxaPositionNode)));
+    applyTo->CurrentListElement()->SetElementData(KOVOxaListTypeApplyBy) = D(0);
     EXPECT_EQ(E_FAIL, applyTo->RealizeCurrentElementTarget());
     EXPECT_EQ(KOVOxaErrorTypeKO, KOVTakePublishedError().Type);
     KOVOxaModelListElementTarget* target = TargetOf(applyTo);
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakUnRealized, target->GetTargetType());
-    EXPECT_EQ(42, target->GetTargetDataTag());
+    EXPECT_EQ(43, target->GetTargetDataTag());
     EXPECT_EQ(3, target->GetTargetFieldModelID());
   }
-  s_ApplyByResult = S_OK;
   EXPECT_EQ(_BaseBlocks, LiveBlocks());
 }
 

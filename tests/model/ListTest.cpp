@@ -165,7 +165,7 @@ TEST_F(ListFixture, RemovalsBySingleAndChainedForm) {
   EXPECT_EQ(2u, list->GetListLength());
   KOVOxaModelListElement* removed = nullptr;
   EXPECT_EQ(S_OK, list->Remove(D(0), -1, removed));
-  EXPECT_NE(nullptr, removed);
+  EXPECT_EQ(nullptr, removed); // the list was its only holder: freed, so not handed back
   EXPECT_EQ(V({20}), Walk(list));
   EXPECT_FALSE(list->IsFlagMultiple());
 
@@ -179,6 +179,32 @@ TEST_F(ListFixture, RemovalsBySingleAndChainedForm) {
   list->First(data);
   ASSERT_EQ(S_OK, list->Remove(RootH(D(2))));
   EXPECT_EQ(40u, CurrentTag(list)); // by data, to the previous: the last
+}
+
+TEST_F(ListFixture, RemovalByDataHandsBackOnlyAnElementStillHeld) {
+  for (const bool chained : {false, true}) {
+    SCOPED_TRACE(chained ? "chained" : "single");
+    ListH list = NewList(KOVOxaListTypeUser);
+    list->Add(D(0));
+    if (chained)
+      list->Add(D(1));
+    const size_t before = LiveBlocks();
+    // Only the list holds the element: it is freed and none is handed back.
+    KOVOxaModelListElement* removed = nullptr;
+    EXPECT_EQ(S_OK, list->Remove(D(0), -1, removed));
+    EXPECT_EQ(nullptr, removed);
+    EXPECT_EQ(chained ? 1u : 0u, list->GetListLength());
+    EXPECT_GT(before, LiveBlocks());
+    // An element the caller also holds stays alive and is handed back.
+    list->Add(D(2));
+    RootH data;
+    for (list->First(data); TagOf(data) != 30; list->Next(data)) {
+    }
+    ElemH held(list->CurrentListElement());
+    EXPECT_EQ(S_OK, list->Remove(D(2), -1, removed));
+    EXPECT_EQ(held.GetAccess(), removed);
+    EXPECT_EQ(1u, held->GetReferenceCount());
+  }
 }
 
 TEST_F(ListFixture, RefusedArgumentsRecordTheirTexts) {
@@ -398,8 +424,8 @@ TEST_F(ListFixture, SortByOneAndTwoCompareTypes) {
   const int numbers[] = {3, 1, 2, 1};
   const char* names[] = {"b", nullptr, "B", "a"};
   for (int i = 0; i < 4; ++i) {
-    D(i)->UserNumber = numbers[i];
-    D(i)->UserName = names[i];
+    ASSERT_EQ(S_OK, D(i)->SetDataUserNumber(numbers[i]));
+    ASSERT_EQ(S_OK, D(i)->SetDataUserName(names[i]));
     list->Add(D(i));
   }
   ASSERT_EQ(S_OK, list->Sort(KOVOxaCompareTypeUserName, 1));
@@ -414,7 +440,6 @@ TEST_F(ListFixture, CompareIsThreeWayOnTheFullKey) {
   ListH list = NewList(KOVOxaListTypeUser);
   unsigned tag = 7;
   EXPECT_EQ(-1, list->Compare(KOVOxaCompareTypeTag, &tag)); // no cursor
-  D(0)->UserName = nullptr;
   list->Add(New(9));
   EXPECT_EQ(-1, list->Compare(KOVOxaCompareTypeTag, &tag));
   tag = 9;
@@ -431,8 +456,8 @@ TEST_F(ListFixture, DeadAndSuppressedEntries) {
   ListH list = NewList(KOVOxaListTypeUser);
   for (int i = 0; i < 4; ++i)
     list->Add(D(i));
-  D(0)->Status = KOVOxaStatusDead;
-  D(2)->Status = KOVOxaStatusDead | KOVOxaStatusDeleted;
+  D(0)->SetDataStatus(KOVOxaStatusDead);
+  D(2)->SetDataStatus((KOVOxaStatus)(KOVOxaStatusDead | KOVOxaStatusDeleted));
   RootH data;
   std::vector<unsigned> alive;
   for (list->FirstNotDead(data); !data.IsNull(); list->NextNotDead(data))

@@ -1,12 +1,11 @@
 #pragma once
 // A small model for the list tests: an unshared field model with a few data roots whose status
-// and names the tests set, registered as the lists' data readers.
+// and names the tests set through the data root's own setters.
 #include "ModelTestSupport.h"
 #include "KOVTestSupport.h"
 
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElement.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVSysPool.h"
@@ -21,34 +20,18 @@ using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using ElemH = KOVOxaModelRootHandler_KOVOxaModelListElement;
 using TargetH = KOVOxaModelRootHandler_KOVOxaModelListElementTarget;
 
-// A data root with a status, a user name and a user number the tests set.
+// A data root the tests can mark suppressed.
 class ListTestData : public TestDataRoot {
 public:
   ListTestData(unsigned int iTag, int iPhysicalType) : TestDataRoot(iTag, iPhysicalType) {}
   void MarkSuppressed() { _RootHeader._Byte1 |= KOVOxaModelRootSuppressedMask; }
-  int Status = 0;
-  int UserNumber = 0;
-  const char* UserName = nullptr;
 };
-
-inline int ListTestStatus(const KOVOxaModelDataRoot* iData) {
-  return static_cast<const ListTestData*>(iData)->Status;
-}
-inline int ListTestUserNumber(const KOVOxaModelDataRoot* iData) {
-  return static_cast<const ListTestData*>(iData)->UserNumber;
-}
-inline const char* ListTestUserName(const KOVOxaModelDataRoot* iData) {
-  return static_cast<const ListTestData*>(iData)->UserName;
-}
 
 class ListFixture : public KOVErrorFixture {
 protected:
   void SetUp() override {
     KOVErrorFixture::SetUp();
     TestDataRoot::Register();
-    KOVOxaModelListDataAccess::_GetDataStatus = ListTestStatus;
-    KOVOxaModelListDataAccess::_GetDataUserNumber = ListTestUserNumber;
-    KOVOxaModelListDataAccess::_GetDataUserName = ListTestUserName;
     _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 10,
                                                              nullptr, nullptr);
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());

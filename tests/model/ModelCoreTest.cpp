@@ -13,7 +13,22 @@
 #include "KOVSysPool.h"
 
 #include <memory>
+#include <new>
 #include <string>
+
+// The shared memory services are made with a non-throwing new, which the platform cannot make
+// fail: this program's replacement refuses while a test asks it to, and otherwise forwards to
+// the throwing form (so that its blocks stay those the ordinary delete frees).
+static bool s_RefuseNothrowNew = false;
+void* operator new(std::size_t iSize, const std::nothrow_t&) noexcept {
+  if (s_RefuseNothrowNew)
+    return nullptr;
+  try {
+    return ::operator new(iSize);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 using Root = KOVOxaModelRootHandler_KOVOxaModelRoot;
@@ -201,6 +216,21 @@ TEST_F(ModelFixture, TagsManagerAndHandlers) {
   EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
 }
 
+TEST_F(ModelFixture, HandlerReleasedAtZeroStops) {
+  auto a = Unshared();
+  KOVOxaModelFieldModelHandler* handler = a->GetModelHandler(); // the model's and ours
+  // Only a wrapped count leaves a live handler at 0; the release that follows must not wrap it
+  // back.
+  EXPECT_DEATH(
+      {
+        for (unsigned int i = 2; i != 0; ++i)
+          handler->AddRef();
+        handler->Release();
+      },
+      "AssertionFailed:ReferenceCount > 0");
+  EXPECT_EQ(1, handler->Release());
+}
+
 TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
   auto a = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
                                                          nullptr, nullptr);
@@ -232,6 +262,37 @@ TEST_F(ModelFixture, SharedServicesLiveWithTheLastSharedModel) {
   EXPECT_EQ(d->GetModelMemoryServices(),
             KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
   EXPECT_TRUE(d->IsPoolAllocated(KOVOxaModelClassTypeList));
+}
+
+TEST_F(ModelFixture, SharedModelWithoutServicesFailsItsAllocations) {
+  s_RefuseNothrowNew = true;
+  auto model = std::make_unique<KOVOxaModelFieldModelShared>(KOVSimulationFieldModelType_Last, 5,
+                                                             nullptr, nullptr);
+  s_RefuseNothrowNew = false;
+  // The error is recorded; publishing it would have needed the refused new as well.
+  EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, KOVOxaGetLastError(nullptr, nullptr, nullptr));
+  KOVTestResetErrors();
+  EXPECT_FALSE(model->IsInitialized());
+  EXPECT_EQ(nullptr, model->GetModelMemoryServices());
+  EXPECT_FALSE(model->IsPoolAllocated(KOVOxaModelClassTypeList));
+  EXPECT_EQ(nullptr, model->GetPool(KOVOxaModelClassTypeList));
+  EXPECT_EQ(E_FAIL, model->AllocatePool(KOVOxaModelClassTypeList));
+  KOVExpectError(KOVOxaErrorTypeBAD_ALLOCATION, "_ModelDataMemoryServicesReference");
+  // Made current, the model answers a new object with the allocation error.
+  KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+  KOVOxaErrorType thrown = KOVOxaErrorTypeOK;
+  try {
+    ListH list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
+  } catch (KOVError::ThrowSmartPtr& e) {
+    auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e.Get());
+    ASSERT_NE(nullptr, error);
+    thrown = error->GetAnalysisErrorType();
+  }
+  EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, thrown);
+  KOVTestResetErrors();
+  KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
+  model.reset();
+  EXPECT_EQ(nullptr, KOVOxaModelFieldModelShared::_SharedKOVOxaModelMemoryServices);
 }
 
 TEST_F(ModelFixture, PhysicalTypeCountsAndLowerBounds) {

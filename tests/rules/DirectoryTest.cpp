@@ -440,6 +440,18 @@ TEST_F(DirectoryTest, AliasesOnlyOutsideSimulation) {
   const Directory& uncompleted = Make("Mechanical", false);
   EXPECT_EQ(uncompleted.GetPhysicalTypeNumber("COLLECTOR_POINTER", number), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(50, "COLLECTOR_POINTER"));
+  // The empty identity is unknown whether the set has aliases or not.
+  for (const char* name : {"Mechanical", "Simulation"}) {
+    SCOPED_TRACE(name);
+    const Directory& d = Make(name);
+    number = -5;
+    EXPECT_EQ(d.GetPhysicalTypeNumber("", number), E_FAIL);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(TakeRulesError(), Err(50, ""));
+    EXPECT_EQ(d.IsDefinePhysicalTypeNumber("", number), S_OK);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(TakeRulesError().Type, 0);
+  }
 }
 
 TEST_F(DirectoryTest, SharedAliasTargets) {
@@ -462,12 +474,36 @@ TEST_F(DirectoryTest, CompletionFailures) {
   EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
   EXPECT_EQ(TakeRulesError(), Err(6, "_NbOfPhysicalDescription <= 1"));
 
+  // A completion that follows a failed one is refused and leaves the directory as it was (with
+  // aliases or without, and whether parents were counted before the failure or not).
   std::vector<RulesType> applyToCharac = {{"LOADING", "", kEntity, 14}, {"VALUE", "", kCharac, 3}};
   applyToCharac[0].ApplyTo = {{"VALUE", 0, 0}};
-  ASSERT_EQ(RulesAccess::Build("Mechanical", applyToCharac, d), S_OK);
-  owner.reset(d);
-  EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
-  EXPECT_EQ(TakeRulesError(), Err(3, "anApplyByList"));
+  std::vector<RulesType> countedFirst = {
+      {"HOLDER", "", kSet, 16}, {"PART", "", kEntity, 9}, {"VALUE", "", kCharac, 3}};
+  countedFirst[0].Children = {{"PART"}};
+  countedFirst[0].ApplyTo = {{"VALUE", 0, 0}};
+  for (const char* name : {"Mechanical", "Simulation"})
+    for (const auto* types : {&applyToCharac, &countedFirst}) {
+      SCOPED_TRACE(std::string(name) + " " + (*types)[0].Id);
+      ASSERT_EQ(RulesAccess::Build(name, *types, d), S_OK);
+      owner.reset(d);
+      EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
+      EXPECT_EQ(TakeRulesError(), Err(3, "anApplyByList"));
+      const int applyTo = RulesAccess::MaxApplyTo(*d), children = RulesAccess::MaxChildren(*d);
+      KOVOxaPhysicalDescriptionReferenceList* parents = nullptr;
+      RulesAccess::FromId(*d, 2).GetParentsList(parents);
+      int parentCount = -1;
+      if (parents)
+        parents->GetNumberOfReferenceToPhysicalType(parentCount);
+      EXPECT_EQ(RulesAccess::Complete(*d, 0), E_FAIL);
+      EXPECT_EQ(TakeRulesError(), Err(6, "_CompletionFailed"));
+      EXPECT_EQ(RulesAccess::MaxApplyTo(*d), applyTo);
+      EXPECT_EQ(RulesAccess::MaxChildren(*d), children);
+      int parentCountAfter = -1;
+      if (parents)
+        parents->GetNumberOfReferenceToPhysicalType(parentCountAfter);
+      EXPECT_EQ(parentCountAfter, parentCount);
+    }
 
   std::vector<RulesType> transformedSet = {{"ORIGIN_COORDINATE", "", kSet, 16}};
   ASSERT_EQ(RulesAccess::Build("Simulation", transformedSet, d), S_OK);

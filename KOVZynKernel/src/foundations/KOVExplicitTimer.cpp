@@ -1,3 +1,4 @@
+// The explicit timer: process CPU time and elapsed time between two calls, in milliseconds.
 #include "KOVExplicitTimer.h"
 
 #include "KOVSysClock.h"

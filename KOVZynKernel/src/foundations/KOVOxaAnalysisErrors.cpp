@@ -1,3 +1,4 @@
+// The analysis error object: its type, message key and catalog, and the texts it publishes.
 #include "KOVOxaAnalysisErrors.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The paged hash collection: buckets, storage pages, growth, look-up and statistics.
 #include "KOVOxaCollectionHashRoot.h"
 
 #include "KOVEnv.h"
@@ -79,8 +80,7 @@ void KOVOxaCollectionHashRoot::GrowBuckets(unsigned int iHash) {
   const uint64_t first = ((uint64_t)_HashModulus + 1) * numerator / 100;
   if (_NbBuckets == 0 && first > iHash)
     size = first;
-  if (size > 0xFFFFFFFFu)
-    KOVFatalError("AssertionFailed:_BucketsDefinition", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(size > 0xFFFFFFFFu), "_BucketsDefinition");
   auto* buckets = (KOVOxaBucketDefinition*)std::realloc(_BucketsDefinition,
                                                         size * sizeof(KOVOxaBucketDefinition));
   KOVOXA_ASSERT(buckets, "_BucketsDefinition");

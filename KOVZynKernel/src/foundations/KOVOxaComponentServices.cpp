@@ -1,7 +1,6 @@
 // Positions and names of the components of vector and tensor values.
 #include "KOVOxaComponentServices.h"
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaEnumTables.h"
 
@@ -31,7 +30,7 @@ const ComponentSlot kComponents[9][4] = {
 };
 
 bool TracingErrors() {
-  return Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError;
+  return KOVOxaIsTracingErrors();
 }
 
 void TraceLine(const char* iText) {

@@ -1,3 +1,4 @@
+// The table of error types: the message key and severity of each.
 #include "KOVOxaErrorType.h"
 
 namespace {

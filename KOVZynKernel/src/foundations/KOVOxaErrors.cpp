@@ -1,3 +1,4 @@
+// The error record and its guard: depth, display switch, recording and publication of errors.
 #include "KOVOxaErrors.h"
 
 #include "KOVEnv.h"
@@ -224,8 +225,10 @@ void KOVOxaCopyBlankPadded(char* oDestination, const char* iSource, int iWidth,
   if (!oDestination || iWidth == 0)
     return;
   size_t w = (size_t)(iWidth < 0 ? -(long)iWidth : iWidth);
-  size_t n = iSource ? (iLength ? iLength : std::strlen(iSource)) : 0;
-  size_t copied = n < w ? n : w;
+  // A length beyond the source's end stops at its terminating zero: the rest is padded.
+  const size_t limit = iLength && iLength < w ? iLength : w;
+  const void* end = iSource ? std::memchr(iSource, '\0', limit) : nullptr;
+  size_t copied = !iSource ? 0 : end ? (size_t)(static_cast<const char*>(end) - iSource) : limit;
   if (copied)
     std::memmove(oDestination, iSource, copied);
   for (size_t i = copied; i < w; ++i)
@@ -347,6 +350,10 @@ void KOVOxaPublishError() {
     }
   }
   last->Release();
+}
+
+bool KOVOxaIsTracingErrors() {
+  return Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError;
 }
 
 int KOVOxaDisplayError(int iOn) {

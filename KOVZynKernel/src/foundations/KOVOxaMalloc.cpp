@@ -8,9 +8,6 @@
 
 namespace {
 
-// The display setting in force when the allocation began, restored before it returns.
-int s_SavedDisplay = 1;
-
 // Types whose objects own resources and so must not come from a raw heap block.
 const char* const kRefusedTypes[] = {"KOVOxaAxis", "KOVOxaBasicAxis", "KOVOxaDimension",
                                      "KOVOxaCharacVersion", "KOVOxaDimensionDescriptor"};
@@ -51,11 +48,8 @@ KOVOxaErrorType Allocate(void** ioPointer, unsigned int iElementSize, int iCount
 
 KOVOxaErrorType KOVOxaAllocate(void** ioPointer, unsigned int iElementSize, int iCount,
                                const char* iVariableName, const char* iTypeName) {
-  s_SavedDisplay = KOVOxaDisplayError(1);
-  const KOVOxaErrorType type =
-      Allocate(ioPointer, iElementSize, iCount, iVariableName ? iVariableName : "", iTypeName);
-  KOVOxaDisplayError(s_SavedDisplay);
-  return type;
+  KOVOxaDisplayErrorScope display(1);
+  return Allocate(ioPointer, iElementSize, iCount, iVariableName ? iVariableName : "", iTypeName);
 }
 
 KOVOxaErrorType KOVOxaRelease(void** ioPointer, const char* iVariableName) {

@@ -1,7 +1,7 @@
+// The memory area: a growable block of segments with its own allocation and bounds checks.
 #include "KOVZynMemoryArea.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 
 #include <cstdlib>
@@ -139,6 +139,9 @@ HRESULT KOVZynMemoryArea::HandleExternalMemoryArea(uint64_t iAllocationSize,
   KOVOXA_GUARD;
   KOVZynMemoryArea* aMemoryArea = nullptr;
   {
+    // Emptying the output would empty the source too, and could destroy its area.
+    KOVOXA_CHECK(&oMemoryAreaRef == &iSourceMemoryAreaRef, KOVOxaErrorTypeINVALID_CONDITION,
+                 "&oMemoryAreaRef == &iSourceMemoryAreaRef");
     oMemoryAreaRef.Nullify();
     KOVOXA_CHECK(iSourceMemoryAreaRef.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
                  "iSourceMemoryAreaRef.IsNull()");
@@ -177,7 +180,7 @@ HRESULT KOVZynMemoryArea::DeallocateMemoryArea(KOVZynMemoryAreaRef& ioMemoryArea
       return S_OK;
     }
     KOVOXA_CALL(ioMemoryAreaRef._MemoryArea->Deallocate());
-    if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+    if (KOVOxaIsTracingErrors())
       Tra_OXATraceExpli.TraPutLN("Deallocate a MemoryArea still referenced...");
     KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iMemoryAreaRef.GetReferenceCount() != 1");
   }

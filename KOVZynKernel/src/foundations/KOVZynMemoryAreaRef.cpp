@@ -1,3 +1,4 @@
+// The counted reference to a memory area, shared by the smart arrays that use it.
 #include "KOVZynMemoryAreaRef.h"
 
 #include "KOVOxaErrorMacros.h"

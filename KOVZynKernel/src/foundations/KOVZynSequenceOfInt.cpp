@@ -1,3 +1,4 @@
+// The sequence of int: a growable array of ints with its stream form.
 #include "KOVZynSequenceOfInt.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,7 +1,7 @@
+// The smart array: indexed values in a memory area, appended and read by position.
 #include "KOVZynSmartArray.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 
 namespace {
@@ -13,7 +13,7 @@ union ErrorCell {
 ErrorCell s_ErrorCell;
 
 void TraceLine(const char* iText) {
-  if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+  if (KOVOxaIsTracingErrors())
     Tra_OXATraceExpli.TraPutLN(iText);
 }
 } // namespace

@@ -1,3 +1,4 @@
+// The smart array root: the value size, the count and the memory area every smart array keeps.
 #include "KOVZynSmartArrayRoot.h"
 
 #include "KOVOxaErrorMacros.h"

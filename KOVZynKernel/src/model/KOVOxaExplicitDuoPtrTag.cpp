@@ -12,11 +12,8 @@ namespace {
 
 // Releases one array of a pair with error display on, whatever the caller had set.
 template <class T> KOVOxaErrorType ReleaseWithDisplay(T*& ioArray, const char* iVariableName) {
-  const unsigned char saved = KOVOxaModelFieldModel::_DisplayError;
-  KOVOxaModelFieldModel::_DisplayError = 1;
-  const KOVOxaErrorType type = KOVOxaFree(&ioArray, iVariableName);
-  KOVOxaModelFieldModel::_DisplayError = saved;
-  return type;
+  KOVOxaDisplayErrorScope display(1);
+  return KOVOxaFree(&ioArray, iVariableName);
 }
 
 } // namespace

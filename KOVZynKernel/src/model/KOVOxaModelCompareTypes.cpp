@@ -1,9 +1,9 @@
-#include "KOVOxaModelCompareTypes.h"
+// The compare types: the key each reads from a data root and the three-way comparison of keys.
+#include "model/KOVOxaModelCompareTypes.h"
 
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
 
 int KOVOxaModelCompareTypes::CompareNames(const char* iFirst, const char* iSecond) {
@@ -21,7 +21,6 @@ int KOVOxaModelCompareTypes::CompareNames(const char* iFirst, const char* iSecon
 void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
                                             const KOVOxaCompareType& iCompareType, int64_t& oNumber,
                                             const char*& oName) {
-  typedef KOVOxaModelListDataAccess A;
   oNumber = 0;
   oName = nullptr;
   switch (iCompareType) {
@@ -32,35 +31,34 @@ void KOVOxaModelCompareTypes::ReadCriterion(const KOVOxaModelDataRoot* iData,
     oNumber = (int64_t)(uint32_t)iData->GetDataTag();
     break;
   case KOVOxaCompareTypeCategory:
-    oNumber = A::_GetDataCategory ? A::_GetDataCategory(iData) : 0;
+    oNumber = iData->GetDataCategory();
     break;
   case KOVOxaCompareTypeUserNumber:
-    oNumber = A::_GetDataUserNumber ? A::_GetDataUserNumber(iData) : 0;
+    oNumber = iData->GetDataUserNumber();
     break;
   case KOVOxaCompareTypePhysicalType:
     oNumber = (int64_t)(uint32_t)iData->GetPhysicalType();
     break;
   case KOVOxaCompareTypeSolvName:
-    oName = A::_GetDataSolverName ? A::_GetDataSolverName(iData) : nullptr;
+    oName = iData->GetDataSolverName();
     break;
   case KOVOxaCompareTypeUserName:
-    oName = A::_GetDataUserName ? A::_GetDataUserName(iData) : nullptr;
+    oName = iData->GetDataUserName();
     break;
   case KOVOxaCompareTypeExternalPointer:
-    oNumber = (int64_t)(intptr_t)(A::_GetDataExternalPointer ? A::_GetDataExternalPointer(iData)
-                                                             : nullptr);
+    oNumber = (int64_t)(intptr_t)iData->GetDataExternal();
     break;
   case KOVOxaCompareTypeSequentialNumber:
-    oNumber = A::_GetDataSeqNumber ? A::_GetDataSeqNumber(iData) : 0;
+    oNumber = iData->GetDataSeqNumber();
     break;
   case KOVOxaCompareTypeDataType:
     oNumber = (int64_t)(uint32_t)iData->GetDataType();
     break;
   case KOVOxaCompareTypeExternalTag:
-    oNumber = A::_GetDataExternalTag ? A::_GetDataExternalTag(iData) : 0;
+    oNumber = iData->GetDataExternalTag();
     break;
   default:
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+    KOVOXA_UNREACHABLE();
   }
   if (IsNameType(iCompareType) && !oName)
     oName = "";
@@ -84,8 +82,7 @@ int64_t KOVOxaModelCompareTypes::ReadValue(const KOVOxaCompareType& iCompareType
 KOVOxaModelDataRoot* KOVOxaModelCompareTypes::ItemOf(KOVOxaModelRoot* aListIterator) {
   if (aListIterator->IsInheritedFromDataRoot())
     return static_cast<KOVOxaModelDataRoot*>(aListIterator);
-  if (!aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(aListIterator->IsAKindOf(KOVOxaModelClassTypeListElementTarget), "0");
   KOVOxaModelListElementTarget* aListElementTarget;
   KOVOXA_ASSERT((aListElementTarget = static_cast<KOVOxaModelListElementTarget*>(aListIterator))
                         ->GetTargetType() != KOVOxaModelListTargetTypeWeakUnRealized,

@@ -1,3 +1,5 @@
+// The data extension of a data root: header data, feature data, copy on upgrade and the extension
+// list.
 #include "KOVOxaModelDataExtension.h"
 
 #include "KOVFatal.h"
@@ -136,8 +138,7 @@ HRESULT KOVOxaModelDataExtension::SetFeaturePointer(void* iPointer) {
 
 void KOVOxaModelDataExtension::CopyFrom(
     const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData) {
-  if (iData.IsNull())
-    KOVFatalError("AssertionFailed:!iData.IsNull()", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!iData.IsNull(), "!iData.IsNull()");
   const KOVOxaModelDataExtension* source = iData.GetAccess();
   _ExtensionList = source->_ExtensionList;
   KOVOxaModelDataExtensionHeaderPart* header = HeaderPart();
@@ -205,17 +206,6 @@ void KOVOxaModelDataExtensionHeaderFeature::InternalDestructor(KOVOxaModelRoot* 
   extension->_Feature = KOVOxaModelDataExtensionFeaturePart();
   KOVOxaModelDataExtension::InternalDestructor(iObject);
 }
-
-[[maybe_unused]] static const int KOVOxaModelDataExtensionDestructorsRegistered =
-    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtension] =
-         KOVOxaModelDataExtension::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeader] =
-         KOVOxaModelDataExtensionHeader::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionFeature] =
-         KOVOxaModelDataExtensionFeature::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
-         KOVOxaModelDataExtensionHeaderFeature::InternalDestructor,
-     1);
 
 // ---- The extension list: children of a group or entity, apply-by of a set.
 

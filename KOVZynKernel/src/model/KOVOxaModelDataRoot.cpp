@@ -1,3 +1,5 @@
+// Part of KOVOxaModelDataRoot: construction, reference counts, common fields, the collection hash
+// rule, names and the very-large-models switch (the other parts are listed in its header).
 #include "KOVOxaModelDataRoot.h"
 
 #include "KOVEnv.h"
@@ -23,22 +25,18 @@ KOVOxaModelDataRoot::KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType,
   _RootHeader._Byte1 = (unsigned char)(((unsigned)iDataType << KOVOxaModelRootDataTypeShift) &
                                        KOVOxaModelRootDataTypeMask);
   KOVOxaModelFieldModel* model = KOVOxaModelFieldModel::_CurrentFieldModel;
-  if (!model)
-    KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel",
-                  "KOVZynKernel/PrivateInterfaces/KOVOxaModelFieldModel", __LINE__);
+  KOVOXA_ASSERT_AT(model, "KOVOxaModelFieldModel::_CurrentFieldModel",
+                   "KOVZynKernel/PrivateInterfaces/KOVOxaModelFieldModel");
   _RootHeader._Word = (unsigned short)model->GetModelTag();
-  if (!model->GetModelDataCollection())
-    KOVFatalError("AssertionFailed:_ModelDataCollection",
-                  "KOVZynKernel/PrivateInterfaces/KOVOxaModelFieldModel", __LINE__);
+  KOVOXA_ASSERT_AT(model->GetModelDataCollection(), "_ModelDataCollection",
+                   "KOVZynKernel/PrivateInterfaces/KOVOxaModelFieldModel");
   // The packed fields would keep truncated values that the model's per-type counts and
   // statistics then index out of range: the factory and the stream reader check first.
-  if (!((unsigned)iPhysicalType <= model->GetLastPhysicalType() &&
-        (unsigned)iPhysicalType <= KOVOxaModelPhysicalTypeMax))
-    KOVFatalError("AssertionFailed:iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType",
-                  __FILE__, __LINE__);
-  if (!((unsigned)iCategory <= KOVOxaModelDataRootCategoryMax))
-    KOVFatalError("AssertionFailed:iCategory <= KOVOxaModelDataRootCategoryMax", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT((unsigned)iPhysicalType <= model->GetLastPhysicalType() &&
+                    (unsigned)iPhysicalType <= KOVOxaModelPhysicalTypeMax,
+                "iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType");
+  KOVOXA_ASSERT((unsigned)iCategory <= KOVOxaModelDataRootCategoryMax,
+                "iCategory <= KOVOxaModelDataRootCategoryMax");
   ComputeHash(model->GetCurrentHasherFactorInCollection());
 }
 
@@ -79,8 +77,7 @@ void KOVOxaModelDataRoot::InternalDestructor(KOVOxaModelRoot* iObject) {
 
 unsigned int KOVOxaModelDataRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelDataRoot* data = static_cast<KOVOxaModelDataRoot*>(iObject);
-  if (data->_ReferenceCount == 0xFFFFFFFFu)
-    KOVFatalError("AssertionFailed:ReferenceCount < 4294967295", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(data->_ReferenceCount == 0xFFFFFFFFu), "ReferenceCount < 4294967295");
   return ++data->_ReferenceCount;
 }
 
@@ -108,11 +105,10 @@ HRESULT KOVOxaModelDataRoot::SetModelTag(unsigned short iModelTag) {
   KOVOXA_GUARD;
   {
     // After the model tags wrap, a registered model may hold a tag at or above the last tag.
-    if (!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-        !KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag))
-      KOVFatalError("AssertionFailed:iModelTag >= 0 && iModelTag < "
-                    "KOVOxaModelFieldModel::GetModelLastTag()",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(
+        !(!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+          !KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag)),
+        "iModelTag >= 0 && iModelTag < KOVOxaModelFieldModel::GetModelLastTag()");
     KOVOXA_CHECK(IsLocked(), KOVOxaErrorTypeINVALID_CONDITION, "IsLocked()");
     _RootHeader._Word = iModelTag;
   }
@@ -128,18 +124,16 @@ HRESULT KOVOxaModelDataRoot::SetDataType(const KOVOxaDataType& iDataType) {
 }
 
 KOVOxaValue KOVOxaModelDataRoot::GetDataCategory() const {
-  if (IsA(KOVOxaModelClassTypeDataRootCharac))
-    KOVFatalError("AssertionFailed:!IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(!IsA(KOVOxaModelClassTypeDataRootCharac),
+                "!IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))");
   return (KOVOxaValue)(_StatusWord >> KOVOxaModelDataRootCategoryShift);
 }
 
 HRESULT KOVOxaModelDataRoot::SetDataCategory(const KOVOxaValue& iCategory) {
   KOVOXA_GUARD;
   {
-    if (IsA(KOVOxaModelClassTypeDataRootCharac))
-      KOVFatalError("AssertionFailed:!IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(!IsA(KOVOxaModelClassTypeDataRootCharac),
+                  "!IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))");
     // A category beyond the 6-bit field would be stored truncated.
     KOVOXA_CHECK((unsigned)iCategory > KOVOxaModelDataRootCategoryMax,
                  KOVOxaErrorTypeINVALID_CONDITION, "iCategory > KOVOxaModelDataRootCategoryMax");
@@ -157,9 +151,9 @@ const int& KOVOxaModelDataRoot::GetDataExternalTag() const {
 }
 
 HRESULT KOVOxaModelDataRoot::SetDataStatus(const KOVOxaStatus& iDataStatus) {
-  if (!((unsigned)iDataStatus <= (unsigned)KOVOxaStatusAll))
-    KOVFatalError("AssertionFailed:iDataStatus <= KOVOxaStatusAll",
-                  "KOVZynKernel/ProtectedInterfaces/KOVOxaModelDataRoot", __LINE__);
+  KOVOXA_ASSERT_AT((unsigned)iDataStatus <= (unsigned)KOVOxaStatusAll,
+                   "iDataStatus <= KOVOxaStatusAll",
+                   "KOVZynKernel/ProtectedInterfaces/KOVOxaModelDataRoot");
   _StatusWord = (_StatusWord & ~KOVOxaModelDataRootStatusMask) | ((unsigned)iDataStatus & 0xFFFF);
   return S_OK;
 }
@@ -240,8 +234,7 @@ int KOVOxaModelDataRoot::Compare(const void* iStoredDataRoot, const void* iDataR
 int KOVOxaModelDataRoot::CompareFromKey(const void* iKey, const void* iDataRoot) {
   const KOVOxaModelDataRoot* iKOVOxaModelDataRootPtr =
       static_cast<const KOVOxaModelDataRoot*>(iDataRoot);
-  if (!iKOVOxaModelDataRootPtr)
-    KOVFatalError("AssertionFailed:iKOVOxaModelDataRootPtr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iKOVOxaModelDataRootPtr, "iKOVOxaModelDataRootPtr");
   return *static_cast<const unsigned int*>(iKey) == iKOVOxaModelDataRootPtr->_DataTag ? 0 : 1;
 }
 

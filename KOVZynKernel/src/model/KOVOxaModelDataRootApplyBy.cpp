@@ -1,3 +1,6 @@
+// Part of KOVOxaModelDataRoot: the applied item's half of an application (the apply-list
+// allocation and the apply-by list that groups and entities keep), and the dispatch of the
+// apply-by and apply lists to the set, group or entity behind a data root.
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
@@ -6,18 +9,14 @@
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataAccess.h"
-
-// The applied item's half of an application: the kinds' apply-by lists and the apply-list
-// allocation they share. The applier's half (AddApplyTo and its removal) builds on these.
+#include "model/KOVOxaModelDataRootApplyParts.h"
 
 KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iApplyListType) {
   KOVOXA_GUARD;
   KOVOxaModelFieldModel* previous = KOVOxaModelFieldModel::_CurrentFieldModel;
   {
-    if (!KOVOxaModelFieldModel::_CurrentFieldModel)
-      KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__,
-                    __LINE__);
+    KOVOXA_ASSERT(KOVOxaModelFieldModel::_CurrentFieldModel,
+                  "KOVOxaModelFieldModel::_CurrentFieldModel");
     KOVOXA_CHECK(
         !(iApplyListType == KOVOxaListTypeApplyTo || iApplyListType == KOVOxaListTypeApplyBy),
         KOVOxaErrorTypeINVALID_CONDITION,
@@ -35,53 +34,11 @@ KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iA
   return nullptr;
 }
 
-// ---- Set: through its data extension, made when missing.
+// ---- Group and entity: the apply-by list they keep themselves.
 
-HRESULT KOVOxaModelDataRootSet::EnsureDataExtension() {
-  if (_DataExtension.IsNull()) {
-    MakeOwnModelCurrent();
-    _DataExtension = new KOVOxaModelDataExtension();
-  }
-  return S_OK;
-}
-
-HRESULT KOVOxaModelDataRootSet::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                 KOVOxaModelListElement* iElement) {
-  EnsureDataExtension();
-  return _DataExtension->AddInApplyByList(iApplier, iElement, this);
-}
-
-HRESULT KOVOxaModelDataRootSet::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  EnsureDataExtension();
-  return _DataExtension->AddInApplyByList(iElement, this);
-}
-
-HRESULT KOVOxaModelDataRootSet::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                    const int& iModelID,
-                                                    KOVOxaModelListElement*& oElement) {
-  if (_DataExtension.IsNull())
-    return S_OK;
-  return _DataExtension->RemoveInApplyByList(iApplier, iModelID, oElement);
-}
-
-HRESULT KOVOxaModelDataRootSet::UnchainInApplyByList(
-    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
-  if (_DataExtension.IsNull())
-    return S_OK;
-  return _DataExtension->UnchainInApplyByList(iElement);
-}
-
-HRESULT KOVOxaModelDataRootSet::UpdateApplyList() {
-  if (_DataExtension.IsNull())
-    return S_OK;
-  return _DataExtension->UpdateApplyByList();
-}
-
-// ---- Group and entity: their own lists.
-
-static HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
-                                  KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
-                                  KOVOxaModelListElement* iElement) {
+HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
+                           KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
+                           KOVOxaModelListElement* iElement) {
   KOVOXA_GUARD;
   {
     if (ioList.IsNull())
@@ -95,93 +52,6 @@ static HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                   KOVOxaModelListElement* iElement) {
-  return KOVOxaAddInApplyBy(_ApplyByList, this, iApplier, iElement);
-}
-
-HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  return KOVOxaAddInApplyBy(_ApplyByList, this, nullptr, iElement);
-}
-
-HRESULT KOVOxaModelDataRootGroup::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                      const int& iModelID,
-                                                      KOVOxaModelListElement*& oElement) {
-  if (_ApplyByList.IsNull())
-    return S_OK;
-  return _ApplyByList->Remove(iApplier, iModelID, oElement);
-}
-
-HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
-    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
-  if (_ApplyByList.IsNull())
-    return S_OK;
-  if (_ApplyByList->GetListType() != KOVOxaListTypeApplyBy)
-    KOVFatalError("AssertionFailed:_ApplyByList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
-                  __LINE__);
-  return _ApplyByList->UnChainListElement(iElement.GetAccess());
-}
-
-HRESULT KOVOxaModelDataRootGroup::UpdateApplyList() {
-  KOVOXA_GUARD;
-  {
-    if (!_ApplyByList.IsNull())
-      KOVOXA_CALL(_ApplyByList->RemoveDeletedEntries());
-    if (!_ApplyToList.IsNull())
-      KOVOXA_CALL(_ApplyToList->RemoveDeletedEntries());
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelList& iList) {
-  if (!iList.IsNull() && iList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy)
-    KOVFatalError("AssertionFailed:_ApplyList->GetListType() == KOVOxaListTypeApplyBy", __FILE__,
-                  __LINE__);
-}
-
-// An entity that applies to items cannot be applied to. A model stream can ask for it, so it
-// is refused as an error rather than a stop of the program.
-HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                    KOVOxaModelListElement* iElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(
-        !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
-        KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
-    KOVOXA_CALL(KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  return AddInApplyByList(nullptr, iElement);
-}
-
-HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
-                                                       const int& iModelID,
-                                                       KOVOxaModelListElement*& oElement) {
-  if (_ApplyList.IsNull())
-    return S_OK;
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return _ApplyList->Remove(iApplier, iModelID, oElement);
-}
-
-HRESULT KOVOxaModelDataRootEntity::UnchainInApplyByList(
-    const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
-  if (_ApplyList.IsNull())
-    return S_OK;
-  KOVOxaCheckEntityApplyBy(_ApplyList);
-  return _ApplyList->UnChainListElement(iElement.GetAccess());
-}
-
-HRESULT KOVOxaModelDataRootEntity::UpdateApplyList() {
-  if (_ApplyList.IsNull())
-    return S_OK;
-  return _ApplyList->RemoveDeletedEntries();
 }
 
 // ---- The data root's dispatch by class type.
@@ -244,22 +114,29 @@ HRESULT KOVOxaModelDataRoot::UnchainInApplyByList(
   }
 }
 
-// The lists' weak targets enter and leave the applied item's apply-by list through these.
-namespace {
-HRESULT AddInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
-  return iTarget->AddInApplyByList(iElement);
+unsigned char KOVOxaModelDataRoot::HadApplyTo() const {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<const KOVOxaModelDataRootGroup*>(this)->HadApplyTo();
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<const KOVOxaModelDataRootEntity*>(this)->HadApplyTo();
+  default:
+    return 0;
+  }
 }
-HRESULT UnchainInApplyByReader(KOVOxaModelDataRoot* iTarget, KOVOxaModelListElement* iElement) {
-  KOVOxaModelRootHandler_KOVOxaModelListElement element(iElement);
-  return iTarget->UnchainInApplyByList(element);
+
+unsigned char KOVOxaModelDataRoot::HadApplyBy() const {
+  switch (GetClassType()) {
+  case KOVOxaModelClassTypeDataRootSet:
+    return static_cast<const KOVOxaModelDataRootSet*>(this)->HadApplyBy();
+  case KOVOxaModelClassTypeDataRootGroup:
+    return static_cast<const KOVOxaModelDataRootGroup*>(this)->HadApplyBy();
+  case KOVOxaModelClassTypeDataRootEntity:
+    return static_cast<const KOVOxaModelDataRootEntity*>(this)->HadApplyBy();
+  default:
+    return 0;
+  }
 }
-int Install() {
-  KOVOxaModelListDataAccess::_AddInApplyByList = AddInApplyByReader;
-  KOVOxaModelListDataAccess::_UnchainInApplyByList = UnchainInApplyByReader;
-  return 1;
-}
-[[maybe_unused]] const int KOVOxaModelDataRootApplyByReadersInstalled = Install();
-} // namespace
 
 // ---- The apply lists as the data root hands them out.
 
@@ -288,8 +165,7 @@ HRESULT KOVOxaModelDataRoot::GetApplyList(KOVOxaModelRootHandler_KOVOxaModelList
   }
   if (oApplyList.IsNull())
     oApplyList = KOVOxaModelFieldModel::GetCurrentFieldModel(*this)->GetEmptyList(iApplyType);
-  if (!(oApplyList->GetListType() == iApplyType))
-    KOVFatalError("AssertionFailed:oApplyList->GetListType() == iApplyType", __FILE__, __LINE__);
+  KOVOXA_ASSERT(oApplyList->GetListType() == iApplyType, "oApplyList->GetListType() == iApplyType");
   return result;
 }
 

@@ -1,14 +1,13 @@
+// The applier's half of an application, shared by groups and entities: the element target and
+// its element in the apply-to list. The applied item's half is its AddInApplyByList.
 #include "KOVFatal.h"
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelDataRootEntity.h"
-#include "KOVOxaModelDataRootGroup.h"
+#include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
+#include "model/KOVOxaModelDataRootApplyParts.h"
 
-// The applier's half of an application, for groups and entities: the element target and its
-// element in the apply-to list. The applied item's half is its AddInApplyByList.
-
-namespace {
+namespace KOVOxaApplyParts {
 // A plain target unless a number, a qualifier or a position other than an item's is asked.
 bool IsPlainTarget(unsigned int iNumber, KOVOxaPosition iPosition,
                    KOVOxaApplyQualifier iQualifier) {
@@ -47,22 +46,6 @@ HRESULT AppendTarget(KOVOxaModelRootHandler_KOVOxaModelList& ioList, KOVOxaModel
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
 }
-
-struct ByTag {
-  unsigned int Tag;
-  int ModelID;
-  unsigned int Number;
-  KOVOxaPosition Position;
-  KOVOxaApplyQualifier Qualifier;
-};
-struct ByHandle {
-  const KOVOxaModelRootHandler_KOVOxaModelDataRoot* Data;
-  int ModelID;
-  unsigned int Number;
-  KOVOxaPosition Position;
-  KOVOxaApplyQualifier Qualifier;
-  bool Plain;
-};
 
 KOVOxaModelListElementTarget* MakeByTag(const void* iArguments) {
   const ByTag& a = *static_cast<const ByTag*>(iArguments);
@@ -121,125 +104,4 @@ HRESULT RemoveFromApplyTo(KOVOxaModelRootHandler_KOVOxaModelList& ioList, const 
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
 }
-} // namespace
-
-// ---- Entity: its one apply list must not be an apply-by list.
-
-#define KOVOXA_ENTITY_APPLY_TO_GUARD                                                               \
-  KOVOXA_CHECK(                                                                                    \
-      !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyTo,      \
-      KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyTo")
-
-HRESULT KOVOxaModelDataRootEntity::AddApplyTo(
-    const unsigned int& iApplyToTag, const int& iApplyToModelID, const unsigned int& iApplyToNumber,
-    const KOVOxaPosition& iApplyToPosition, const KOVOxaApplyQualifier& iApplyToQualifier,
-    KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    // An entity that is applied to cannot apply: refused before anything is bound.
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    const ByTag a{iApplyToTag, iApplyToModelID, iApplyToNumber, iApplyToPosition,
-                  iApplyToQualifier};
-    KOVOXA_CALL(AppendTarget(
-        _ApplyList, this, "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByTag, &a,
-        TargetText(true, IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier), false),
-        oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT KOVOxaModelDataRootEntity::AddApplyTo(
-    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo, const int& iApplyToModelID,
-    const unsigned int& iApplyToNumber, const KOVOxaPosition& iApplyToPosition,
-    const KOVOxaApplyQualifier& iApplyToQualifier,
-    KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    const bool plain = IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier);
-    const ByHandle a{&iApplyTo,        iApplyToModelID,   iApplyToNumber,
-                     iApplyToPosition, iApplyToQualifier, plain};
-    KOVOXA_CALL(AppendTarget(_ApplyList, this,
-                             "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByHandle,
-                             &a, TargetText(false, plain, iApplyToModelID == -1), oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT
-KOVOxaModelDataRootEntity::AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo,
-                                      const int& iApplyToModelID,
-                                      const KOVOxaPosition& iApplyToPosition,
-                                      KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    // Without number and qualifier the target is always plain.
-    const ByHandle a{&iApplyTo,        iApplyToModelID,          0u,
-                     iApplyToPosition, KOVOxaApplyQualifierLast, true};
-    KOVOXA_CALL(AppendTarget(_ApplyList, this,
-                             "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByHandle,
-                             &a, TargetText(false, true, iApplyToModelID == -1), oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT KOVOxaModelDataRootEntity::RemoveInApplyToList(KOVOxaModelDataRoot* iAppliedEntity,
-                                                       const int& iModelID,
-                                                       KOVOxaModelListElement* iElement) {
-  return RemoveFromApplyTo(_ApplyList, "_ApplyList->GetListType() != KOVOxaListTypeApplyTo",
-                           iAppliedEntity, iModelID, iElement);
-}
-
-// ---- Group: may both apply and be applied to.
-
-HRESULT KOVOxaModelDataRootGroup::AddApplyTo(
-    const unsigned int& iApplyToTag, const int& iApplyToModelID, const unsigned int& iApplyToNumber,
-    const KOVOxaPosition& iApplyToPosition, const KOVOxaApplyQualifier& iApplyToQualifier,
-    KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  MakeOwnModelCurrent();
-  const ByTag a{iApplyToTag, iApplyToModelID, iApplyToNumber, iApplyToPosition, iApplyToQualifier};
-  return AppendTarget(
-      _ApplyToList, this, "_ApplyToList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByTag, &a,
-      TargetText(true, IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier), false),
-      oElement);
-}
-
-HRESULT
-KOVOxaModelDataRootGroup::AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo,
-                                     const int& iApplyToModelID, const unsigned int& iApplyToNumber,
-                                     const KOVOxaPosition& iApplyToPosition,
-                                     const KOVOxaApplyQualifier& iApplyToQualifier,
-                                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  MakeOwnModelCurrent();
-  const bool plain = IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier);
-  const ByHandle a{&iApplyTo,        iApplyToModelID,   iApplyToNumber,
-                   iApplyToPosition, iApplyToQualifier, plain};
-  return AppendTarget(_ApplyToList, this, "_ApplyToList = AllocateApplyList(KOVOxaListTypeApplyTo)",
-                      MakeByHandle, &a, TargetText(false, plain, iApplyToModelID == -1), oElement);
-}
-
-HRESULT
-KOVOxaModelDataRootGroup::AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyTo,
-                                     const int& iApplyToModelID,
-                                     const KOVOxaPosition& iApplyToPosition,
-                                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  MakeOwnModelCurrent();
-  const ByHandle a{&iApplyTo,        iApplyToModelID,          0u,
-                   iApplyToPosition, KOVOxaApplyQualifierLast, true};
-  return AppendTarget(_ApplyToList, this, "_ApplyToList = AllocateApplyList(KOVOxaListTypeApplyTo)",
-                      MakeByHandle, &a, TargetText(false, true, iApplyToModelID == -1), oElement);
-}
-
-HRESULT KOVOxaModelDataRootGroup::RemoveInApplyToList(KOVOxaModelDataRoot* iAppliedEntity,
-                                                      const int& iModelID,
-                                                      KOVOxaModelListElement* iElement) {
-  return RemoveFromApplyTo(_ApplyToList, "_ApplyToList->GetListType() != KOVOxaListTypeApplyTo",
-                           iAppliedEntity, iModelID, iElement);
-}
+} // namespace KOVOxaApplyParts

@@ -1,4 +1,4 @@
-// The characteristic: definition, values area and its resizing.
+// Part of KOVOxaModelDataRootCharac: its definition, values area and its resizing.
 #include "KOVOxaModelDataRootCharac.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -16,16 +16,14 @@ constexpr unsigned int kMathTypeShift = 7, kMathTypeMask = 0x7u;
 constexpr unsigned int kValueTypeShift = 10, kValueTypeMask = 0x3FFFFFu;
 
 void CheckDistributionMode(int iDistributionMode) {
-  if (iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements &&
-      iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)
-    KOVFatalError("AssertionFailed:!(iDistributionMode > "
-                  "KOVOxaValuesDistributionModeDistributedOnVertexOfElements && iDistributionMode "
-                  "< KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)",
-                  __FILE__, __LINE__);
-  if (iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)
-    KOVFatalError("AssertionFailed:!(iDistributionMode > "
-                  "KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(
+      !(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements &&
+        iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions),
+      "!(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnVertexOfElements && "
+      "iDistributionMode < KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions)");
+  KOVOXA_ASSERT(
+      !(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions),
+      "!(iDistributionMode > KOVOxaValuesDistributionModeDistributedOnUserDefinePositions)");
 }
 
 unsigned int AbsoluteRepeat(int iRepeat) {
@@ -98,6 +96,8 @@ void KOVOxaModelDataRootCharac::DeallocateValuesArea(void*& ioArea) {
 
 void KOVOxaModelDataRootCharac::ResizeArea(unsigned int iOldDefinition, unsigned int iOldRepeat,
                                            size_t iOldSize) {
+  // The new area comes from the item's own model's pool, whichever model is current.
+  MakeOwnModelCurrent();
   const size_t newSize = ComputeCurrentValuesAreaSize();
   const bool oldDataRoots = IsDataRootValueType(iOldDefinition >> kValueTypeShift);
   const size_t oldPhysical = oldDataRoots ? 2 * iOldSize : iOldSize;
@@ -247,8 +247,10 @@ HRESULT KOVOxaModelDataRootCharac::SetDataValuesArea(const void* iDataValuesArea
       // Data-root values always have room for their tags; other areas grow to hold them.
       const size_t physical = PhysicalAreaSize(size);
       size *= 2;
-      if (physical != size)
+      if (physical != size) {
+        MakeOwnModelCurrent();
         _dataValuesArea = ReallocateValuesArea(physical, size, _dataValuesArea);
+      }
     }
     KOVOXA_CHECK(!iDataValuesArea, KOVOxaErrorTypeNULL_POINTER, "iDataValuesArea");
     KOVOXA_CHECK(!_dataValuesArea, KOVOxaErrorTypeNULL_POINTER, "_dataValuesArea");

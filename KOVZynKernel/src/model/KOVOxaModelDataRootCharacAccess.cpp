@@ -1,14 +1,13 @@
+// Part of KOVOxaModelDataRoot: the characteristic's members reached through a data root: a
+// characteristic answers them, any other kind stops the program.
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVFatal.h"
-
-// The characteristic's members reached through a data root: a characteristic answers them,
-// any other kind stops the program.
+#include "KOVOxaErrorMacros.h"
 
 KOVOxaModelDataRootCharac* KOVOxaModelDataRoot::AsCharacteristic() const {
-  if (!IsA(KOVOxaModelClassTypeDataRootCharac))
-    KOVFatalError("AssertionFailed:IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(IsA(KOVOxaModelClassTypeDataRootCharac),
+                "IsA(KOVOxaModelClassType(KOVOxaModelDataRootCharac))");
   return static_cast<KOVOxaModelDataRootCharac*>(const_cast<KOVOxaModelDataRoot*>(this));
 }
 

@@ -29,15 +29,6 @@ const unsigned char kPermittedPairs[KOVOxaValuePointer + 1][KOVOxaMathTypeLast] 
     {1, 0, 0, 0, 0, 0}, // pointer and the model-item kinds
 };
 
-// Restores the error display on every way out of the table's construction.
-struct KOVOxaDisplayErrorOff {
-  unsigned char _Saved;
-  KOVOxaDisplayErrorOff() : _Saved(KOVOxaModelFieldModel::_DisplayError) {
-    KOVOxaModelFieldModel::_DisplayError = 0;
-  }
-  ~KOVOxaDisplayErrorOff() { KOVOxaModelFieldModel::_DisplayError = _Saved; }
-};
-
 } // namespace
 
 HRESULT KOVOxaModelDataRootCharacTable::InitMathematicalInfo() {
@@ -45,7 +36,7 @@ HRESULT KOVOxaModelDataRootCharacTable::InitMathematicalInfo() {
   {
     // The component counts refuse the dimensions a type has no size for; those refusals are the
     // table's -24 entries, not errors.
-    KOVOxaDisplayErrorOff displayOff;
+    KOVOxaDisplayErrorScope displayOff(0);
     for (int v = 0; v < KOVOxaValueLast; v++) {
       KOVOxaValue valueType;
       KOVOXA_CALL(KOVOxaIndexEnum(v, valueType));

@@ -1,5 +1,5 @@
-// Typed reading and writing of a characteristic's values, and data-root values kept as
-// pointers with their data tags.
+// Part of KOVOxaModelDataRootCharac: typed reading and writing of a characteristic's values, and
+// data-root values kept as pointers with their data tags.
 #include "KOVOxaModelDataRootCharac.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -12,7 +12,7 @@
 namespace {
 
 void TraceLine(const char* iText) {
-  if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+  if (KOVOxaIsTracingErrors())
     Tra_OXATraceExpli.TraPutLN(iText);
 }
 
@@ -248,6 +248,7 @@ HRESULT KOVOxaModelDataRootCharac::SetValues(const KOVOxaExplicitTag* iValues) c
     for (int i = 0; i < n; i++)
       aTags[i] = (int)iValues[i]._DataTag;
     {
+      MakeOwnModelCurrent(); // the tags are looked up in the item's own model
       KOVOxaExplicitDuoPtrTag pair(aTags, n);
       KOVOXA_CALL(PairBuilt(pair));
       KOVOXA_CALL(CheckDataRootValueType());
@@ -266,6 +267,7 @@ HRESULT KOVOxaModelDataRootCharac::SetValues(const KOVOxaExplicitTag* iValues) c
 HRESULT KOVOxaModelDataRootCharac::SetValues(KOVOxaExplicitTag iValue) const {
   KOVOXA_GUARD;
   {
+    MakeOwnModelCurrent(); // the tag is looked up in the item's own model
     KOVOxaExplicitDuoPtrTag pair(iValue._DataTag);
     KOVOXA_CALL(PairBuilt(pair));
     KOVOXA_CALL(CheckDataRootValueType());

@@ -1,8 +1,10 @@
+// The data-root collection of a field model: the paged hash collection keyed by data tag.
 #include "KOVOxaModelDataRootCollection.h"
 
 #include "KOVEnv.h"
 #include "KOVExplicitTimer.h"
 #include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaTraces.h"
@@ -11,12 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#define KOVOXA_COLLECTION_ASSERT(iCondition, iText)                                                \
-  do {                                                                                             \
-    if (!(iCondition))                                                                             \
-      KOVFatalError("AssertionFailed:" iText, __FILE__, __LINE__);                                 \
-  } while (0)
 
 namespace {
 constexpr unsigned int kGrowAbove = 12;
@@ -31,9 +27,9 @@ template <class T> T* CheckedRealloc(T* iArray, size_t iCount) {
 
 void KOVOxaModelDataRootCollectionItem::Set(KOVOxaModelDataRoot* iDataRoot,
                                             KOVOxaModelDataRootCollectionItem* iNext) {
-  KOVOXA_COLLECTION_ASSERT(_Item == NULL && _Next == NULL, "_Item == NULL && _Next == NULL");
+  KOVOXA_ASSERT(_Item == NULL && _Next == NULL, "_Item == NULL && _Next == NULL");
   _Item = iDataRoot;
-  KOVOXA_COLLECTION_ASSERT(_Item, "_Item");
+  KOVOXA_ASSERT(_Item, "_Item");
   _Next = iNext;
   _Tag = iDataRoot->GetDataTag();
 }
@@ -41,10 +37,9 @@ void KOVOxaModelDataRootCollectionItem::Set(KOVOxaModelDataRoot* iDataRoot,
 KOVOxaModelDataRootCollectionItemPage::KOVOxaModelDataRootCollectionItemPage(
     unsigned short iPageSize)
     : _NbUsedItems(0), _ItemsPageSize(iPageSize), _ItemsPage(nullptr) {
-  KOVOXA_COLLECTION_ASSERT(iPageSize > 0, "iPageSize > 0");
+  KOVOXA_ASSERT(iPageSize > 0, "iPageSize > 0");
   _ItemsPage = new (std::nothrow) KOVOxaModelDataRootCollectionItem[_ItemsPageSize];
-  KOVOXA_COLLECTION_ASSERT(_ItemsPage,
-                           "(_ItemsPage = new KOVOxaModelDataRootCollectionItem[_ItemsPageSize])");
+  KOVOXA_ASSERT(_ItemsPage, "(_ItemsPage = new KOVOxaModelDataRootCollectionItem[_ItemsPageSize])");
 }
 
 KOVOxaModelDataRootCollectionItemPage::~KOVOxaModelDataRootCollectionItemPage() {
@@ -60,8 +55,8 @@ KOVOxaModelDataRootCollection::KOVOxaModelDataRootCollection(
       _NbStoredItems(0), _HasherModuleFactor(iEstimate), _ItemsPagesSize(1024),
       _MinHasherModuleFactor(0), _Hasher(iHasher), _KeyHasher(iKeyHasher), _Comparator(iComparator),
       _KeyComparator(iKeyComparator), _Buckets(nullptr), _ItemsPages(nullptr) {
-  KOVOXA_COLLECTION_ASSERT(_Comparator && _KeyComparator && _Hasher && _KeyHasher,
-                           "_Comparator && _KeyComparator && _Hasher && _KeyHasher");
+  KOVOXA_ASSERT(_Comparator && _KeyComparator && _Hasher && _KeyHasher,
+                "_Comparator && _KeyComparator && _Hasher && _KeyHasher");
   if (iEstimate <= KOVOxaModelDataRootHashCodeMinShared) {
     _HasherModuleFactor = KOVOxaModelDataRootHashCodeMinShared;
     _ItemsPagesSize = 64;
@@ -107,7 +102,7 @@ KOVOxaModelDataRoot* KOVOxaModelDataRootCollection::operator[](const unsigned in
 
 KOVOxaModelDataRootCollectionItemPage* KOVOxaModelDataRootCollection::GetCurrentItemPage() {
   KOVOxaModelDataRootCollectionItemPage* anItemPage = _ItemsPages[_NbItemsPages - 1];
-  KOVOXA_COLLECTION_ASSERT(anItemPage, "anItemPage");
+  KOVOXA_ASSERT(anItemPage, "anItemPage");
   if (anItemPage->HasFreeItem())
     return anItemPage;
   if (_NbItemsPages % _ItemsPagesSize == 0) {
@@ -122,30 +117,30 @@ KOVOxaModelDataRootCollectionItemPage* KOVOxaModelDataRootCollection::GetCurrent
 
 KOVOxaModelDataRootCollectionItem&
 KOVOxaModelDataRootCollection::GetItem(const unsigned int& iDataIndex) const {
-  KOVOXA_COLLECTION_ASSERT(!(iDataIndex >= _NbStoredItems),
-                           "!(iDataIndex < 0 || iDataIndex >= _NbStoredItems)");
+  KOVOXA_ASSERT(!(iDataIndex >= _NbStoredItems),
+                "!(iDataIndex < 0 || iDataIndex >= _NbStoredItems)");
   KOVOxaModelDataRootCollectionItemPage* anItemPage = _ItemsPages[iDataIndex / _ItemsPagesSize];
-  KOVOXA_COLLECTION_ASSERT(anItemPage, "anItemPage");
+  KOVOXA_ASSERT(anItemPage, "anItemPage");
   return anItemPage->GetItem(iDataIndex);
 }
 
 KOVOxaModelDataRootCollectionItem& KOVOxaModelDataRootCollection::GetLastItem() const {
   KOVOxaModelDataRootCollectionItemPage* anItemPage = _ItemsPages[_NbItemsPages - 1];
-  KOVOXA_COLLECTION_ASSERT(anItemPage, "anItemPage");
+  KOVOXA_ASSERT(anItemPage, "anItemPage");
   return anItemPage->GetItem(_NbStoredItems - 1);
 }
 
 int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd) {
   KOVOxaModelDataRootCollectionItem* item = GetCurrentItemPage()->AddItem();
-  KOVOXA_COLLECTION_ASSERT(iModelDataRootToAdd, "iModelDataRootToAdd");
+  KOVOXA_ASSERT(iModelDataRootToAdd, "iModelDataRootToAdd");
   // The bucket a data root computed when it was built is stale if the bucket count changed
   // since: take it again against the current count, as a resize does for stored items.
   iModelDataRootToAdd->ComputeHash(_HasherModuleFactor);
   unsigned int aStorageBucket;
-  KOVOXA_COLLECTION_ASSERT(
-      (aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < _HasherModuleFactor,
-      "(aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < "
-      "_HasherModuleFactor");
+  KOVOXA_ASSERT((aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) <
+                    _HasherModuleFactor,
+                "(aStorageBucket = _Hasher(iModelDataRootToAdd, &_HasherModuleFactor)) < "
+                "_HasherModuleFactor");
   item->Set(iModelDataRootToAdd, _Buckets[aStorageBucket]);
   item->_Index = _NbStoredItems;
   _Buckets[aStorageBucket] = item;
@@ -159,12 +154,12 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
 }
 
 int KOVOxaModelDataRootCollection::Find(KOVOxaModelDataRoot* iModelDataRootToFind) const {
-  KOVOXA_COLLECTION_ASSERT(iModelDataRootToFind, "iModelDataRootToFind");
+  KOVOXA_ASSERT(iModelDataRootToFind, "iModelDataRootToFind");
   unsigned int aStorageBucket;
-  KOVOXA_COLLECTION_ASSERT(
-      (aStorageBucket = _Hasher(iModelDataRootToFind, &_HasherModuleFactor)) < _HasherModuleFactor,
-      "(aStorageBucket = _Hasher(iModelDataRootToFind, &_HasherModuleFactor)) < "
-      "_HasherModuleFactor");
+  KOVOXA_ASSERT((aStorageBucket = _Hasher(iModelDataRootToFind, &_HasherModuleFactor)) <
+                    _HasherModuleFactor,
+                "(aStorageBucket = _Hasher(iModelDataRootToFind, &_HasherModuleFactor)) < "
+                "_HasherModuleFactor");
   for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
     if (_Comparator(it->_Item, iModelDataRootToFind) == 0)
       return 0;
@@ -172,7 +167,7 @@ int KOVOxaModelDataRootCollection::Find(KOVOxaModelDataRoot* iModelDataRootToFin
 }
 
 int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataRoot) const {
-  KOVOXA_COLLECTION_ASSERT(iModelDataRoot, "iModelDataRoot");
+  KOVOXA_ASSERT(iModelDataRoot, "iModelDataRoot");
   const unsigned int bucket = _Hasher(iModelDataRoot, &_HasherModuleFactor);
   if (bucket >= _HasherModuleFactor)
     return -1;
@@ -187,9 +182,8 @@ int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataR
 int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oHandle,
                                                const void* iKey) const {
   unsigned int aStorageBucket;
-  KOVOXA_COLLECTION_ASSERT(
-      (aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
-      "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
+  KOVOXA_ASSERT((aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
+                "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
   if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
     const unsigned int tag = *static_cast<const unsigned int*>(iKey);
     if (tag < _TagIndexSize) {
@@ -217,12 +211,12 @@ int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaMode
 }
 
 int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToRemove) {
-  KOVOXA_COLLECTION_ASSERT(iModelDataRootToRemove, "iModelDataRootToRemove");
+  KOVOXA_ASSERT(iModelDataRootToRemove, "iModelDataRootToRemove");
   unsigned int aStorageBucket;
-  KOVOXA_COLLECTION_ASSERT((aStorageBucket = _Hasher(iModelDataRootToRemove,
-                                                     &_HasherModuleFactor)) < _HasherModuleFactor,
-                           "(aStorageBucket = _Hasher(iModelDataRootToRemove, "
-                           "&_HasherModuleFactor)) < _HasherModuleFactor");
+  KOVOXA_ASSERT((aStorageBucket = _Hasher(iModelDataRootToRemove, &_HasherModuleFactor)) <
+                    _HasherModuleFactor,
+                "(aStorageBucket = _Hasher(iModelDataRootToRemove, "
+                "&_HasherModuleFactor)) < _HasherModuleFactor");
   KOVOxaModelDataRootCollectionItem* previous = nullptr;
   KOVOxaModelDataRootCollectionItem* found = _Buckets[aStorageBucket];
   while (found && _Comparator(found->_Item, iModelDataRootToRemove) != 0) {
@@ -239,27 +233,27 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
       previous->_Next = found->_Next;
     else
       _Buckets[aStorageBucket] = found->_Next;
-    KOVOXA_COLLECTION_ASSERT((aStorageBucket = _Hasher(LastItem->_Item, &_HasherModuleFactor)) <
-                                 _HasherModuleFactor,
-                             "(aStorageBucket = _Hasher(LastItem->_Item, &_HasherModuleFactor)) < "
-                             "_HasherModuleFactor");
+    KOVOXA_ASSERT((aStorageBucket = _Hasher(LastItem->_Item, &_HasherModuleFactor)) <
+                      _HasherModuleFactor,
+                  "(aStorageBucket = _Hasher(LastItem->_Item, &_HasherModuleFactor)) < "
+                  "_HasherModuleFactor");
     found->_Item = LastItem->_Item;
     found->_Next = LastItem->_Next;
     found->_Tag = LastItem->_Tag;
     KOVOxaModelDataRootCollectionItem** anItemIter = &_Buckets[aStorageBucket];
     while (*anItemIter && *anItemIter != LastItem)
       anItemIter = &(*anItemIter)->_Next;
-    KOVOXA_COLLECTION_ASSERT(*anItemIter, "anItemIter");
+    KOVOXA_ASSERT(*anItemIter, "anItemIter");
     *anItemIter = found;
   } else {
     KOVOxaModelDataRootCollectionItem** anItemIter = &_Buckets[aStorageBucket];
     while (*anItemIter && *anItemIter != found)
       anItemIter = &(*anItemIter)->_Next;
-    KOVOXA_COLLECTION_ASSERT(*anItemIter, "anItemIter");
+    KOVOXA_ASSERT(*anItemIter, "anItemIter");
     *anItemIter = found->_Next;
   }
   KOVOxaModelDataRootCollectionItemPage* anItemPage = _ItemsPages[_NbItemsPages - 1];
-  KOVOXA_COLLECTION_ASSERT(anItemPage, "anItemPage");
+  KOVOXA_ASSERT(anItemPage, "anItemPage");
   anItemPage->RemoveLastItem();
   if (anItemPage->GetNbUsedItems() == 0 && _NbItemsPages > 1) {
     delete anItemPage;
@@ -392,9 +386,9 @@ void KOVOxaModelDataRootCollection::Resize(float iFactor) {
     for (unsigned int i = 0; i < _NbStoredItems; ++i) {
       KOVOxaModelDataRootCollectionItem& anItem = GetItem(i);
       KOVOxaModelDataRoot* aDataPtr;
-      KOVOXA_COLLECTION_ASSERT((aDataPtr = anItem._Item), "(aDataPtr = anItem._Item)");
+      KOVOXA_ASSERT((aDataPtr = anItem._Item), "(aDataPtr = anItem._Item)");
       unsigned int aStorageBucket;
-      KOVOXA_COLLECTION_ASSERT(
+      KOVOXA_ASSERT(
           (aStorageBucket = aDataPtr->ComputeHash(_HasherModuleFactor)) < _HasherModuleFactor,
           "(aStorageBucket = aDataPtr->ComputeHash(_HasherModuleFactor)) < _HasherModuleFactor");
       anItem._Next = _Buckets[aStorageBucket];

@@ -1,3 +1,6 @@
+// Part of KOVOxaModelDataRoot: children and parents. A link between a parent and a child is one
+// list element in two lists: the parent's children list (the element's target data is the child)
+// and the child's parent list (its source data is the parent).
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
@@ -5,10 +8,6 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
-
-// A link between a parent and a child is one list element in two lists: the parent's children
-// list (the element's target data is the child) and the child's parent list (its source data
-// is the parent).
 
 unsigned char KOVOxaModelDataRoot::RemoveDuplicateChildAtUnstream(const unsigned char& iValue) {
   const unsigned char previous = _RemoveDuplicateChildAtUnstream;
@@ -63,10 +62,6 @@ unsigned int KOVOxaModelDataRoot::GetChildrenNumber() const {
   if (IsA(KOVOxaModelClassTypeDataRootSet))
     return static_cast<const KOVOxaModelDataRootSet*>(this)->GetChildrenNumber();
   return _DataExtension.IsNull() ? 0 : _DataExtension.GetAccess()->GetChildrenNumber();
-}
-
-unsigned int KOVOxaModelDataRootSet::GetChildrenNumber() const {
-  return _ChildrenList.IsNull() ? 0 : _ChildrenList.GetAccess()->GetListLength();
 }
 
 HRESULT KOVOxaModelDataRoot::GetParentList(KOVOxaModelRootHandler_KOVOxaModelList& oList) const {
@@ -132,23 +127,6 @@ HRESULT KOVOxaModelDataRoot::AddInChildrenList(KOVOxaModelDataRoot* iChild,
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaModelDataRootSet::AddInChildrenList(KOVOxaModelDataRoot* iChild,
-                                                  KOVOxaModelListElement*& oElement) {
-  KOVOXA_GUARD;
-  {
-    if (_ChildrenList.IsNull()) {
-      KOVOxaModelList* aChildrenListPtr = new KOVOxaModelList(KOVOxaListTypeChild, 0);
-      KOVOXA_CHECK(!aChildrenListPtr, KOVOxaErrorTypeBAD_ALLOCATION,
-                   "aChildrenListPtr = new KOVOxaModelList(KOVOxaListTypeChild)");
-      _ChildrenList = aChildrenListPtr;
-    }
-    KOVOXA_CALL(_ChildrenList->Add(iChild));
-    oElement = _ChildrenList->CurrentListElement();
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
 HRESULT KOVOxaModelDataRoot::AddInParentList(KOVOxaModelDataRoot* iParent,
                                              KOVOxaModelListElement* iElement) {
   KOVOXA_GUARD;
@@ -195,9 +173,8 @@ HRESULT KOVOxaModelDataRoot::LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModel
   // The element outlives its removal from the children list while the parent list takes it.
   KOVOxaModelRootHandler_KOVOxaModelListElement hold(e);
   if (FAILED(iChild->AddInParentList(iParent, e))) {
-    const unsigned char display = KOVOxaModelFieldModel::DisplayError(0);
+    KOVOxaDisplayErrorScope displayOff(0);
     iParent->RemoveInChildrenList(iChild, e);
-    KOVOxaModelFieldModel::DisplayError(display);
     return E_FAIL;
   }
   return S_OK;

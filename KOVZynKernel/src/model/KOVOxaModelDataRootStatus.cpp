@@ -1,11 +1,11 @@
+// Part of KOVOxaModelDataRoot: status flags spread through the children graph. Check marks the
+// items a propagation is running through, so that a cycle is passed over instead of walked for
+// ever.
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 
 #include <vector>
-
-// Status flags spread through the children graph. Check marks the items a propagation is
-// running through, so that a cycle is passed over instead of walked for ever.
 
 HRESULT KOVOxaModelDataRoot::AddFlagToDataStatus(const KOVOxaStatus& iFlag,
                                                  const unsigned char& iPropagate) {

@@ -1,3 +1,4 @@
+// Part of KOVOxaModelDataRoot: suppression of a data root and the detaching of its parents.
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"

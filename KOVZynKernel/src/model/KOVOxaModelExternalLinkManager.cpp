@@ -1,3 +1,4 @@
+// The external link manager of a field model: its construction and the models it links to.
 #include "KOVOxaModelExternalLinkManager.h"
 
 #include "KOVIZynReferencePathManager.h"

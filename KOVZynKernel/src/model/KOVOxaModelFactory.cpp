@@ -22,6 +22,25 @@ unsigned int KOVOxaModelFactory::GetInstanceTag() const {
   return _FieldModel->GetModelDataLastTag(1);
 }
 
+// What the data root's constructor would stop on, and a parent of another field model, are
+// refused before anything is built or a tag is taken.
+static HRESULT CheckCreation(const KOVOxaModelFieldModel* iFieldModel, const int& iPhysicalType,
+                             const KOVOxaValue* iCategory,
+                             const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iParent) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iPhysicalType < 0 || (unsigned)iPhysicalType > iFieldModel->GetLastPhysicalType(),
+                 KOVOxaErrorTypeBAD_P_TYPE,
+                 "!(iPhysicalType >= 0 && iPhysicalType <= LastPhysicalType)");
+    KOVOXA_CHECK(iCategory && (unsigned)*iCategory > KOVOxaModelDataRootCategoryMax,
+                 KOVOxaErrorTypeINVALID_CONDITION, "iCategory > KOVOxaModelDataRootCategoryMax");
+    KOVOXA_CHECK(!iParent.IsNull() && iParent->GetFieldModel() != iFieldModel,
+                 KOVOxaErrorTypeINVALID_CONDITION, "_FieldModel != iParent->GetFieldModel()");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaModelFactory::CheckExplicitTag(const unsigned int& iTag) const {
   KOVOXA_GUARD;
   {
@@ -67,6 +86,7 @@ HRESULT KOVOxaModelFactory::CreateSet(const int& iSetPhysicalType, const KOVOxaV
   {
     KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
+    KOVOXA_CALL(CheckCreation(_FieldModel, iSetPhysicalType, &iSetCategory, iParent));
     KOVOXA_CALL(CheckExplicitTag(iSetTag));
     KOVOxaModelDataRootSet* aCreatedSet = new KOVOxaModelDataRootSet(
         iSetTag ? iSetTag : GetInstanceTag(), iSetPhysicalType, iSetCategory);
@@ -98,6 +118,7 @@ HRESULT KOVOxaModelFactory::CreateEntity(const int& iEntityPhysicalType,
   {
     KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
+    KOVOXA_CALL(CheckCreation(_FieldModel, iEntityPhysicalType, &iEntityCategory, iParent));
     KOVOXA_CALL(CheckExplicitTag(iEntityTag));
     if (iEntityCategory == KOVOxaValueGroup) {
       KOVOxaModelDataRootGroup* aCreatedEntity = new KOVOxaModelDataRootGroup(
@@ -142,8 +163,9 @@ HRESULT KOVOxaModelFactory::CreateCharac(
   {
     KOVOxaModelFieldModel::_CurrentFieldModel = _FieldModel;
     KOVOXA_CHECK(!_FieldModel, KOVOxaErrorTypeNULL_POINTER, "_FieldModel");
+    KOVOXA_CALL(CheckCreation(_FieldModel, iCharacPhysicalType, nullptr, iParent));
     if (iCharacRepeat <= 0) {
-      if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+      if (KOVOxaIsTracingErrors())
         Tra_OXATraceExpli.TraPutLN("Repeat can not be Negative or NULL...");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "iCharacRepeat <= 0");
     }

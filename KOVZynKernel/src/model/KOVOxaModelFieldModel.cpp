@@ -1,3 +1,5 @@
+// Part of KOVOxaModelFieldModel: initialisation, the current model, tags, the collection, the
+// handler, the mesh provider, identity and the reference-path manager.
 #include "KOVOxaModelFieldModel.h"
 
 #include "KOVIZynMeshProvider.h"
@@ -53,12 +55,10 @@ KOVOxaModelFieldModel::KOVOxaModelFieldModel(KOVSimulationFieldModelType iType,
 HRESULT KOVOxaModelFieldModel::Init(unsigned int iHasherModuleFactor) {
   KOVOXA_GUARD;
   {
-    if (!(_ModelTag < KOVOxaModelDataRootModelTagMax))
-      KOVFatalError("AssertionFailed:_ModelTag < KOVOxaModelDataRootModelTagMax", __FILE__,
-                    __LINE__);
-    if (!(_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax))
-      KOVFatalError("AssertionFailed:_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax", __FILE__,
-                    __LINE__);
+    KOVOXA_ASSERT(_ModelTag < KOVOxaModelDataRootModelTagMax,
+                  "_ModelTag < KOVOxaModelDataRootModelTagMax");
+    KOVOXA_ASSERT(_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax,
+                  "_ModelMaxPhysicalType <= KOVOxaModelPhysicalTypeMax");
     _CurrentFieldModel = this;
     KOVOXA_CALL(KOVOxaModelFieldModelManager::GetFieldModelManager().AddFieldModel(this));
     KOVOXA_MALLOC(_ModelPhysicalTypeInstance[0], KOVUINT32, (int)_ModelMaxPhysicalType + 1);
@@ -94,8 +94,7 @@ void KOVOxaModelFieldModel::SetCurrentFieldModel(KOVOxaModelFieldModel* iFieldMo
 }
 
 KOVOxaModelFieldModel*& KOVOxaModelFieldModel::GetCurrentFieldModel() {
-  if (!_CurrentFieldModel)
-    KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__, __LINE__);
+  KOVOXA_ASSERT(_CurrentFieldModel, "KOVOxaModelFieldModel::_CurrentFieldModel");
   return _CurrentFieldModel;
 }
 
@@ -108,8 +107,7 @@ KOVOxaModelFieldModel::GetCurrentFieldModel(const KOVOxaModelDataRoot& iData) {
       iData.GetModelTag());
   if (!myCurrentFieldModel)
     myCurrentFieldModel = _CurrentFieldModel;
-  if (!myCurrentFieldModel)
-    KOVFatalError("AssertionFailed:myCurrentFieldModel", __FILE__, __LINE__);
+  KOVOXA_ASSERT(myCurrentFieldModel, "myCurrentFieldModel");
   return myCurrentFieldModel;
 }
 
@@ -134,8 +132,7 @@ const unsigned int& KOVOxaModelFieldModel::GetModelDataLastTag(unsigned char iIn
 }
 
 HRESULT KOVOxaModelFieldModel::SetModelDataLastTag(const unsigned int& iModelLastTag) {
-  if (!(iModelLastTag >= _ModelDataLastTag))
-    KOVFatalError("AssertionFailed:iModelLastTag >= _ModelDataLastTag", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iModelLastTag >= _ModelDataLastTag, "iModelLastTag >= _ModelDataLastTag");
   _ModelDataLastTag = iModelLastTag;
   return S_OK;
 }
@@ -148,8 +145,7 @@ const unsigned char& KOVOxaModelFieldModel::SetCheckKilled(const unsigned char& 
 }
 
 KOVOxaModelDataRootCollection* KOVOxaModelFieldModel::GetModelDataCollection() const {
-  if (!_ModelDataCollection)
-    KOVFatalError("AssertionFailed:_ModelDataCollection", __FILE__, __LINE__);
+  KOVOXA_ASSERT(_ModelDataCollection, "_ModelDataCollection");
   return _ModelDataCollection;
 }
 
@@ -170,13 +166,10 @@ HRESULT KOVOxaModelFieldModel::GetDataInCollection(
 int KOVOxaModelFieldModel::FindInModelDataCollection(
     KOVOxaModelRootHandler_KOVOxaModelDataRoot& iData) {
   KOVOxaModelRootHandler_KOVOxaModelDataRoot& aModelData = iData;
-  if (aModelData.IsNull())
-    KOVFatalError("AssertionFailed:!aModelData.IsNull()", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!aModelData.IsNull(), "!aModelData.IsNull()");
   int aModelPos = GetModelDataCollection()->FindPosition(aModelData.GetAccess());
-  if (aModelPos == -1)
-    KOVFatalError("AssertionFailed:(aModelPos = "
-                  "(*_ModelDataCollection).Find(aModelData.operator KOVOxaModelDataRoot*())) != -1",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(aModelPos == -1), "(aModelPos = (*_ModelDataCollection).Find(aModelData.operator "
+                                    "KOVOxaModelDataRoot*())) != -1");
   return aModelPos;
 }
 
@@ -246,13 +239,10 @@ KOVIZynReferencePathManager* KOVOxaModelFieldModel::GetReferencePathManager() co
 HRESULT KOVOxaModelFieldModel::InsertInModelDataCollection(
     KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData, unsigned char) {
   KOVOxaModelDataRoot* aModelDataPtr = ioData.GetAccess();
-  if (!aModelDataPtr)
-    KOVFatalError("AssertionFailed:aModelDataPtr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(aModelDataPtr, "aModelDataPtr");
   int anInsertionPos;
-  if (!((anInsertionPos = (*GetModelDataCollection()).Add(aModelDataPtr)) != -1))
-    KOVFatalError("AssertionFailed:(anInsertionPos = (*_ModelDataCollection).Add(aModelDataPtr)) "
-                  "!= -1",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT((anInsertionPos = (*GetModelDataCollection()).Add(aModelDataPtr)) != -1,
+                "(anInsertionPos = (*_ModelDataCollection).Add(aModelDataPtr)) != -1");
   aModelDataPtr->Lock();
   const unsigned int t = (unsigned int)aModelDataPtr->GetPhysicalType();
   unsigned int* count = _ModelPhysicalTypeInstance[0];
@@ -268,28 +258,21 @@ HRESULT KOVOxaModelFieldModel::InsertInModelDataCollection(
 
 HRESULT KOVOxaModelFieldModel::RemoveFromModelDataCollection(KOVOxaModelDataRoot* iData) {
   KOVOxaModelDataRoot* iModelDataPtr = iData;
-  if (!iModelDataPtr)
-    KOVFatalError("AssertionFailed:iModelDataPtr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iModelDataPtr, "iModelDataPtr");
   KOVOxaModelDataRootCollection* collection = GetModelDataCollection();
   unsigned int aCollectionLength;
-  if (!((aCollectionLength = collection->GetDataLength()) > 0))
-    KOVFatalError(
-        "AssertionFailed:(aCollectionLength = (*_ModelDataCollection).GetDataLength()) > 0",
-        __FILE__, __LINE__);
+  KOVOXA_ASSERT((aCollectionLength = collection->GetDataLength()) > 0,
+                "(aCollectionLength = (*_ModelDataCollection).GetDataLength()) > 0");
   iModelDataPtr->UnLock();
   const unsigned int t = (unsigned int)iModelDataPtr->GetPhysicalType();
   KOVOxaModelDataRoot* theLastModelDataPtr;
-  if (!(theLastModelDataPtr = (*collection)[aCollectionLength - 1]))
-    KOVFatalError("AssertionFailed:(theLastModelDataPtr = "
-                  "(*_ModelDataCollection)[aCollectionLength-1])",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(theLastModelDataPtr = (*collection)[aCollectionLength - 1],
+                "(theLastModelDataPtr = (*_ModelDataCollection)[aCollectionLength-1])");
   const unsigned int tl = (unsigned int)theLastModelDataPtr->GetPhysicalType();
   // The removed item's position, where the last item lands.
   const int aRemovePos = collection->FindPosition(iModelDataPtr);
-  if (!(aRemovePos != -1 && collection->Remove(iModelDataPtr) != -1))
-    KOVFatalError("AssertionFailed:(aRemovePos = (*_ModelDataCollection).Remove(iModelDataPtr)) "
-                  "!= -1",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(aRemovePos != -1 && collection->Remove(iModelDataPtr) != -1,
+                "(aRemovePos = (*_ModelDataCollection).Remove(iModelDataPtr)) != -1");
   unsigned int* count = _ModelPhysicalTypeInstance[0];
   unsigned int* first = _ModelPhysicalTypeInstance[1];
   if (t <= _ModelMaxPhysicalType) {

@@ -1,3 +1,4 @@
+// The field model manager: the table of registered field models by tag and identity.
 #include "KOVOxaModelFieldModelManager.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -22,8 +23,7 @@ unsigned int HashUuid(const KOVUuid& iUuid) {
 
 KOVOxaModelFieldModelHandler::KOVOxaModelFieldModelHandler(KOVOxaModelFieldModel* iFieldModelPtr)
     : _ReferenceCount(0), _FieldModel(iFieldModelPtr) {
-  if (!iFieldModelPtr)
-    KOVFatalError("AssertionFailed:iFieldModelPtr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iFieldModelPtr, "iFieldModelPtr");
 }
 
 KOVOxaModelFieldModelHandler::~KOVOxaModelFieldModelHandler() {
@@ -33,6 +33,8 @@ KOVOxaModelFieldModelHandler::~KOVOxaModelFieldModelHandler() {
 }
 
 int KOVOxaModelFieldModelHandler::Release() {
+  // A release at 0 would wrap the count and leave the handler alive for ever.
+  KOVOXA_ASSERT(_ReferenceCount > 0, "ReferenceCount > 0");
   if (--_ReferenceCount > 0)
     return (int)_ReferenceCount;
   delete this;
@@ -44,11 +46,9 @@ KOVOxaModelFieldModelManager::KOVOxaModelFieldModelManager()
       _InstancesCapacity(0) {
   _FieldModelCollection = new (std::nothrow) KOVSysSimpleHashTable(
       1024, KOVOxaModelFieldModelManager::Hash, KOVOxaModelFieldModelManager::Compare);
-  if (!_FieldModelCollection)
-    KOVFatalError("AssertionFailed:(_FieldModelCollection = (KOVSysSimpleHashTable*)new "
-                  "KOVSysSimpleHashTable(1024, KOVOxaModelFieldModelManager::Hash, "
-                  "KOVOxaModelFieldModelManager::Compare))",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(_FieldModelCollection,
+                "(_FieldModelCollection = (KOVSysSimpleHashTable*)new KOVSysSimpleHashTable(1024, "
+                "KOVOxaModelFieldModelManager::Hash, KOVOxaModelFieldModelManager::Compare))");
 }
 
 KOVOxaModelFieldModelManager::~KOVOxaModelFieldModelManager() {
@@ -61,14 +61,12 @@ KOVOxaModelFieldModelManager::~KOVOxaModelFieldModelManager() {
 }
 
 unsigned int KOVOxaModelFieldModelManager::Hash(void* iFieldModelPtr) {
-  if (!iFieldModelPtr)
-    KOVFatalError("AssertionFailed:iFieldModelPtr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iFieldModelPtr, "iFieldModelPtr");
   return HashUuid(static_cast<KOVOxaModelFieldModel*>(iFieldModelPtr)->GetModelUUID());
 }
 
 int KOVOxaModelFieldModelManager::Compare(void* iFieldModel1Ptr, void* iFieldModel2Ptr) {
-  if (!(iFieldModel1Ptr && iFieldModel2Ptr))
-    KOVFatalError("AssertionFailed:iFieldModel1Ptr && iFieldModel2Ptr", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iFieldModel1Ptr && iFieldModel2Ptr, "iFieldModel1Ptr && iFieldModel2Ptr");
   return static_cast<KOVOxaModelFieldModel*>(iFieldModel1Ptr)->GetModelUUID() ==
          static_cast<KOVOxaModelFieldModel*>(iFieldModel2Ptr)->GetModelUUID();
 }
@@ -95,9 +93,7 @@ HRESULT KOVOxaModelFieldModelManager::AddFieldModel(const KOVOxaModelFieldModel*
       _FieldModelInstances = grown;
       _InstancesCapacity = capacity;
     }
-    if (_FieldModelInstances[tag])
-      KOVFatalError("AssertionFailed:!_FieldModelInstances[iFieldModel->GetModelTag()]", __FILE__,
-                    __LINE__);
+    KOVOXA_ASSERT(!_FieldModelInstances[tag], "!_FieldModelInstances[iFieldModel->GetModelTag()]");
     _FieldModelInstances[tag] = const_cast<KOVOxaModelFieldModel*>(iFieldModel);
     ++_NbFieldModel;
   }
@@ -115,15 +111,12 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
       KOVOXA_CHECK(aHashTable->Remove((void*)iFieldModel) == NULL, KOVOxaErrorTypeINVALID_CONDITION,
                    "aHashTable->Remove((void*)iFieldModel) == NULL");
     const unsigned int tag = iFieldModel->GetModelTag();
-    if (!(tag < _InstancesCapacity) || (!(tag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-                                        _FieldModelInstances[tag] != iFieldModel))
-      KOVFatalError("AssertionFailed:iFieldModel->GetModelTag() < "
-                    "KOVOxaModelFieldModel::GetModelLastTag()",
-                    __FILE__, __LINE__);
-    if (!(_FieldModelInstances[tag] == iFieldModel))
-      KOVFatalError(
-          "AssertionFailed:_FieldModelInstances[iFieldModel->GetModelTag()] == iFieldModel",
-          __FILE__, __LINE__);
+    KOVOXA_ASSERT(
+        !(!(tag < _InstancesCapacity) || (!(tag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+                                          _FieldModelInstances[tag] != iFieldModel)),
+        "iFieldModel->GetModelTag() < KOVOxaModelFieldModel::GetModelLastTag()");
+    KOVOXA_ASSERT(_FieldModelInstances[tag] == iFieldModel,
+                  "_FieldModelInstances[iFieldModel->GetModelTag()] == iFieldModel");
     _FieldModelInstances[tag] = nullptr;
     --_NbFieldModel;
     if (_NbFieldModel == 0) {
@@ -140,14 +133,11 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
 KOVOxaModelFieldModel*
 KOVOxaModelFieldModelManager::GetFieldModelFromTag(unsigned int iFieldModelTag) const {
   // Once the tags have wrapped, a live model may hold a tag at or above the last tag.
-  if (!(iFieldModelTag < _InstancesCapacity) ||
-      (!(iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-       !_FieldModelInstances[iFieldModelTag]))
-    KOVFatalError("AssertionFailed:iFieldModelTag >=0 && iFieldModelTag < "
-                  "KOVOxaModelFieldModel::GetModelLastTag()",
-                  __FILE__, __LINE__);
-  if (!_FieldModelInstances[iFieldModelTag])
-    KOVFatalError("AssertionFailed:_FieldModelInstances[iFieldModelTag]", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(!(iFieldModelTag < _InstancesCapacity) ||
+                  (!(iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
+                   !_FieldModelInstances[iFieldModelTag])),
+                "iFieldModelTag >=0 && iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()");
+  KOVOXA_ASSERT(_FieldModelInstances[iFieldModelTag], "_FieldModelInstances[iFieldModelTag]");
   return _FieldModelInstances[iFieldModelTag];
 }
 
@@ -171,8 +161,7 @@ KOVOxaModelFieldModelManager::GetFieldModelFromID(const KOVUuid& iUuid) const {
 
 int KOVOxaModelFieldModelManager::GetAllFieldModelInSession(
     const KOVOxaModelFieldModel**& oAllFieldModelInSession) const {
-  if (!(oAllFieldModelInSession == NULL))
-    KOVFatalError("AssertionFailed:oAllFieldModelInSession == NULL", __FILE__, __LINE__);
+  KOVOXA_ASSERT(oAllFieldModelInSession == NULL, "oAllFieldModelInSession == NULL");
   int aNbFieldModelInSession = 0;
   for (unsigned int t = 0; t < _InstancesCapacity; ++t)
     if (_FieldModelInstances[t])
@@ -181,10 +170,9 @@ int KOVOxaModelFieldModelManager::GetAllFieldModelInSession(
     return 0;
   oAllFieldModelInSession = (const KOVOxaModelFieldModel**)new (std::nothrow)
       KOVOxaModelFieldModel*[aNbFieldModelInSession];
-  if (!oAllFieldModelInSession)
-    KOVFatalError("AssertionFailed:(oAllFieldModelInSession = (const KOVOxaModelFieldModel**)new "
-                  "KOVOxaModelFieldModel*[aNbFieldModelInSession]) != NULL",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(oAllFieldModelInSession,
+                "(oAllFieldModelInSession = (const KOVOxaModelFieldModel**)new "
+                "KOVOxaModelFieldModel*[aNbFieldModelInSession]) != NULL");
   int n = 0;
   for (unsigned int t = 0; t < _InstancesCapacity; ++t)
     if (_FieldModelInstances[t])

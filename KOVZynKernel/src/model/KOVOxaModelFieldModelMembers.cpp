@@ -1,5 +1,5 @@
-// The member lists of a field model: one per physical type, built on first request and kept in
-// step with the collection.
+// Part of KOVOxaModelFieldModel: the member lists of a field model: one per physical type, built on
+// first request and kept in step with the collection.
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelListMember.h"

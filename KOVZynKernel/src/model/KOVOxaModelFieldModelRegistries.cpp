@@ -1,3 +1,5 @@
+// Part of KOVOxaModelFieldModel: the registries of orphan data, user lists and iterators, reset
+// and the clean-up before destruction.
 #include "KOVEnv.h"
 #include "KOVError.h"
 #include "KOVIZynMeshProvider.h"
@@ -35,10 +37,8 @@ HRESULT
 KOVOxaModelFieldModel::InsertListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
-      KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
-                    "KOVOxaListTypeUser",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser,
+                  "!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser");
     KOVOxaModelList* aListPtr = iListUser.GetAccess();
     if (!_ModelUserListHashTable)
       _ModelUserListHashTable = new (std::nothrow) KOVSysSimpleHashTable(50);
@@ -59,10 +59,8 @@ HRESULT
 KOVOxaModelFieldModel::RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelList& iListUser) {
   KOVOXA_GUARD;
   {
-    if (!(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser))
-      KOVFatalError("AssertionFailed:!iListUser.IsNull() && iListUser->GetListType() == "
-                    "KOVOxaListTypeUser",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser,
+                  "!iListUser.IsNull() && iListUser->GetListType() == KOVOxaListTypeUser");
     KOVOxaModelList* aListPtr = iListUser.GetAccess();
     KOVOXA_CHECK(!_ModelUserListHashTable, KOVOxaErrorTypeNULL_POINTER, "_ModelUserListHashTable");
     KOVOXA_CHECK(!_ModelUserListHashTable->Locate(aListPtr), KOVOxaErrorTypeNULL_POINTER,
@@ -79,14 +77,13 @@ KOVOxaModelFieldModel::RemoveListUser(const KOVOxaModelRootHandler_KOVOxaModelLi
 HRESULT KOVOxaModelFieldModel::InsertOrphanModelData(KOVOxaModelDataRoot* iOrphanModelData) {
   KOVOXA_GUARD;
   {
-    if (!(iOrphanModelData && !iOrphanModelData->IsOrphan()))
-      KOVFatalError("AssertionFailed:iOrphanModelData && !iOrphanModelData->IsOrphan()", __FILE__,
-                    __LINE__);
-    if (TrackOrphanPyxElement() && iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity &&
-        iOrphanModelData->GetDataCategory() == KOVOxaValueElement)
-      KOVFatalError("AssertionFailed:!(iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity && "
-                    "iOrphanModelData->GetDataCategory() == KOVOxaValueElement)",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(iOrphanModelData && !iOrphanModelData->IsOrphan(),
+                  "iOrphanModelData && !iOrphanModelData->IsOrphan()");
+    KOVOXA_ASSERT(!(TrackOrphanPyxElement() &&
+                    iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity &&
+                    iOrphanModelData->GetDataCategory() == KOVOxaValueElement),
+                  "!(iOrphanModelData->GetDataType() == KOVOxaDataTypeEntity && "
+                  "iOrphanModelData->GetDataCategory() == KOVOxaValueElement)");
     if (!_ModelOrphanDataHashTable)
       _ModelOrphanDataHashTable = new (std::nothrow) KOVSysSimpleHashTable(10);
     KOVOXA_CHECK(!_ModelOrphanDataHashTable, KOVOxaErrorTypeBAD_ALLOCATION,
@@ -108,8 +105,8 @@ HRESULT KOVOxaModelFieldModel::RemoveOrphanModelData(KOVOxaModelDataRoot* iData)
   KOVOXA_GUARD;
   {
     KOVOxaModelDataRoot* aDataRootPtr = iData;
-    if (!(aDataRootPtr && aDataRootPtr->IsOrphan()))
-      KOVFatalError("AssertionFailed:aDataRootPtr && aDataRootPtr->IsOrphan()", __FILE__, __LINE__);
+    KOVOXA_ASSERT(aDataRootPtr && aDataRootPtr->IsOrphan(),
+                  "aDataRootPtr && aDataRootPtr->IsOrphan()");
     KOVOXA_CHECK(!_ModelOrphanDataHashTable, KOVOxaErrorTypeNULL_POINTER,
                  "_ModelOrphanDataHashTable");
     KOVOXA_CHECK(!_ModelOrphanDataHashTable->Locate(aDataRootPtr), KOVOxaErrorTypeNULL_POINTER,
@@ -167,10 +164,8 @@ int KOVOxaModelFieldModel::GetNbListIterator() const {
 void KOVOxaModelFieldModel::DetachParentsForSuppress(KOVOxaModelDataRoot* iData) {
   KOVOxaModelDataRoot* aModelDataPtr = iData;
   KOVOxaModelList* aParentListPtr = nullptr;
-  if (!SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr)))
-    KOVFatalError(
-        "AssertionFailed:SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr))",
-        __FILE__, __LINE__);
+  KOVOXA_ASSERT(SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr)),
+                "SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr))");
   if (!aParentListPtr)
     return;
   KOVOxaModelRootHandler_KOVOxaModelList hold(aParentListPtr);
@@ -179,21 +174,16 @@ void KOVOxaModelFieldModel::DetachParentsForSuppress(KOVOxaModelDataRoot* iData)
     KOVOxaModelListElement* aParentListElementPtr;
     KOVOxaModelDataRoot* aParentDataPtr;
     KOVOxaModelList* aChildrenListPtr;
-    if (!(aParentListElementPtr = aParentListPtr->CurrentListElement()))
-      KOVFatalError(
-          "AssertionFailed:(aParentListElementPtr = aParentListPtr->CurrentListElement())",
-          __FILE__, __LINE__);
-    if (!(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*()))
-      KOVFatalError("AssertionFailed:(aParentDataPtr = "
-                    "(KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*())",
-                    __FILE__, __LINE__);
-    if (!(aChildrenListPtr = aParentDataPtr->GetChildrenList()))
-      KOVFatalError("AssertionFailed:(aChildrenListPtr = aParentDataPtr->GetChildrenList())",
-                    __FILE__, __LINE__);
-    if (!SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, aParentListElementPtr)))
-      KOVFatalError("AssertionFailed:SUCCEEDED(aModelDataPtr->RemoveParentForSuppress("
-                    "aChildrenListPtr, aParentListElementPtr))",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(aParentListElementPtr = aParentListPtr->CurrentListElement(),
+                  "(aParentListElementPtr = aParentListPtr->CurrentListElement())");
+    KOVOXA_ASSERT(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*(),
+                  "(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*())");
+    KOVOXA_ASSERT(aChildrenListPtr = aParentDataPtr->GetChildrenList(),
+                  "(aChildrenListPtr = aParentDataPtr->GetChildrenList())");
+    KOVOXA_ASSERT(
+        SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, aParentListElementPtr)),
+        "SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, "
+        "aParentListElementPtr))");
   }
 }
 
@@ -283,8 +273,7 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
         const unsigned int before = _ModelDataCollection->GetDataLength();
         KOVOxaModelRootHandler_KOVOxaModelDataRoot aModelData((*_ModelDataCollection)[0]);
         KOVOxaModelDataRoot* aModelDataPtr = aModelData.GetAccess();
-        if (!aModelDataPtr)
-          KOVFatalError("AssertionFailed:aModelDataPtr", __FILE__, __LINE__);
+        KOVOXA_ASSERT(aModelDataPtr, "aModelDataPtr");
         _CurrentFieldModel = this;
         aModelDataPtr->SetDataRootFlag(KOVOxaModelRootSuppressedMask, 1);
         if (!aModelDataPtr->IsOrphan())
@@ -294,9 +283,8 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
         // Impacted items and their apply lists wait for the suppression that collects them.
         aModelData.Suppress(nullptr);
         // A suppression that left the item in place would loop for ever.
-        if (!(_ModelDataCollection->GetDataLength() < before))
-          KOVFatalError("AssertionFailed:_ModelDataCollection->GetDataLength() < before", __FILE__,
-                        __LINE__);
+        KOVOXA_ASSERT(_ModelDataCollection->GetDataLength() < before,
+                      "_ModelDataCollection->GetDataLength() < before");
       }
       delete _ModelDataCollection;
       _ModelDataCollection = nullptr;

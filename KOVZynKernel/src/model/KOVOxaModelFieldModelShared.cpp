@@ -1,3 +1,4 @@
+// The shared field model: its pools come from the memory services shared by all such models.
 #include "KOVOxaModelFieldModelShared.h"
 
 #include "KOVOxaModelDataRootCollection.h"
@@ -21,14 +22,11 @@ KOVOxaModelFieldModelShared::KOVOxaModelFieldModelShared(KOVSimulationFieldModel
     // Without pools the model stays not initialised; its destructor skips the reset.
     KOVOXA_CHECK(!_SharedKOVOxaModelMemoryServices, KOVOxaErrorTypeBAD_ALLOCATION,
                  "_SharedKOVOxaModelMemoryServices = new KOVOxaModelMemoryServices()");
-    if (!(_ModelDataMemoryServicesReference = _SharedKOVOxaModelMemoryServices))
-      KOVFatalError("AssertionFailed:(_ModelDataMemoryServicesReference = "
-                    "_SharedKOVOxaModelMemoryServices)",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(_ModelDataMemoryServicesReference = _SharedKOVOxaModelMemoryServices,
+                  "(_ModelDataMemoryServicesReference = _SharedKOVOxaModelMemoryServices)");
     _ModelDataMemoryServicesReference->AddRef();
-    if (!SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinShared)))
-      KOVFatalError("AssertionFailed:SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinShared))",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinShared)),
+                  "SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinShared))");
   }
   return;
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
@@ -36,8 +34,7 @@ KOVOxaModelFieldModelShared::KOVOxaModelFieldModelShared(KOVSimulationFieldModel
 }
 
 KOVOxaModelFieldModelShared::~KOVOxaModelFieldModelShared() {
-  if (_Initialized && !SUCCEEDED(ResetBeforeDestruction()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(_Initialized && !SUCCEEDED(ResetBeforeDestruction())), "SUCCEEDED(Reset())");
   if (_ModelDataMemoryServicesReference && _ModelDataMemoryServicesReference->Release() == 0) {
     _ModelDataMemoryServicesReference = nullptr;
     delete _SharedKOVOxaModelMemoryServices;
@@ -46,7 +43,11 @@ KOVOxaModelFieldModelShared::~KOVOxaModelFieldModelShared() {
   _ModelDataMemoryServicesReference = nullptr;
 }
 
+// A model whose shared services could not be made has no pools: allocating from it then fails
+// with the allocation error rather than reading through a null services pointer.
 void* KOVOxaModelFieldModelShared::GetPool(KOVOxaModelClassType iClassType) {
+  if (!_ModelDataMemoryServicesReference)
+    return nullptr;
   return _ModelDataMemoryServicesReference
       ->_FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iClassType]][_ModelPoolSetId];
 }
@@ -54,12 +55,14 @@ void* KOVOxaModelFieldModelShared::GetPool(KOVOxaModelClassType iClassType) {
 HRESULT KOVOxaModelFieldModelShared::AllocatePool(KOVOxaModelClassType iPoolId) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CHECK(!_ModelDataMemoryServicesReference, KOVOxaErrorTypeBAD_ALLOCATION,
+                 "_ModelDataMemoryServicesReference");
     KOVOXA_CALL(_ModelDataMemoryServicesReference->InitPool(iPoolId));
-    if (!(*_ModelDataMemoryServicesReference)
-             ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId])
-      KOVFatalError("AssertionFailed:(*_ModelDataMemoryServicesReference)._FieldModelPools["
-                    "KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(
+        !(!(*_ModelDataMemoryServicesReference)
+               ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]),
+        "(*_ModelDataMemoryServicesReference)._FieldModelPools[KOVOxaModelMemoryServices::_PoolId["
+        "iPoolId]][_ModelPoolSetId]");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -1,3 +1,4 @@
+// The unshared field model: its pools are its own.
 #include "KOVOxaModelFieldModelUnshared.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -8,14 +9,12 @@ KOVOxaModelFieldModelUnshared::KOVOxaModelFieldModelUnshared(
     KOVIZynReferencePathManager* iPathManager, void* iAnalysisExplicitModel)
     : KOVOxaModelFieldModel(iType, iMaxPhysicalType, iPathManager, iAnalysisExplicitModel),
       _ModelDataMemoryServicesInstance(GetModelTag()) {
-  if (!SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared)))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared))",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared)),
+                "SUCCEEDED(Init(KOVOxaModelDataRootHashCodeMinUnshared))");
 }
 
 KOVOxaModelFieldModelUnshared::~KOVOxaModelFieldModelUnshared() {
-  if (_Initialized && !SUCCEEDED(ResetBeforeDestruction()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(_Initialized && !SUCCEEDED(ResetBeforeDestruction())), "SUCCEEDED(Reset())");
   // The embedded services flush the pools when they are destroyed, after this body.
 }
 
@@ -28,11 +27,11 @@ HRESULT KOVOxaModelFieldModelUnshared::AllocatePool(KOVOxaModelClassType iPoolId
   KOVOXA_GUARD;
   {
     KOVOXA_CALL(_ModelDataMemoryServicesInstance.InitPool(iPoolId));
-    if (!_ModelDataMemoryServicesInstance
-             ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId])
-      KOVFatalError("AssertionFailed:_ModelDataMemoryServicesInstance._FieldModelPools["
-                    "KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(
+        !(!_ModelDataMemoryServicesInstance
+               ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]),
+        "_ModelDataMemoryServicesInstance._FieldModelPools[KOVOxaModelMemoryServices::_PoolId["
+        "iPoolId]][_ModelPoolSetId]");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

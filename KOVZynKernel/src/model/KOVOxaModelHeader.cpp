@@ -1,6 +1,8 @@
+// The model header of a data root and its extended form with the user and solver names.
 #include "KOVOxaModelHeader.h"
 
 #include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelFieldModel.h"
 
 #include <cstring>
@@ -12,10 +14,9 @@ KOVOxaModelHeader::KOVOxaModelHeader(const KOVOxaModelClassType& iClassType)
     : KOVOxaModelRoot(iClassType), _HeaderWord(0) {}
 
 void KOVOxaModelHeader::CheckHeaderClass() const {
-  if (!(IsA(KOVOxaModelClassTypeHeader) || IsA(KOVOxaModelClassTypeHeaderExtended)))
-    KOVFatalError("AssertionFailed:IsA(KOVOxaModelClassType(KOVOxaModelHeader)) || "
-                  "IsA(KOVOxaModelClassType(KOVOxaModelHeaderExtended))",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(IsA(KOVOxaModelClassTypeHeader) || IsA(KOVOxaModelClassTypeHeaderExtended),
+                "IsA(KOVOxaModelClassType(KOVOxaModelHeader)) || "
+                "IsA(KOVOxaModelClassType(KOVOxaModelHeaderExtended))");
 }
 
 const char* KOVOxaModelHeader::GetDataSolverName() const {
@@ -62,10 +63,9 @@ KOVOxaModelHeaderExtended::KOVOxaModelHeaderExtended(
 }
 
 char* KOVOxaModelHeaderExtended::AllocateName(size_t iSize) {
-  if (!(iSize > 0))
-    KOVFatalError("AssertionFailed:iSize > 0", __FILE__, __LINE__);
-  if (!KOVOxaModelFieldModel::_CurrentFieldModel)
-    KOVFatalError("AssertionFailed:KOVOxaModelFieldModel::_CurrentFieldModel", __FILE__, __LINE__);
+  KOVOXA_ASSERT(iSize > 0, "iSize > 0");
+  KOVOXA_ASSERT(KOVOxaModelFieldModel::_CurrentFieldModel,
+                "KOVOxaModelFieldModel::_CurrentFieldModel");
   char* name = static_cast<char*>(KOVOxaModelAllocateValuesArea(iSize, __FILE__, __LINE__));
   std::memset(name, 0, iSize);
   return name;
@@ -94,11 +94,3 @@ void KOVOxaModelHeaderExtended::InternalDestructor(KOVOxaModelRoot* iObject) {
   header->_DataSolverName = nullptr;
   KOVOxaModelHeader::InternalDestructor(iObject);
 }
-
-// The header classes destroy themselves through the class-type table.
-[[maybe_unused]] static const int KOVOxaModelHeaderDestructorsRegistered =
-    (KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeader] =
-         KOVOxaModelHeader::InternalDestructor,
-     KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeaderExtended] =
-         KOVOxaModelHeaderExtended::InternalDestructor,
-     1);

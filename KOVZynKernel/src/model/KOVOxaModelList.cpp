@@ -1,8 +1,9 @@
+// The list: flags and queries, adding, the cursor, compare, search and sort, removing, the
+// external counter and targets, over its member, chained or element body.
 #include "KOVOxaModelList.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
 
 namespace {
@@ -15,9 +16,8 @@ unsigned int KOVOxaModelList::_ListLength = 0;
 
 KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
     : KOVOxaModelRoot(KOVOxaModelClassTypeList) {
-  if (!((unsigned)iListType <= 127))
-    KOVFatalError("AssertionFailed:(_RootHeader._CharBitFields._ListType = iListType) <= 127",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT((unsigned)iListType <= 127,
+                "(_RootHeader._CharBitFields._ListType = iListType) <= 127");
   _RootHeader._Byte1 =
       (unsigned char)((iListType & KOVOxaModelListTypeMask) | KOVOxaModelListEditableMask |
                       (iMustBeEmpty ? KOVOxaModelListMustBeEmptyMask : 0));
@@ -26,8 +26,7 @@ KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
 unsigned int KOVOxaModelList::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelList* list = static_cast<KOVOxaModelList*>(iObject);
   // A 16-bit count that wrapped would let a later release delete a live list.
-  if (list->_RootHeader._Word == 0xFFFF)
-    KOVFatalError("AssertionFailed:ReferenceCount < 65535", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(list->_RootHeader._Word == 0xFFFF), "ReferenceCount < 65535");
   return ++list->_RootHeader._Word;
 }
 
@@ -82,7 +81,7 @@ int KOVOxaModelList::IsElementDataDead(RootHandle& iListElementData) const {
   if (aData->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
     return static_cast<KOVOxaModelListElementTarget*>(aData)->IsTargetDataDead();
   KOVOXA_ASSERT(aData->IsInheritedFromDataRoot(), "iListElementData->IsInheritedFromDataRoot()");
-  return KOVOxaModelListDataAccess::IsDead(static_cast<KOVOxaModelDataRoot*>(aData));
+  return static_cast<KOVOxaModelDataRoot*>(aData)->IsDead();
 }
 
 KOVOxaModelDataRoot*
@@ -179,46 +178,77 @@ void KOVOxaModelList::EmptySingle() {
   UnFlagCurrent();
 }
 
-// Runs one add or insert on the chained body, passing to chained form first when the list is in
-// single form. A chained body that refuses the entry in the passage gives the single form back,
-// so that a chained body never holds fewer than two elements between operations.
-#define KOVOXA_LIST_ADD_CHAINED(iAllocationText, iChainedCall)                                     \
-  do {                                                                                             \
-    const int aWasSingle = !IsFlagMultiple();                                                      \
-    const int aHadCurrent = IsFlagCurrent();                                                       \
-    if (aWasSingle)                                                                                \
-      KOVOXA_CALL(PassToChained(iAllocationText));                                                 \
-    KOVOxaModelListChained* aChainedList = Chained();                                              \
-    KOVOXA_CHECK(!aChainedList, aNoBodyType, "aChainedList");                                      \
-    if (FAILED(aChainedList->iChainedCall)) {                                                      \
-      if (aWasSingle && aChainedList->GetListLength() == 1) {                                      \
-        Collapse();                                                                                \
-        if (!aHadCurrent)                                                                          \
-          UnFlagCurrent();                                                                         \
-      }                                                                                            \
-      KOVOXA_CALL(E_FAIL);                                                                         \
-    }                                                                                              \
-  } while (0)
-
-HRESULT KOVOxaModelList::Add(const RootHandle& aRoot) {
-  CheckAddable();
+// A chained body that refuses the entry in the passage gives the single form back, so that a
+// chained body never holds fewer than two elements between operations.
+template <class Adding>
+HRESULT KOVOxaModelList::AddChained(const char* iAllocationText, KOVOxaErrorType iNoBodyType,
+                                    Adding iAdd) {
   KOVOXA_GUARD;
   {
-    const KOVOxaErrorType aNoBodyType = KOVOxaErrorTypeBAD_ALLOCATION;
-    if (!IsFlagMultiple() && _listElement.IsNull()) {
-      // An empty root is refused here as the chained body refuses it: an element without data
-      // would count in the length yet end every walk at once.
-      KOVOXA_CHECK(aRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRoot.IsNull()");
-      KOVOXA_CHECK((_listElement = new KOVOxaModelListElement(aRoot)).IsNull(),
-                   KOVOxaErrorTypeINVALID_CONDITION,
-                   "(_listElement = new KOVOxaModelListElement(aRoot)).IsNull()");
-      FlagCurrent();
-      return S_OK;
+    const int aWasSingle = !IsFlagMultiple();
+    const int aHadCurrent = IsFlagCurrent();
+    if (aWasSingle)
+      KOVOXA_CALL(PassToChained(iAllocationText));
+    KOVOxaModelListChained* aChainedList = Chained();
+    KOVOXA_CHECK(!aChainedList, iNoBodyType, "aChainedList");
+    if (FAILED(iAdd(*aChainedList))) {
+      if (aWasSingle && aChainedList->GetListLength() == 1) {
+        Collapse();
+        if (!aHadCurrent)
+          UnFlagCurrent();
+      }
+      KOVOXA_CALL(E_FAIL);
     }
-    KOVOXA_LIST_ADD_CHAINED("aChainedList", Add(aRoot));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+template <class Removal> HRESULT KOVOxaModelList::RemoveInChained(Removal iRemove) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaModelListChained* aChainedList = Chained();
+    KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
+    iRemove(*aChainedList);
+    KOVOXA_CALL(AfterChainedRemoval());
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelList::StartSingle(KOVOxaModelListElement* iElement, const char* iText) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK((_listElement = iElement).IsNull(), KOVOxaErrorTypeINVALID_CONDITION, iText);
+    FlagCurrent();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// An empty root is refused here as the chained body refuses it: an element without data would
+// count in the length yet end every walk at once.
+HRESULT KOVOxaModelList::StartSingle(const RootHandle& iRoot) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRoot.IsNull()");
+    KOVOXA_CALL(StartSingle(new KOVOxaModelListElement(iRoot),
+                            "(_listElement = new KOVOxaModelListElement(aRoot)).IsNull()"));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// The allocation text of the passage to chained form, as the chained constructor writes it.
+static const char* const kPassText =
+    "aChainedList = new KOVOxaModelListChained(GetListType(), aFirstElement)";
+
+HRESULT KOVOxaModelList::Add(const RootHandle& aRoot) {
+  CheckAddable();
+  if (!IsFlagMultiple() && _listElement.IsNull())
+    return StartSingle(aRoot);
+  return AddChained("aChainedList", KOVOxaErrorTypeBAD_ALLOCATION,
+                    [&](KOVOxaModelListChained& ioChained) { return ioChained.Add(aRoot); });
 }
 
 HRESULT KOVOxaModelList::Add(KOVOxaModelDataRoot* iData) {
@@ -229,18 +259,15 @@ HRESULT KOVOxaModelList::Add(KOVOxaModelDataRoot* iData, KOVOxaModelListElement*
   CheckAddable();
   KOVOXA_GUARD;
   {
-    const KOVOxaErrorType aNoBodyType = KOVOxaErrorTypeNULL_POINTER;
     if (!IsFlagMultiple() && _listElement.IsNull()) {
       KOVOXA_CHECK(!iListElementPtr, KOVOxaErrorTypeNULL_POINTER, "iListElementPtr");
       iListElementPtr->SetElementData(Index()) = iData;
-      KOVOXA_CHECK((_listElement = iListElementPtr).IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
-                   "(_listElement = iListElementPtr).IsNull()");
-      FlagCurrent();
-      return S_OK;
+      return StartSingle(iListElementPtr, "(_listElement = iListElementPtr).IsNull()");
     }
-    KOVOXA_LIST_ADD_CHAINED(
-        "aChainedList = new KOVOxaModelListChained(GetListType(), aFirstElement)",
-        Add(iData, iListElementPtr));
+    KOVOXA_CALL(
+        AddChained(kPassText, KOVOxaErrorTypeNULL_POINTER, [&](KOVOxaModelListChained& ioChained) {
+          return ioChained.Add(iData, iListElementPtr);
+        }));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -248,42 +275,19 @@ HRESULT KOVOxaModelList::Add(KOVOxaModelDataRoot* iData, KOVOxaModelListElement*
 
 HRESULT KOVOxaModelList::Add(KOVOxaModelListElement* aListElement) {
   CheckAddable();
-  KOVOXA_GUARD;
-  {
-    const KOVOxaErrorType aNoBodyType = KOVOxaErrorTypeNULL_POINTER;
-    if (!IsFlagMultiple() && _listElement.IsNull()) {
-      KOVOXA_CHECK((_listElement = aListElement).IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
-                   "(_listElement = aListElement).IsNull()");
-      FlagCurrent();
-      return S_OK;
-    }
-    KOVOXA_LIST_ADD_CHAINED(
-        "aChainedList = new KOVOxaModelListChained(GetListType(), aFirstElement)",
-        Add(aListElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple() && _listElement.IsNull())
+    return StartSingle(aListElement, "(_listElement = aListElement).IsNull()");
+  return AddChained(kPassText, KOVOxaErrorTypeNULL_POINTER,
+                    [&](KOVOxaModelListChained& ioChained) { return ioChained.Add(aListElement); });
 }
 
 HRESULT KOVOxaModelList::Insert(const RootHandle& aRoot, const unsigned char& iAfter) {
   CheckAddable();
-  KOVOXA_GUARD;
-  {
-    const KOVOxaErrorType aNoBodyType = KOVOxaErrorTypeNULL_POINTER;
-    if (!IsFlagMultiple() && _listElement.IsNull()) {
-      KOVOXA_CHECK(aRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRoot.IsNull()");
-      KOVOXA_CHECK((_listElement = new KOVOxaModelListElement(aRoot)).IsNull(),
-                   KOVOxaErrorTypeINVALID_CONDITION,
-                   "(_listElement = new KOVOxaModelListElement(aRoot)).IsNull()");
-      FlagCurrent();
-      return S_OK;
-    }
-    KOVOXA_LIST_ADD_CHAINED(
-        "aChainedList = new KOVOxaModelListChained(GetListType(), aFirstElement)",
-        Insert(aRoot, iAfter));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple() && _listElement.IsNull())
+    return StartSingle(aRoot);
+  return AddChained(kPassText, KOVOxaErrorTypeNULL_POINTER, [&](KOVOxaModelListChained& ioChained) {
+    return ioChained.Insert(aRoot, iAfter);
+  });
 }
 
 HRESULT KOVOxaModelList::Insert(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& aDataRoot,
@@ -497,10 +501,8 @@ HRESULT KOVOxaModelList::Remove(KOVOxaModelListElement*& ioListElement) {
   {
     KOVOXA_CHECK(!ioListElement, KOVOxaErrorTypeNULL_POINTER, "ioListElement");
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->Remove(ioListElement);
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(RemoveInChained(
+          [&](KOVOxaModelListChained& ioChained) { ioChained.Remove(ioListElement); }));
     } else if (Single() == ioListElement) {
       EmptySingle();
     }
@@ -527,10 +529,8 @@ HRESULT KOVOxaModelList::Remove(const RootHandle& aRoot) {
   {
     KOVOXA_CHECK(aRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRoot.IsNull()");
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->Remove(aRoot);
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(
+          RemoveInChained([&](KOVOxaModelListChained& ioChained) { ioChained.Remove(aRoot); }));
       return S_OK;
     }
     KOVOxaModelListElement* aListElementPtr = Single();
@@ -564,10 +564,9 @@ HRESULT KOVOxaModelList::Remove(KOVOxaModelDataRoot* aDataRootPtr, const int& iF
   {
     KOVOXA_CHECK(!aDataRootPtr, KOVOxaErrorTypeNULL_POINTER, "aDataRootPtr");
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->Remove(aDataRootPtr, iFieldModelID, oListElement);
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(RemoveInChained([&](KOVOxaModelListChained& ioChained) {
+        ioChained.Remove(aDataRootPtr, iFieldModelID, oListElement);
+      }));
       return S_OK;
     }
     KOVOxaModelListElement* aListElementPtr = Single();
@@ -587,8 +586,11 @@ HRESULT KOVOxaModelList::Remove(KOVOxaModelDataRoot* aDataRootPtr, const int& iF
       aMatch = aListElementDataPtr == aDataRootPtr;
     }
     if (aMatch) {
-      oListElement = aListElementPtr;
+      ElementHandle aHeld(aListElementPtr);
       EmptySingle();
+      // Handed back only while another list still holds it: otherwise it dies with aHeld.
+      if (aHeld->GetReferenceCount() > 1)
+        oListElement = aListElementPtr;
     }
   }
   return S_OK;
@@ -620,10 +622,8 @@ HRESULT KOVOxaModelList::RemoveCurrent() {
   KOVOXA_GUARD;
   {
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->RemoveCurrent();
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(
+          RemoveInChained([&](KOVOxaModelListChained& ioChained) { ioChained.RemoveCurrent(); }));
     } else if (IsFlagCurrent()) {
       EmptySingle();
     }
@@ -638,10 +638,8 @@ HRESULT KOVOxaModelList::UnChainListElement(KOVOxaModelListElement* iListElement
   {
     KOVOXA_CHECK(!iListElementPtr, KOVOxaErrorTypeNULL_POINTER, "iListElementPtr");
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->UnChain(iListElementPtr);
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(RemoveInChained(
+          [&](KOVOxaModelListChained& ioChained) { ioChained.UnChain(iListElementPtr); }));
     } else if (Single() == iListElementPtr) {
       ElementHandle aHeld(iListElementPtr);
       iListElementPtr->UnChain(Index());
@@ -658,10 +656,8 @@ HRESULT KOVOxaModelList::RemoveDeletedEntries() {
   {
     KOVOXA_CHECK(!IsEditable(), KOVOxaErrorTypeINVALID_CONDITION, "!IsEditable()");
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      aChainedList->RemoveDeletedEntries();
-      KOVOXA_CALL(AfterChainedRemoval());
+      KOVOXA_CALL(RemoveInChained(
+          [&](KOVOxaModelListChained& ioChained) { ioChained.RemoveDeletedEntries(); }));
       return S_OK;
     }
     RootHandle aRootIter;
@@ -680,7 +676,7 @@ HRESULT KOVOxaModelList::RemoveDeletedEntries() {
                       "(aDataRootPtr = ((KOVOxaModelListElementTarget*)((aRootIter.operator "
                       "KOVOxaModelRoot*())))->GetTargetData())");
       } else {
-        KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+        KOVOXA_UNREACHABLE();
       }
     } else {
       KOVOXA_ASSERT((*(aRootIter.GetAccess())).IsInheritedFromDataRoot(),

@@ -1,11 +1,12 @@
+// The chained list body: elements linked in a ring, with its own adding, cursor, search, sort and
+// removal.
 #include "KOVOxaModelListChained.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElementTarget.h"
-#include "KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelListSorter.h"
 
 namespace {
@@ -189,10 +190,9 @@ int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
     if (!aDataRoot)
       return -1;
   } else {
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+    KOVOXA_UNREACHABLE();
   }
-  if ((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag)
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag), "0");
   ReadKey(aDataRoot, iCompareType, _CompareNumberKey, _CompareNameKey);
   if (IsNameType(iCompareType))
     return CompareNames(static_cast<const char*>(iCompareValue), _CompareNameKey);
@@ -433,8 +433,11 @@ unsigned int& KOVOxaModelListChained::Remove(KOVOxaModelDataRoot* aDataRootPtr,
   KOVOXA_ASSERT(oListElement == NULL, "oListElement == NULL");
   KOVOxaModelListElement* E = FindByData(aDataRootPtr, iFieldModelID);
   if (E) {
-    oListElement = E;
+    ElementHandle aHeld(E);
     Unlink(E, 0);
+    // Handed back only while another list still holds it: otherwise it dies with aHeld.
+    if (aHeld->GetReferenceCount() > 1)
+      oListElement = E;
   }
   return _listLength;
 }
@@ -484,7 +487,7 @@ int KOVOxaModelListChained::IsSuppressedEntry(KOVOxaModelRoot* aRootIter) const 
           (aDataRootPtr = aTarget->GetTargetData()),
           "(aDataRootPtr = ((KOVOxaModelListElementTarget*)(aRootIter))->GetTargetData())");
     } else {
-      KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+      KOVOXA_UNREACHABLE();
     }
   } else {
     KOVOXA_ASSERT((*(aRootIter)).IsInheritedFromDataRoot(),

@@ -1,3 +1,4 @@
+// The list element: the data it holds for each of its two lists and its links in them.
 #include "KOVOxaModelListElement.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,10 +1,12 @@
+// The element target: a strong target or a weak one (realised or not), and its realisation
+// across field models.
 #include "KOVOxaModelListElementTarget.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelFieldModelManager.h"
-#include "KOVOxaModelListDataAccess.h"
+#include "model/KOVOxaModelListDataAccess.h"
 #include "KOVOxaModelListElement.h"
 
 namespace {
@@ -157,7 +159,8 @@ int KOVOxaModelListElementTarget::IsRealizedTarget() const {
 int KOVOxaModelListElementTarget::IsTargetDataDead() const {
   CheckDefined();
   if (GetTargetType() == KOVOxaModelListTargetTypeStrong)
-    return KOVOxaModelListDataAccess::IsDead(_WeakOrStrongTarget._StrongTarget.GetAccess());
+    return !_WeakOrStrongTarget._StrongTarget.IsNull() &&
+           _WeakOrStrongTarget._StrongTarget->IsDead();
   KOVOxaModelListWeakTarget* aWeakTarget;
   KOVOXA_ASSERT((aWeakTarget = GetWeakTarget()) != NULL, "(aWeakTarget = GetWeakTarget()) != NULL");
   return aWeakTarget->IsTargetDataDead();
@@ -249,9 +252,8 @@ HRESULT KOVOxaModelListElementTarget::RealizeTarget(
         "TargetModelId)");
     SetType(KOVOxaModelListTargetTypeWeakRealized);
     _WeakOrStrongTarget._WeakTarget = aNewWeakTarget;
-    if (!KOVOxaModelListDataAccess::_AddInApplyByList ||
-        FAILED(KOVOxaModelListDataAccess::_AddInApplyByList(
-            aTargetDataRoot, const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr)))) {
+    if (FAILED(aTargetDataRoot->AddInApplyByList(
+            const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr)))) {
       // A realised target always sits in its item's ApplyBy list: go back to the tag and ID.
       SetType(KOVOxaModelListTargetTypeWeakUnRealized);
       _WeakOrStrongTarget._WeakTarget = aWeakTarget;
@@ -315,14 +317,11 @@ HRESULT KOVOxaModelListElementTarget::UnRealizeTarget(
     SetType(KOVOxaModelListTargetTypeWeakUnRealized);
     _WeakOrStrongTarget._WeakTarget = aNewWeakTarget;
     DestroyWeakTarget(aWeakTarget);
-    KOVOXA_CALL(SetIsTargetDataDead(
-        (unsigned char)KOVOxaModelListDataAccess::IsDead(aTargetDataRoot.GetAccess())));
+    KOVOXA_CALL(SetIsTargetDataDead(aTargetDataRoot->IsDead()));
     if (iListType == KOVOxaListTypeApplyTo)
-      KOVOXA_CALL(!KOVOxaModelListDataAccess::_UnchainInApplyByList
-                      ? E_FAIL
-                      : KOVOxaModelListDataAccess::_UnchainInApplyByList(
-                            aTargetDataRoot,
-                            const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr)));
+      KOVOXA_CALL(
+          aTargetDataRoot->UnchainInApplyByList(KOVOxaModelRootHandler_KOVOxaModelListElement(
+              const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr))));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -1,3 +1,4 @@
+// The list iterators: the iterator over a list, and the scanner over a list and its elements.
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"

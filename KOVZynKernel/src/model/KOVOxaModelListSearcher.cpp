@@ -1,8 +1,9 @@
+// The list searcher: direct, binary and bisection search of a list by one or two compare types.
 #include "KOVOxaModelListSearcher.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
-#include "KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
@@ -35,9 +36,9 @@ KOVOxaModelListSearcher::~KOVOxaModelListSearcher() {
 
 void* KOVOxaModelListSearcher::GetCriterion(const DataHandle& iDataToSort,
                                             const KOVOxaCompareType& iCompareType) {
-  if ((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag ||
-      KOVOxaModelCompareTypes::IsNameType(iCompareType))
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag ||
+                  KOVOxaModelCompareTypes::IsNameType(iCompareType)),
+                "0");
   const char* aName;
   KOVOxaModelCompareTypes::ReadCriterion(iDataToSort.GetAccess(), iCompareType, aCriterion, aName);
   return &aCriterion;

@@ -1,8 +1,9 @@
+// The list sorter: sorting a list by one or two compare types, with or without rewriting it.
 #include "KOVOxaModelListSorter.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
-#include "KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelCompareTypes.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"

@@ -1,8 +1,8 @@
+// The weak target of an element target: realised (a data root) or unrealised (tag and model ID).
 #include "KOVOxaModelListWeakTarget.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelListDataAccess.h"
 
 KOVOxaModelListWeakTarget::KOVOxaModelListWeakTarget(KOVOxaModelListTargetType iType,
                                                      int iFieldModelID)
@@ -38,9 +38,11 @@ int KOVOxaModelListWeakTarget::GetTargetDataTag() const {
 
 int KOVOxaModelListWeakTarget::IsTargetDataDead() const {
   CheckDefined();
-  if (GetType() == KOVOxaModelListTargetTypeWeakRealized)
-    return KOVOxaModelListDataAccess::IsDead(
-        static_cast<const KOVOxaModelListWeakTargetRealized*>(this)->_DataRoot.GetAccess());
+  if (GetType() == KOVOxaModelListTargetTypeWeakRealized) {
+    const KOVOxaModelDataRoot* aData =
+        static_cast<const KOVOxaModelListWeakTargetRealized*>(this)->_DataRoot.GetAccess();
+    return aData && aData->IsDead();
+  }
   return (_Word & 4u) != 0;
 }
 

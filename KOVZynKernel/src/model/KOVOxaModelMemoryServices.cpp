@@ -1,3 +1,5 @@
+// The memory services: the pools of a field model by class type, their reset, optimisation and
+// information, and the allocation of model objects.
 #include "KOVOxaModelMemoryServices.h"
 
 #include "KOVEnv.h"
@@ -41,9 +43,7 @@ void TraceSize(const char* iKoText, const char* iMoText, size_t iSize) {
 
 char* DuplicateIdentifier(const char* iIdentifier) {
   char* copy = strdup(iIdentifier);
-  if (!copy)
-    KOVFatalError("AssertionFailed:(_MemoryServicesIdentifier = strdup(MemoryServicesIdentifier))",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(copy, "(_MemoryServicesIdentifier = strdup(MemoryServicesIdentifier))");
   return copy;
 }
 } // namespace
@@ -98,7 +98,7 @@ HRESULT KOVOxaModelMemoryServices::InitPool(int iClassType) {
       creationOptionsSet = true;
     }
     if ((unsigned)iClassType >= (unsigned)KOVOxaModelClassTypeLast) {
-      if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+      if (KOVOxaIsTracingErrors())
         Tra_OXATraceExpli.TraPutLN("AllocationPool not instanciated...");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION,
                   "iPoolId < 0 || iPoolId >= KOVOxaModelClassTypeLast");

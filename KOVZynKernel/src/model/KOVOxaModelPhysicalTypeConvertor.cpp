@@ -1,3 +1,4 @@
+// The physical-type convertor: the mapping of stored physical types to the reading model's.
 #include "KOVOxaModelPhysicalTypeConvertor.h"
 
 #include "KOVOxaErrorMacros.h"

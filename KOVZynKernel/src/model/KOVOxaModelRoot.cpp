@@ -1,8 +1,14 @@
+// The model root: the per-class-type tables (destructors, reference counts, kinds) every model
+// object is dispatched through.
 #include "KOVOxaModelRoot.h"
 
 #include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelHeader.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListMember.h"
 #include "KOVOxaModelListElementTarget.h"
@@ -26,9 +32,8 @@ unsigned char KOVOxaModelRoot::_ManageAutoDelete = 1;
 
 KOVOxaModelRoot::KOVOxaModelRoot(const KOVOxaModelClassType& iClassType) {
   const int classType = (int)iClassType;
-  if (!(classType >= 0 && classType <= KOVOxaModelRootClassTypeMax))
-    KOVFatalError("AssertionFailed:iClassType >= 0 && iClassType <= KOVOxaModelRootClassTypeMax",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(classType >= 0 && classType <= KOVOxaModelRootClassTypeMax,
+                "iClassType >= 0 && iClassType <= KOVOxaModelRootClassTypeMax");
   if (classType >= KOVOxaModelClassTypeDataRootSet &&
       classType <= KOVOxaModelClassTypeDataRootCharac) {
     _RootHeader._Byte0 =
@@ -40,7 +45,7 @@ KOVOxaModelRoot::KOVOxaModelRoot(const KOVOxaModelClassType& iClassType) {
     _RootHeader._Byte1 = 0;
     _RootHeader._Word = 0;
   } else {
-    KOVFatalError("AssertionFailed:0", __FILE__, __LINE__);
+    KOVOXA_UNREACHABLE();
   }
 }
 
@@ -54,43 +59,33 @@ KOVOxaListElementDataType KOVOxaModelRoot::GetListElementDataType() const {
 
 unsigned int KOVOxaModelRoot::AddRef() {
   KOVOxaModelRootInternalCountFunction entry = KOVOxaModelRootInternalAddRef[GetClassType()];
-  if (!entry)
-    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalAddRef[_RootHeader._ClassType]", __FILE__,
-                  __LINE__);
+  KOVOXA_ASSERT(entry, "KOVOxaModelRootInternalAddRef[_RootHeader._ClassType]");
   return entry(this);
 }
 
 unsigned int KOVOxaModelRoot::Release() {
   KOVOxaModelRootInternalCountFunction entry = KOVOxaModelRootInternalRelease[GetClassType()];
-  if (!entry)
-    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalRelease[_RootHeader._ClassType]",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(entry, "KOVOxaModelRootInternalRelease[_RootHeader._ClassType]");
   return entry(this);
 }
 
 unsigned int KOVOxaModelRoot::GetReferenceCount() const {
   KOVOxaModelRootInternalCountFunction entry =
       KOVOxaModelRootInternalGetReferenceCount[GetClassType()];
-  if (!entry)
-    KOVFatalError(
-        "AssertionFailed:KOVOxaModelRootInternalGetReferenceCount[_RootHeader._ClassType]",
-        __FILE__, __LINE__);
+  KOVOXA_ASSERT(entry, "KOVOxaModelRootInternalGetReferenceCount[_RootHeader._ClassType]");
   return entry(const_cast<KOVOxaModelRoot*>(this));
 }
 
 void KOVOxaModelRoot::InternalDelete() {
   KOVOxaModelRootInternalDestructorFunction destructor =
       KOVOxaModelRootInternalDestructor[GetClassType()];
-  if (!destructor)
-    KOVFatalError("AssertionFailed:KOVOxaModelRootInternalDestructor[_RootHeader._ClassType]",
-                  __FILE__, __LINE__);
+  KOVOXA_ASSERT(destructor, "KOVOxaModelRootInternalDestructor[_RootHeader._ClassType]");
   destructor(this);
   KOVSpecializedDelete(this, nullptr, (unsigned int)KOVOxaModelMemoryServices::_PoolOption);
 }
 
 void KOVOxaModelRoot::Suppress(KOVSysSimpleHashTable* ioImpactedData) {
-  if (!IsInheritedFromDataRoot())
-    KOVFatalError("AssertionFailed:IsInheritedFromDataRoot()", __FILE__, __LINE__);
+  KOVOXA_ASSERT(IsInheritedFromDataRoot(), "IsInheritedFromDataRoot()");
   _RootHeader._Byte1 |= KOVOxaModelRootSuppressedMask;
   static_cast<KOVOxaModelDataRoot*>(this)->Suppress(ioImpactedData);
 }
@@ -112,8 +107,7 @@ unsigned char KOVOxaModelRoot::ManageAutoDelete(const unsigned char& iManageAuto
 
 unsigned int KOVOxaModelRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
   // An 8-bit count that wrapped would let a later release delete a live object.
-  if (iObject->_RootHeader._Byte1 == 0xFF)
-    KOVFatalError("AssertionFailed:ReferenceCount < 255", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(iObject->_RootHeader._Byte1 == 0xFF), "ReferenceCount < 255");
   return ++iObject->_RootHeader._Byte1;
 }
 
@@ -151,7 +145,25 @@ int KOVOxaModelRoot::CheckIsAKindOf(int iObjectClassType, int iAskedClassType) {
 }
 
 int KOVOxaModelRoot::InitInternalDestructors() {
-  // Entries of the classes still to come are filled by their own files as they are added.
+  // Sets, groups and entities share one destructor; it switches on the class type.
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootSet] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootGroup] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootEntity] =
+      KOVOxaModelDataRootSet::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtension] =
+      KOVOxaModelDataExtension::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeader] =
+      KOVOxaModelDataExtensionHeader::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionFeature] =
+      KOVOxaModelDataExtensionFeature::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataExtensionHeaderFeature] =
+      KOVOxaModelDataExtensionHeaderFeature::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeader] =
+      KOVOxaModelHeader::InternalDestructor;
+  KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeHeaderExtended] =
+      KOVOxaModelHeaderExtended::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeList] = KOVOxaModelList::InternalDestructor;
   KOVOxaModelRootInternalDestructor[KOVOxaModelClassTypeDataRootCharac] =
       KOVOxaModelDataRootCharac::InternalDestructor;

@@ -1,4 +1,5 @@
-#include "KOVOxaPhysicalDescriptionAlloc.h"
+// The guarded allocations of the rules records.
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
 
 #include <cstring>
 

@@ -1,8 +1,9 @@
+// The physical description: its identity, names, flags, references and extension.
 #include "KOVOxaPhysicalDescriptionBase.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
-#include "KOVOxaPhysicalDescriptionExtension.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionExtension.h"
 
 #include <cstring>
 
@@ -45,8 +46,7 @@ KOVOxaPhysicalDescriptionSequenceOfInt::KOVOxaPhysicalDescriptionSequenceOfInt()
 }
 
 KOVOxaPhysicalDescriptionSequenceOfInt::~KOVOxaPhysicalDescriptionSequenceOfInt() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionSequenceOfInt::Reset() {
@@ -110,8 +110,7 @@ KOVOxaPhysicalDescriptionBase::KOVOxaPhysicalDescriptionBase()
       _Parents(KOVOxaPhysicalDescriptionReferenceTypeParents) {}
 
 KOVOxaPhysicalDescriptionBase::~KOVOxaPhysicalDescriptionBase() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionBase::Reset() {
@@ -376,8 +375,7 @@ KOVOxaPhysicalDescriptionAlias::KOVOxaPhysicalDescriptionAlias()
     : _PhysicalDesctiption(nullptr), _HashCode(kHashNotComputed), _Identity(nullptr) {}
 
 KOVOxaPhysicalDescriptionAlias::~KOVOxaPhysicalDescriptionAlias() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionAlias::Reset() {

@@ -1,3 +1,4 @@
+// The cardinality of a reference: minimum and maximum counts, from its pool.
 #include "KOVOxaPhysicalDescriptionCardinality.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,3 +1,5 @@
+// Part of KOVOxaPhysicalDescriptionDirectory: construction, reset, the descriptions and their
+// look-up by number and identity.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVOxaErrorMacros.h"
@@ -12,9 +14,10 @@ KOVOxaPhysicalDescriptionDirectory::KOVOxaPhysicalDescriptionDirectory(
       _MaxNbOfAuthorizedValues(0), _MaxNbOfReferedToValues(0), _MaxNbOfChildren(0),
       _MaxNbOfParents(0), _MaxNbOfApplyTo(0), _MaxNbOfApplyBy(0), _ReverseLinkAlreadyComputed(0),
       _IsCertifiedInputSourceFiles(iIsCertifiedInputSourceFiles),
-      _IsMandatoryCertifiedSource(iIsMandatoryCertifiedSource), _TemporaryAuthorizedValues(nullptr),
-      _TemporaryReferedToValues(nullptr), _TemporaryChildren(nullptr), _TemporaryParents(nullptr),
-      _TemporaryApplyBy(nullptr), _TemporaryApplyTo(nullptr), _TemporaryApplyToPosition(nullptr),
+      _IsMandatoryCertifiedSource(iIsMandatoryCertifiedSource), _CompletionFailed(0),
+      _TemporaryAuthorizedValues(nullptr), _TemporaryReferedToValues(nullptr),
+      _TemporaryChildren(nullptr), _TemporaryParents(nullptr), _TemporaryApplyBy(nullptr),
+      _TemporaryApplyTo(nullptr), _TemporaryApplyToPosition(nullptr),
       _PhysicalDescriptionFinder(nullptr), _PhysicalDescriptionAliases(nullptr),
       _ArrayOfPhysicalDescription(nullptr), _PhysicalDescriptionName(iName) {
   if (_IsMandatoryCertifiedSource)
@@ -22,8 +25,7 @@ KOVOxaPhysicalDescriptionDirectory::KOVOxaPhysicalDescriptionDirectory(
 }
 
 KOVOxaPhysicalDescriptionDirectory::~KOVOxaPhysicalDescriptionDirectory() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::Reset() {
@@ -142,7 +144,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LocateIdentity(const char* iIdentity
       oFound = true;
       return S_OK;
     }
-    if (_PhysicalDescriptionAliases) {
+    // No alias has an empty identity (its copy refuses one): "" is simply not found.
+    if (_PhysicalDescriptionAliases && *iIdentity) {
       KOVOxaPhysicalDescriptionAlias aLocalizedPhysicalDescriptionAlias;
       KOVOXA_CALL(aLocalizedPhysicalDescriptionAlias.SetIdentity(KOVUnicodeString(iIdentity)));
       auto* alias = static_cast<KOVOxaPhysicalDescriptionAlias*>(
@@ -178,10 +181,9 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeNumber(const char* iI
 
 int KOVOxaPhysicalDescriptionDirectory::GetPhysicalTypeNumberFromIdentity(
     const char* iIdentity) const {
-  int previous = KOVOxaDisplayError(0);
+  KOVOxaDisplayErrorScope displayOff(0);
   int number = 0;
   GetPhysicalTypeNumber(iIdentity, number);
-  KOVOxaDisplayError(previous);
   return number;
 }
 

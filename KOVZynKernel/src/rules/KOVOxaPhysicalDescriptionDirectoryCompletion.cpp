@@ -1,6 +1,7 @@
-// Completion of the rules directory: display names, aliases, transformed flags, parents and
-// apply-by lists, list maxima and scalability. The directory is held as const by its owner;
-// completion fills its derived data through a writable view.
+// Part of KOVOxaPhysicalDescriptionDirectory: completion of the rules directory: display names,
+// aliases, transformed flags, parents and apply-by lists, list maxima and scalability. The
+// directory is held as const by its owner; completion fills its derived data through a writable
+// view.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVMsgCatalog.h"
@@ -66,19 +67,24 @@ bool IsPlainName(const std::string& iName) {
 HRESULT
 KOVOxaPhysicalDescriptionDirectory::ComputeReverseLink(unsigned char iLoadNLSCatalog) const {
   KOVOXA_GUARD;
+  auto* self = const_cast<KOVOxaPhysicalDescriptionDirectory*>(this);
   {
     KOVOXA_CHECK(_ReverseLinkAlreadyComputed, KOVOxaErrorTypeINVALID_CONDITION,
                  "_ReverseLinkAlreadyComputed");
+    // A second run would count the parents again and find the aliases already made.
+    KOVOXA_CHECK(_CompletionFailed, KOVOxaErrorTypeINVALID_CONDITION, "_CompletionFailed");
     KOVOXA_CHECK(_NbOfPhysicalDescription <= 1, KOVOxaErrorTypeINVALID_CONDITION,
                  "_NbOfPhysicalDescription <= 1");
+    self->_CompletionFailed = 1; // until it succeeds: a failure leaves it half completed
     if (iLoadNLSCatalog)
       KOVOXA_CALL(LoadNLSCatalog());
     KOVOXA_CALL(InitializePhysicalTypesAliases());
     KOVOXA_CALL(InitializeTranformedPhysicalTypes());
     KOVOXA_CALL(CountingPass());
     KOVOXA_CALL(FillingPass());
-    const_cast<KOVOxaPhysicalDescriptionDirectory*>(this)->_ReverseLinkAlreadyComputed = 1;
+    self->_ReverseLinkAlreadyComputed = 1;
     KOVOXA_CALL(InitializePhysicalTypeScalability());
+    self->_CompletionFailed = 0;
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -1,4 +1,5 @@
-// Authorisation queries and scratch arrays of the rules directory.
+// Part of KOVOxaPhysicalDescriptionDirectory: authorisation queries and scratch arrays of the rules
+// directory.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVOxaErrorMacros.h"

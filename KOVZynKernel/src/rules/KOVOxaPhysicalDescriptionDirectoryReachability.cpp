@@ -1,4 +1,5 @@
-// Reachability of one physical type from another through authorised children.
+// Part of KOVOxaPhysicalDescriptionDirectory: reachability of one physical type from another
+// through authorised children.
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include "KOVOxaErrorMacros.h"

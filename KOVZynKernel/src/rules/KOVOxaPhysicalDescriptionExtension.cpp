@@ -1,7 +1,8 @@
-#include "KOVOxaPhysicalDescriptionExtension.h"
+// The extensions of a physical description, one per data type.
+#include "rules/KOVOxaPhysicalDescriptionExtension.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
 
 #include <cstring>
 
@@ -154,8 +155,8 @@ KOVOxaPhysicalDescriptionExtensionForCharacteristic::
 KOVOxaPhysicalDescriptionExtensionForCharacteristic::
     ~KOVOxaPhysicalDescriptionExtensionForCharacteristic() {
   // A characteristic without unit holds no text: only a stored unit is freed.
-  if (_Unit && Alloc::Free(&_Unit, "_Unit") != KOVOxaErrorTypeOK)
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!(_Unit && Alloc::Free(&_Unit, "_Unit") != KOVOxaErrorTypeOK),
+                "SUCCEEDED(Reset())");
 }
 
 HRESULT
@@ -238,8 +239,9 @@ KOVOxaPhysicalDescriptionExtensionForSetOrEntity::KOVOxaPhysicalDescriptionExten
 
 KOVOxaPhysicalDescriptionExtensionForSetOrEntity::
     ~KOVOxaPhysicalDescriptionExtensionForSetOrEntity() {
-  if (_Connectivity && Alloc::Free(&_Connectivity, "_Connectivity") != KOVOxaErrorTypeOK)
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(
+      !(_Connectivity && Alloc::Free(&_Connectivity, "_Connectivity") != KOVOxaErrorTypeOK),
+      "SUCCEEDED(Reset())");
 }
 
 HRESULT

@@ -1,3 +1,4 @@
+// The pools of the rules records.
 #include "KOVOxaPhysicalDescriptionPool.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The reference from one physical description to another, with its cardinality, from its pool.
 #include "KOVOxaPhysicalDescriptionReference.h"
 
 #include "KOVOxaErrorMacros.h"

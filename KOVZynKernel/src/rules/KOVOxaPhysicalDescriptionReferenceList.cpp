@@ -1,7 +1,8 @@
+// The reference list of a physical description: its references in order, from its pool.
 #include "KOVOxaPhysicalDescriptionReferenceList.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPhysicalDescriptionAlloc.h"
+#include "rules/KOVOxaPhysicalDescriptionAlloc.h"
 
 #include <cstring>
 
@@ -22,8 +23,7 @@ KOVOxaPhysicalDescriptionReferenceList::KOVOxaPhysicalDescriptionReferenceList(
       _ReferencedPhysicalTypes(nullptr) {}
 
 KOVOxaPhysicalDescriptionReferenceList::~KOVOxaPhysicalDescriptionReferenceList() {
-  if (FAILED(Reset()))
-    KOVFatalError("AssertionFailed:SUCCEEDED(Reset())", __FILE__, __LINE__);
+  KOVOXA_ASSERT(!FAILED(Reset()), "SUCCEEDED(Reset())");
 }
 
 HRESULT KOVOxaPhysicalDescriptionReferenceList::Reset() {

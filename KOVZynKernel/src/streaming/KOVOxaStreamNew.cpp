@@ -1,8 +1,8 @@
+// The typed stream over a byte stream: values written and read in the stream's byte order.
 #include "KOVOxaStreamNew.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "streaming/KOVOxaReverseBytes.h"
 
@@ -171,7 +171,7 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
   KOVOXA_GUARD;
   {
     if (oValues) {
-      if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+      if (KOVOxaIsTracingErrors())
         Tra_OXATraceExpli.TraPutLN("oValues not NULL");
       KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "oValues");
     }

@@ -1,6 +1,7 @@
-// The library's load-time objects, defined in this one translation unit so that they are made
-// in this order when the library is loaded and destroyed in the reverse order when it is
-// unloaded. Objects added later take their place in the order below.
+// The library's load-time objects, every subsystem's, defined in this one translation unit so
+// that they are made in this order when the library is loaded and destroyed in the reverse order
+// when it is unloaded. No other file registers anything at load time: objects added later take
+// their place in the order below.
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaModelRoot.h"
@@ -45,7 +46,8 @@ KOVOxaModelFieldModelManager KOVOxaModelFieldModelManager::_UniqueManager;
 // 4. The memory services' dump switch.
 const char* KOVOxaModelMemoryServices::_AllocatorDump =
     KOVOxaModelMemoryServices::ReadAllocatorDump();
-// 5. The model root's per-class-type tables.
+// 5. The model root's per-class-type tables: the destructors, reference counts and kinds of
+//    every model class.
 unsigned char KOVOxaModelRoot::_InternalDestructorsInitialized =
     (unsigned char)KOVOxaModelRoot::InitInternalDestructors();
 unsigned char KOVOxaModelRoot::_InternalRefCountMethodsInitialized =

@@ -1,0 +1,47 @@
+#pragma once
+// What groups and entities share to keep their apply lists: the apply-by list they hold
+// themselves, and the making, appending and removal of the targets of their apply-to list.
+#include "KOVOxaEnumerations.h"
+#include "KOVOxaModelRootHandler.h"
+#include "KOVStatus.h"
+
+class KOVOxaModelDataRoot;
+class KOVOxaModelList;
+class KOVOxaModelListElement;
+class KOVOxaModelListElementTarget;
+
+// Adds the element (with its applier, when given) to the apply-by list, made when missing.
+HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
+                           KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
+                           KOVOxaModelListElement* iElement);
+
+namespace KOVOxaApplyParts {
+struct ByTag {
+  unsigned int Tag;
+  int ModelID;
+  unsigned int Number;
+  KOVOxaPosition Position;
+  KOVOxaApplyQualifier Qualifier;
+};
+struct ByHandle {
+  const KOVOxaModelRootHandler_KOVOxaModelDataRoot* Data;
+  int ModelID;
+  unsigned int Number;
+  KOVOxaPosition Position;
+  KOVOxaApplyQualifier Qualifier;
+  bool Plain;
+};
+
+bool IsPlainTarget(unsigned int iNumber, KOVOxaPosition iPosition, KOVOxaApplyQualifier iQualifier);
+HRESULT AppendTarget(KOVOxaModelRootHandler_KOVOxaModelList& ioList, KOVOxaModelDataRoot* iOwner,
+                     const char* iListText, KOVOxaModelListElementTarget* (*iMake)(const void*),
+                     const void* iArguments, const char* iTargetText,
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement);
+KOVOxaModelListElementTarget* MakeByTag(const void* iArguments);
+KOVOxaModelListElementTarget* MakeByHandle(const void* iArguments);
+// The text an allocation failure of the target records, as the caller's form writes it.
+const char* TargetText(bool iByTag, bool iPlain, bool iLocal);
+HRESULT RemoveFromApplyTo(KOVOxaModelRootHandler_KOVOxaModelList& ioList, const char* iTypeText,
+                          KOVOxaModelDataRoot* iAppliedEntity, const int& iModelID,
+                          KOVOxaModelListElement* iElement);
+} // namespace KOVOxaApplyParts
