@@ -81,9 +81,8 @@ template <class T> HRESULT ReadDictionary(KOVOxaStream& ioContent) {
       KOVOXA_CALL(ReadContent(ioContent, identity));
       // An entry never fails the block: a keyword that names no single flag teaches nothing,
       // and leaves no error behind.
-      const unsigned char display = KOVOxaModelFieldModel::DisplayError(0);
+      const KOVOxaDisplayErrorScope silent(0);
       KOVOxaConvertEnum(static_cast<T>(value), 0, identity);
-      KOVOxaModelFieldModel::DisplayError(display);
     }
   }
   return S_OK;

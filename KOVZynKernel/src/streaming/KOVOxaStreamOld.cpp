@@ -2,7 +2,6 @@
 #include "KOVOxaStreamOld.h"
 
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "streaming/KOVOxaReverseBytes.h"
 
@@ -15,7 +14,7 @@ const unsigned long long kGrowthUnit = 65536;
 const unsigned long long kMaxCapacity = 0x80000000ull;
 
 void TraceLine(const char* iText) {
-  if (Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError)
+  if (KOVOxaIsTracingErrors())
     Tra_OXATraceExpli.TraPutLN(iText);
 }
 } // namespace
