@@ -6,6 +6,8 @@
 #include "KOVOxaTraces.h"
 #include "KOVTrace.h"
 
+#include <algorithm>
+
 namespace {
 using Agent = KOVOxaModelStreamAgent;
 
@@ -426,4 +428,60 @@ TEST_F(SectionsBlock, ReadingArguments) {
   KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "iPhysicalDescriptionDirectory");
   EXPECT_EQ(agent.UnstreamModelSections(&model, Rules.get()), S_OK);
   EXPECT_EQ(Conversions(model), (std::vector<int>{-1, 2, 1, 0, -1}));
+}
+
+namespace {
+// A byte stream that cannot tell how many bytes it holds.
+class OpaqueBytes : public KOVStream {
+public:
+  explicit OpaqueBytes(std::string iBytes) : _Bytes(std::move(iBytes)) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    const size_t n = std::min<size_t>(iSize, _Bytes.size() - _At);
+    std::memcpy(oBuffer, _Bytes.data() + _At, n);
+    _At += n;
+    *oRead = n;
+    return S_OK;
+  }
+  HRESULT Write(const char*, unsigned long, unsigned long* oWritten) override {
+    *oWritten = 0;
+    return E_FAIL;
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+
+private:
+  std::string _Bytes;
+  size_t _At = 0;
+};
+
+HRESULT ReadOpaque(const std::string& iSections, ReadingModel& ioModel,
+                   KOVOxaPhysicalDescriptionDirectory& iRules) {
+  OpaqueBytes bytes(StoredFrame({false, false, 60212}, iSections));
+  Agent agent(bytes, Agent::UpStream);
+  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+  const char* name = nullptr;
+  unsigned char certified = 0;
+  EXPECT_EQ(agent.UnstreamModelHeader(0, type), S_OK);
+  EXPECT_EQ(agent.UnstreamModelRulesInfos(name, certified), S_OK);
+  return agent.UnstreamModelSections(&ioModel, &iRules);
+}
+} // namespace
+
+TEST_F(SectionsBlock, ReadsLargeSectionsFromAStreamThatCannotTellItsSize) {
+  // Content is taken in pieces that double, as far as the bytes go.
+  StoredBytes large;
+  large.I32(2);
+  StoredBytes filler = large.Sub();
+  for (int i = 0; i < 100000; ++i)
+    filler.I32(i);
+  large.Section("Filler", filler);
+  large.Section("PhysicalType", large.Sub().I32(4).I32(3).Str("A").I32(-1));
+  ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+  EXPECT_EQ(ReadOpaque(large.Bytes(), model, *Rules), S_OK);
+  EXPECT_EQ(Conversions(model), (std::vector<int>{-1, 0, 0, 1, -1}));
+
+  StoredBytes cut;
+  cut.I32(1).Str("Filler").U32(0x7ffffff0).Raw(filler.Bytes());
+  ReadingModel other(KOVSimulationFieldModelType_FEM, 4);
+  EXPECT_EQ(ReadOpaque(cut.Bytes(), other, *Rules), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
 }
