@@ -2,6 +2,7 @@
 // sections block (with its linked-model section), into a field model of small rules. The first
 // byte chooses a first-phase document (no header, engine R000) and whether the byte stream can
 // tell how many bytes it holds.
+#include "FuzzOpaqueStream.h"
 #include "KOVError.h"
 #include "KOVMemoryStream.h"
 #include "KOVOxaErrors.h"
@@ -31,28 +32,6 @@ public:
 };
 
 namespace {
-class OpaqueStream : public KOVStream {
-public:
-  OpaqueStream(const uint8_t* iData, size_t iSize) : _Data(iData), _Size(iSize) {}
-  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
-    size_t n = iSize < _Size - _Position ? iSize : _Size - _Position;
-    if (n)
-      std::memcpy(oBuffer, _Data + _Position, n);
-    _Position += n;
-    *oRead = n;
-    return n == iSize ? S_OK : E_FAIL;
-  }
-  HRESULT Write(const char*, unsigned long, unsigned long* oWritten) override {
-    *oWritten = 0;
-    return E_FAIL;
-  }
-  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
-
-private:
-  const uint8_t* _Data;
-  size_t _Size;
-  size_t _Position = 0;
-};
 
 void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
   static KOVOxaPhysicalDescriptionDirectory* rules = KOVOxaPhysicalDescriptionTestAccess::Make();
@@ -72,17 +51,6 @@ void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* iData, size_t iSize) {
-  if (iSize < 1)
-    return 0;
-  const uint8_t mode = iData[0];
-  if (mode & 2) {
-    OpaqueStream bytes(iData + 1, iSize - 1);
-    ReadFrame(bytes, mode & 1);
-  } else {
-    KOVMemoryStream bytes(iData + 1, iSize - 1);
-    ReadFrame(bytes, mode & 1);
-  }
-  KOVError::KOVClearLastError();
-  KOVOxaResetErrorContent();
-  return 0;
+  return FuzzOverEitherStream(
+      iData, iSize, [](KOVStream& ioBytes, uint8_t iMode) { ReadFrame(ioBytes, iMode & 1); });
 }

@@ -12,6 +12,27 @@ class KOVOxaModelFieldModel;
 class KOVOxaModelStreamAgent;
 class KOVOxaPhysicalDescriptionDirectory;
 
+// The six steps of an engine, declared pure in the base (iEnd "= 0") and as overrides in each
+// engine (iEnd "override").
+#define KOVOXA_STREAM_ENGINE_STEPS(iEnd)                                                           \
+  virtual HRESULT StreamModelRulesInfos(                                                           \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT StreamModelSections(                                                             \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT StreamModelData(                                                                 \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT UnstreamModelRulesInfos(const char*& oRulesFileName, unsigned char& oCertified)  \
+      iEnd;                                                                                        \
+  virtual HRESULT UnstreamModelSections(                                                           \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT UnstreamModelData(                                                               \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;
+
 class KOVZYN_EXPORT KOVOxaModelStreamEngine {
 public:
   explicit KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent);
@@ -19,23 +40,7 @@ public:
   KOVOxaModelStreamEngine(const KOVOxaModelStreamEngine&) = delete;
   KOVOxaModelStreamEngine& operator=(const KOVOxaModelStreamEngine&) = delete;
 
-  virtual HRESULT
-  StreamModelRulesInfos(KOVOxaModelFieldModel* iFieldModel,
-                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) = 0;
-  virtual HRESULT
-  StreamModelSections(KOVOxaModelFieldModel* iFieldModel,
-                      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) = 0;
-  virtual HRESULT
-  StreamModelData(KOVOxaModelFieldModel* iFieldModel,
-                  KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) = 0;
-  virtual HRESULT UnstreamModelRulesInfos(const char*& oRulesFileName,
-                                          unsigned char& oCertified) = 0;
-  virtual HRESULT
-  UnstreamModelSections(KOVOxaModelFieldModel* iFieldModel,
-                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) = 0;
-  virtual HRESULT
-  UnstreamModelData(KOVOxaModelFieldModel* iFieldModel,
-                    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) = 0;
+  KOVOXA_STREAM_ENGINE_STEPS(= 0)
 
   int GetSectionNbLinkedModel() const { return _SectionNbLinkedModel; }
 

@@ -9,20 +9,5 @@ public:
   explicit KOVOxaModelStreamEngineR000(KOVOxaModelStreamAgent& iAgent);
   ~KOVOxaModelStreamEngineR000() override;
 
-  HRESULT
-  StreamModelRulesInfos(KOVOxaModelFieldModel* iFieldModel,
-                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) override;
-  HRESULT
-  StreamModelSections(KOVOxaModelFieldModel* iFieldModel,
-                      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) override;
-  HRESULT
-  StreamModelData(KOVOxaModelFieldModel* iFieldModel,
-                  KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) override;
-  HRESULT UnstreamModelRulesInfos(const char*& oRulesFileName, unsigned char& oCertified) override;
-  HRESULT
-  UnstreamModelSections(KOVOxaModelFieldModel* iFieldModel,
-                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) override;
-  HRESULT
-  UnstreamModelData(KOVOxaModelFieldModel* iFieldModel,
-                    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) override;
+  KOVOXA_STREAM_ENGINE_STEPS(override)
 };

@@ -3,19 +3,15 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelExternalLinkManager.h"
+#include "streaming/KOVOxaStreamLinkSection.h"
 
 KOVOxaModelStreamEngine::KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent)
     : _Agent(iAgent), _TempLinkManager(nullptr), _SectionLinkedModelUsedMap(nullptr),
       _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0) {}
 
 KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
-  _SectionNbLinkedModel = 0;
-  delete[] _SectionLinkedModelUsedMap;
-  _SectionLinkedModelUsedMap = nullptr;
-  delete[] _SectionLinkedModelIndexMap;
-  _SectionLinkedModelIndexMap = nullptr;
-  delete _TempLinkManager;
-  _TempLinkManager = nullptr;
+  KOVOxaReleaseLinkSectionMaps(_SectionNbLinkedModel, _SectionLinkedModelIndexMap,
+                               _SectionLinkedModelUsedMap, _TempLinkManager);
 }
 
 HRESULT KOVOxaModelStreamEngine::DataBlockMissing(const char* iStep) {

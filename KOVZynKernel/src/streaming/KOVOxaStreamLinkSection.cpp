@@ -6,29 +6,30 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaStream.h"
 
+#include <utility>
+
+void KOVOxaReleaseLinkSectionMaps(int& ioNbLinkedModel, int*& ioLinkIndexMap, int*& ioLinkUsedMap,
+                                  KOVOxaModelExternalLinkManager*& ioTempLinkManager) {
+  ioNbLinkedModel = 0;
+  delete[] ioLinkUsedMap;
+  ioLinkUsedMap = nullptr;
+  delete[] ioLinkIndexMap;
+  ioLinkIndexMap = nullptr;
+  delete ioTempLinkManager;
+  ioTempLinkManager = nullptr;
+}
+
 void KOVOxaLinkSectionMaps::Release() {
-  NbLinkedModel = 0;
-  delete[] LinkIndexMap;
-  LinkIndexMap = nullptr;
-  delete[] LinkUsedMap;
-  LinkUsedMap = nullptr;
-  delete TempLinkManager;
-  TempLinkManager = nullptr;
+  KOVOxaReleaseLinkSectionMaps(NbLinkedModel, LinkIndexMap, LinkUsedMap, TempLinkManager);
 }
 
 void KOVOxaLinkSectionMaps::MoveTo(int& ioNbLinkedModel, int*& ioLinkIndexMap, int*& ioLinkUsedMap,
                                    KOVOxaModelExternalLinkManager*& ioTempLinkManager) {
-  delete[] ioLinkIndexMap;
-  delete[] ioLinkUsedMap;
-  delete ioTempLinkManager;
-  ioNbLinkedModel = NbLinkedModel;
-  ioLinkIndexMap = LinkIndexMap;
-  ioLinkUsedMap = LinkUsedMap;
-  ioTempLinkManager = TempLinkManager;
-  NbLinkedModel = 0;
-  LinkIndexMap = nullptr;
-  LinkUsedMap = nullptr;
-  TempLinkManager = nullptr;
+  KOVOxaReleaseLinkSectionMaps(ioNbLinkedModel, ioLinkIndexMap, ioLinkUsedMap, ioTempLinkManager);
+  std::swap(ioNbLinkedModel, NbLinkedModel);
+  std::swap(ioLinkIndexMap, LinkIndexMap);
+  std::swap(ioLinkUsedMap, LinkUsedMap);
+  std::swap(ioTempLinkManager, TempLinkManager);
 }
 
 HRESULT KOVOxaStreamLinkSection(KOVOxaModelFieldModel* iFieldModel, KOVOxaStream* ioStreamPtr) {

@@ -15,6 +15,10 @@ class KOVOxaStream;
 
 HRESULT KOVOxaStreamLinkSection(KOVOxaModelFieldModel* iFieldModel, KOVOxaStream* ioStreamPtr);
 
+// Releases the maps and the temporary link manager of one reading, and empties the four.
+void KOVOxaReleaseLinkSectionMaps(int& ioNbLinkedModel, int*& ioLinkIndexMap, int*& ioLinkUsedMap,
+                                  KOVOxaModelExternalLinkManager*& ioTempLinkManager);
+
 // What one reading of the section gives, owned until it is moved into an engine.
 struct KOVOxaLinkSectionMaps {
   KOVOxaLinkSectionMaps() = default;
