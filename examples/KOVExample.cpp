@@ -1,10 +1,20 @@
-// The library's example program: a small finite-element model of a square plate built through
-// the model factory, then walked and summarised.
+// The library's example program: the shipped "Simulation" rules loaded through the rules
+// factory, a small finite-element model of a square plate built with the physical types they
+// define, the model checked against them, then walked and summarised.
 //
-// The plate is 2 x 2 quadrilateral elements over 3 x 3 nodes. Each node carries its coordinates,
-// each element its four nodes (data-root values: pointers with their data tags), the mesh set a
-// temperature per node, and a steel material entity, applied to a group of all the elements,
-// its Young's modulus and Poisson's ratio.
+// The plate is 2 x 2 quadrilateral shell elements over 3 x 3 nodes. Each node carries its
+// coordinates, each element its four nodes (data-root values: pointers with their data tags), the
+// mesh a temperature per node; a group gathers the elements, and a steel material (Young's
+// modulus, Poisson's ratio) and a shell property (thickness, material) apply to the group.
+//
+// The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
+// used. Last, the rules set is checked as its maintainers do: its catalogs and HTML pages (and,
+// for a set to certify, its certification file) are written under the build tree's
+// "rules-check" directory, and the summaries and the commands that compare those files with the
+// official ones are printed.
+#include "KOVEnv.h"
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -12,11 +22,20 @@
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelListMember.h"
+#include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVOxaPhysicalDescriptionFactory.h"
+#include "KOVTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,21 +45,13 @@ using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
 using ElementH = KOVOxaModelRootHandler_KOVOxaModelListElement;
+using Rules = KOVOxaPhysicalDescriptionDirectory;
 
-// The physical types of this little model.
-enum PhysicalType {
-  kMeshSet = 1,
-  kNode = 2,
-  kElement = 3,
-  kCoordinates = 4,
-  kConnectivity = 5,
-  kGroup = 6,
-  kMaterial = 7,
-  kYoungModulus = 8,
-  kPoissonRatio = 9,
-  kTemperature = 10,
-  kMaterialsSet = 11,
-  kLastPhysicalType = 12
+// The physical types of the plate, by their identities in the rules.
+struct PhysicalTypes {
+  int Mesh, Nodes, Elements, Node, Quad4, Coordinates, Connectivity, Temperature;
+  int Groups, ElementGroup, Materials, Isotropic, YoungModulus, PoissonRatio;
+  int Properties, Shell, Thickness, MaterialReference;
 };
 
 constexpr int kNodesPerSide = 3;
@@ -51,11 +62,46 @@ bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
     return true;
   const char* message = nullptr;
-  const char* detail = nullptr;
-  KOVOxaGetLastError(&message, nullptr, &detail);
+  KOVOxaGetLastError(&message, nullptr, nullptr);
+  // The detail text is the published error's.
+  std::string text;
+  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
+    error->Release();
+  }
+  const char* detail = text.c_str();
   std::fprintf(stderr, "failed: %s (%s%s%s)\n", iWhat, message ? message : "no message",
                detail && *detail ? ": " : "", detail ? detail : "");
   return false;
+}
+
+bool LookUp(const Rules& iRules, PhysicalTypes& oTypes) {
+  const struct {
+    const char* Identity;
+    int* Number;
+  } wanted[] = {{"MESH", &oTypes.Mesh},
+                {"NODES", &oTypes.Nodes},
+                {"ELEMENTS", &oTypes.Elements},
+                {"NODE", &oTypes.Node},
+                {"ELEMENT_SHELL_3D_QUAD4", &oTypes.Quad4},
+                {"3D_COORDINATES", &oTypes.Coordinates},
+                {"NODE_CONNECTIVITY", &oTypes.Connectivity},
+                {"NODAL_TEMPERATURE", &oTypes.Temperature},
+                {"GROUPS", &oTypes.Groups},
+                {"GROUP_ELEMENTS", &oTypes.ElementGroup},
+                {"MATERIALS", &oTypes.Materials},
+                {"MATERIAL_ISOTROPIC", &oTypes.Isotropic},
+                {"YOUNG_MODULUS", &oTypes.YoungModulus},
+                {"POISSON_RATIO", &oTypes.PoissonRatio},
+                {"PROPERTIES", &oTypes.Properties},
+                {"PROPERTY_SHELL_3D", &oTypes.Shell},
+                {"THICKNESS", &oTypes.Thickness},
+                {"MATERIAL_REFERENCE", &oTypes.MaterialReference}};
+  for (const auto& w : wanted)
+    if (!Check(iRules.GetPhysicalTypeNumber(w.Identity, *w.Number), w.Identity))
+      return false;
+  return true;
 }
 
 KOVOxaModelDataRootCharac* AsCharac(const DataH& iData) {
@@ -79,18 +125,40 @@ double ScalarOf(const DataH& iParent, int iType) {
   return value;
 }
 
-int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH& oGroup) {
+// iApplier (an entity or a group) applies to iTarget: one list element in the applier's apply-to
+// list and in the target's apply-by list.
+template <class Applier>
+bool Apply(const DataH& iApplier, const DataH& iTarget, KOVOxaPosition iPosition,
+           const char* iWhat) {
+  ElementH element;
+  auto* applier = static_cast<Applier*>(iApplier.GetAccess());
+  return Check(applier->AddApplyTo(iTarget, -1, iPosition, element), iWhat) &&
+         Check(iTarget.GetAccess()->AddInApplyByList(iApplier.GetAccess(), element.GetAccess()),
+               iWhat);
+}
+
+struct Plate {
+  DataH Mesh, Group, Material, Property;
+  std::vector<DataH> Roots;
+};
+
+int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oPlate) {
   const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
-  if (!Check(factory.CreateSet(kMeshSet, KOVOxaValueNode, DataH(), oMesh, 0, 0), "mesh set"))
+  const PhysicalTypes& t = iTypes;
+  DataH nodesSet, elementsSet;
+  if (!Check(factory.CreateSet(t.Mesh, KOVOxaValueSet, DataH(), oPlate.Mesh, 0, 0), "mesh") ||
+      !Check(factory.CreateSet(t.Nodes, KOVOxaValueNode, oPlate.Mesh, nodesSet, 0, 0), "nodes") ||
+      !Check(factory.CreateSet(t.Elements, KOVOxaValueElement, oPlate.Mesh, elementsSet, 0, 0),
+             "elements"))
     return 1;
-  oMesh->SetDataUserName("Plate mesh");
+  oPlate.Mesh->SetDataUserName("Plate mesh");
 
   std::vector<KOVOxaModelDataRoot*> nodes;
   for (int j = 0; j < kNodesPerSide; ++j)
     for (int i = 0; i < kNodesPerSide; ++i) {
       DataH node, coordinates;
-      if (!Check(factory.CreateEntity(kNode, KOVOxaValueNode, oMesh, node, 0, 0), "node") ||
-          !Check(factory.CreateCharac(kCoordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
+      if (!Check(factory.CreateEntity(t.Node, KOVOxaValueNode, nodesSet, node, 0, 0), "node") ||
+          !Check(factory.CreateCharac(t.Coordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
                                       KOVOxaValuesDistributionModeLast, node, coordinates, 0, 0),
                  "coordinates"))
         return 1;
@@ -104,7 +172,7 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
   std::vector<DataH> elements;
   for (unsigned int tag = 1001; tag <= 1004; ++tag) {
     DataH element;
-    if (!Check(factory.CreateEntity(kElement, KOVOxaValueElement, oMesh, element, tag, 0),
+    if (!Check(factory.CreateEntity(t.Quad4, KOVOxaValueElement, elementsSet, element, tag, 0),
                "element"))
       return 1;
     elements.push_back(element);
@@ -113,7 +181,7 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
   for (int j = 0; j < kNodesPerSide - 1; ++j)
     for (int i = 0; i < kNodesPerSide - 1; ++i) {
       DataH connectivity;
-      if (!Check(factory.CreateCharac(kConnectivity, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 4,
+      if (!Check(factory.CreateCharac(t.Connectivity, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 4,
                                       KOVOxaValuesDistributionModeLast,
                                       elements[j * (kNodesPerSide - 1) + i], connectivity, 0, 0),
                  "connectivity"))
@@ -126,10 +194,10 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
         return 1;
     }
 
-  // One temperature per node, carried by the mesh set.
+  // One temperature per node, carried by the mesh.
   DataH temperature;
-  if (!Check(factory.CreateCharac(kTemperature, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1,
-                                  kNbNodes, KOVOxaValuesDistributionModeDistributed, oMesh,
+  if (!Check(factory.CreateCharac(t.Temperature, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1,
+                                  kNbNodes, KOVOxaValuesDistributionModeDistributed, oPlate.Mesh,
                                   temperature, 0, 0),
              "temperature"))
     return 1;
@@ -140,81 +208,174 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
              "temperature values"))
     return 1;
 
-  if (!Check(factory.CreateEntity(kGroup, KOVOxaValueGroup, oMesh, oGroup, 0, 0), "group"))
+  // The group of all elements.
+  DataH groups;
+  if (!Check(factory.CreateSet(t.Groups, KOVOxaValueGroup, DataH(), groups, 0, 0), "groups") ||
+      !Check(factory.CreateEntity(t.ElementGroup, KOVOxaValueGroup, groups, oPlate.Group, 0, 0),
+             "group"))
     return 1;
-  oGroup->SetDataUserName("All plate elements");
-  // The group applies to each element it gathers.
-  auto* group = static_cast<KOVOxaModelDataRootGroup*>(oGroup.GetAccess());
-  for (const DataH& element : elements) {
-    ElementH gathered;
-    if (!Check(group->AddApplyTo(element, -1, KOVOxaPositionElement, gathered),
-               "group applied to an element") ||
-        !Check(element.GetAccess()->AddInApplyByList(oGroup.GetAccess(), gathered.GetAccess()),
-               "element applied by the group"))
+  oPlate.Group->SetDataUserName("All plate elements");
+  for (const DataH& element : elements)
+    if (!Apply<KOVOxaModelDataRootGroup>(oPlate.Group, element, KOVOxaPositionElement,
+                                         "group applied to an element"))
       return 1;
-  }
 
-  DataH materials;
-  if (!Check(factory.CreateSet(kMaterialsSet, KOVOxaValueMaterial, DataH(), materials, 0, 0),
-             "materials set") ||
-      !Check(factory.CreateEntity(kMaterial, KOVOxaValueMaterial, materials, oMaterial, 0, 0),
-             "material"))
+  // The material and the shell property, both applied to the group.
+  DataH materials, properties, thickness, reference;
+  if (!Check(factory.CreateSet(t.Materials, KOVOxaValueMaterial, DataH(), materials, 0, 0),
+             "materials") ||
+      !Check(
+          factory.CreateEntity(t.Isotropic, KOVOxaValueMaterial, materials, oPlate.Material, 0, 0),
+          "material"))
     return 1;
-  oMaterial->SetDataUserName("Steel");
-  if (!AddScalar(factory, oMaterial, kYoungModulus, 210.0e9) ||
-      !AddScalar(factory, oMaterial, kPoissonRatio, 0.3))
+  oPlate.Material->SetDataUserName("Steel");
+  if (!AddScalar(factory, oPlate.Material, t.YoungModulus, 210.0e9) ||
+      !AddScalar(factory, oPlate.Material, t.PoissonRatio, 0.3) ||
+      !Apply<KOVOxaModelDataRootEntity>(oPlate.Material, oPlate.Group, KOVOxaPositionElement,
+                                        "material applied to the group"))
     return 1;
-
-  // The material applies to the group: one list element in the material's apply-to list and
-  // in the group's apply-by list.
-  ElementH application;
-  auto* material = static_cast<KOVOxaModelDataRootEntity*>(oMaterial.GetAccess());
-  if (!Check(material->AddApplyTo(oGroup, -1, KOVOxaPositionGroup, application),
-             "material applied to the group") ||
-      !Check(oGroup->AddInApplyByList(oMaterial.GetAccess(), application.GetAccess()),
-             "group applied by the material"))
+  if (!Check(factory.CreateSet(t.Properties, KOVOxaValueProperty, DataH(), properties, 0, 0),
+             "properties") ||
+      !Check(factory.CreateEntity(t.Shell, KOVOxaValueProperty, properties, oPlate.Property, 0, 0),
+             "shell property") ||
+      !AddScalar(factory, oPlate.Property, t.Thickness, 0.01) ||
+      !Check(factory.CreateCharac(t.MaterialReference, KOVOxaValueMaterial, KOVOxaMathTypeScalar, 1,
+                                  1, KOVOxaValuesDistributionModeLast, oPlate.Property, reference,
+                                  0, 0),
+             "material reference") ||
+      !Check(AsCharac(reference)->SetValues(oPlate.Material.GetAccess()), "material pointed") ||
+      !Apply<KOVOxaModelDataRootEntity>(oPlate.Property, oPlate.Group, KOVOxaPositionElement,
+                                        "property applied to the group"))
     return 1;
+  oPlate.Property->SetDataUserName("Plate shell, 10 mm");
+  oPlate.Roots = {oPlate.Mesh, groups, materials, properties};
   return 0;
 }
 
+// The outcome of checking a model against its rules.
+struct RulesCheck {
+  unsigned int Items = 0, Children = 0, ApplyTo = 0;
+  std::vector<std::string> Faults;
+};
+
+bool Holds(const int* iTypes, int iCount, int iType) {
+  return std::find(iTypes, iTypes + iCount, iType) != iTypes + iCount;
+}
+
+// Checks an item and, once each, everything below it: its physical type is one the rules define
+// with the item's data type, each child is one the rules authorise under it, and each target it
+// applies to is one the rules authorise it to apply to, at that position.
+void CheckAgainstRules(const Rules& iRules, KOVOxaModelDataRoot* iItem,
+                       std::set<const KOVOxaModelDataRoot*>& ioSeen, RulesCheck& ioCheck) {
+  if (!ioSeen.insert(iItem).second)
+    return;
+  ++ioCheck.Items;
+  const int type = iItem->GetPhysicalType();
+  char where[64];
+  std::snprintf(where, sizeof where, "item %u (type %d)", iItem->GetDataTag(), type);
+  const KOVOxaPhysicalDescriptionBase* description = nullptr;
+  if (FAILED(iRules.GetPhysicalDescription(type, description)) || !description) {
+    ioCheck.Faults.push_back(std::string(where) + ": physical type unknown to the rules");
+    KOVOxaResetErrorContent();
+    return;
+  }
+  if (description->GetDataType() != iItem->GetDataType())
+    ioCheck.Faults.push_back(std::string(where) + ": data type differs from the rules");
+  if (iItem->GetDataType() == KOVOxaDataTypeCharac)
+    return;
+
+  int count = 0;
+  int* authorised = nullptr;
+  iRules.GetPhysicalTypeAuthorizedChildren(type, count, authorised);
+  ListH children;
+  iItem->GetChildrenList(children);
+  RootH child;
+  if (!children.IsNull())
+    for (children->First(child); !child.IsNull(); children->Next(child)) {
+      DataH data(child);
+      ++ioCheck.Children;
+      if (!Holds(authorised, count, data->GetPhysicalType()))
+        ioCheck.Faults.push_back(std::string(where) + ": child " + description->GetIdentity() +
+                                 " > type " + std::to_string(data->GetPhysicalType()) +
+                                 " not authorised");
+      CheckAgainstRules(iRules, data.GetAccess(), ioSeen, ioCheck);
+    }
+  delete[] authorised;
+
+  int applyCount = 0;
+  int* applyTo = nullptr;
+  KOVOxaPosition* positions = nullptr;
+  int* dimensions = nullptr;
+  iRules.GetPhysicalTypeAuthorizedApplyTo(type, applyCount, applyTo, positions, dimensions);
+  ListH targets;
+  if (SUCCEEDED(iItem->GetApplyList(targets, KOVOxaListTypeApplyTo)) && !targets.IsNull()) {
+    RootH element;
+    for (targets->First(element); !element.IsNull(); targets->Next(element)) {
+      // An apply-to list holds where each application sits and what it applies to.
+      const auto* target = static_cast<const KOVOxaModelListElementTarget*>(element.GetAccess());
+      KOVOxaModelDataRoot* data = target->GetTargetData();
+      ++ioCheck.ApplyTo;
+      bool authorised = false;
+      for (int a = 0; a < applyCount; ++a)
+        authorised |=
+            applyTo[a] == data->GetPhysicalType() && positions[a] == target->GetPosition();
+      if (!authorised)
+        ioCheck.Faults.push_back(std::string(where) + ": apply-to type " +
+                                 std::to_string(data->GetPhysicalType()) + " at position " +
+                                 std::to_string(target->GetPosition()) + " not authorised");
+      CheckAgainstRules(iRules, data, ioSeen, ioCheck);
+    }
+  }
+  delete[] applyTo;
+  delete[] positions;
+  delete[] dimensions;
+  KOVOxaResetErrorContent();
+}
+
 // The coordinates of a node.
-void CoordinatesOf(KOVOxaModelDataRoot* iNode, double oXyz[3]) {
+void CoordinatesOf(KOVOxaModelDataRoot* iNode, int iCoordinates, double oXyz[3]) {
   DataH coordinates;
   oXyz[0] = oXyz[1] = oXyz[2] = 0;
-  if (SUCCEEDED(iNode->GetChildOfType(kCoordinates, coordinates)) && !coordinates.IsNull())
+  if (SUCCEEDED(iNode->GetChildOfType(iCoordinates, coordinates)) && !coordinates.IsNull())
     AsCharac(coordinates)->GetValues(oXyz);
 }
 
-void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& iMaterial,
-               const DataH& iGroup) {
+const char* NameOf(const Rules& iRules, int iType) {
+  const KOVOxaPhysicalDescriptionBase* description = nullptr;
+  return SUCCEEDED(iRules.GetPhysicalDescription(iType, description)) && description
+             ? description->GetName().CastToCharPtr()
+             : "?";
+}
+
+void Summarise(KOVOxaModelFieldModel& ioModel, const Rules& iRules, const PhysicalTypes& iTypes,
+               const Plate& iPlate) {
+  const PhysicalTypes& t = iTypes;
   std::printf("Square plate of 1 m x 1 m: 2 x 2 quadrilateral elements over 3 x 3 nodes\n\n");
   std::printf("Field model %u: %u data roots, last data tag %u\n", ioModel.GetModelTag(),
               ioModel.GetNbDataInCollection(), ioModel.GetModelDataLastTag(0));
-  std::printf("Mesh set \"%s\" (tag %u) holds %u children\n", iMesh->GetDataUserName(),
-              iMesh->GetDataTag(), iMesh->GetChildrenNumber());
+  std::printf("%s \"%s\" (tag %u) holds %u children\n", NameOf(iRules, t.Mesh),
+              iPlate.Mesh->GetDataUserName(), iPlate.Mesh->GetDataTag(),
+              iPlate.Mesh->GetChildrenNumber());
 
   std::printf("\nNodes (walked through the member list of their physical type):\n");
   MembersH nodes;
-  ioModel.GetPhysicalTypeInstance(kNode, nodes);
+  ioModel.GetPhysicalTypeInstance(t.Node, nodes);
   DataH node;
   for (nodes->First(node, 1); !node.IsNull(); nodes->Next(node, 1)) {
     double xyz[3];
-    CoordinatesOf(node.GetAccess(), xyz);
+    CoordinatesOf(node.GetAccess(), t.Coordinates, xyz);
     std::printf("  node %2u  x = %4.2f  y = %4.2f  z = %4.2f\n", node->GetDataTag(), xyz[0], xyz[1],
                 xyz[2]);
   }
 
-  std::printf("\nElements (walked through the mesh set's children):\n");
-  ListH children;
-  iMesh->GetChildrenList(children);
+  std::printf("\nElements (walked through the member list of their physical type):\n");
+  MembersH elements;
+  ioModel.GetPhysicalTypeInstance(t.Quad4, elements);
   double plateArea = 0;
-  RootH child;
-  for (children->First(child); !child.IsNull(); children->Next(child)) {
-    DataH element(child);
-    if (element->GetPhysicalType() != kElement)
-      continue;
+  DataH element;
+  for (elements->First(element, 1); !element.IsNull(); elements->Next(element, 1)) {
     DataH connectivity;
-    element->GetChildOfType(kConnectivity, connectivity);
+    element->GetChildOfType(t.Connectivity, connectivity);
     KOVOxaModelDataRootCharac* corners = AsCharac(connectivity);
     KOVOxaExplicitTag tags[4];
     KOVOxaModelDataRoot* pointers[4];
@@ -224,8 +385,8 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
     double area = 0;
     for (int c = 0; c < 4; ++c) {
       double a[3], b[3];
-      CoordinatesOf(pointers[c], a);
-      CoordinatesOf(pointers[(c + 1) % 4], b);
+      CoordinatesOf(pointers[c], t.Coordinates, a);
+      CoordinatesOf(pointers[(c + 1) % 4], t.Coordinates, b);
       area += a[0] * b[1] - b[0] * a[1];
     }
     area = std::fabs(area) / 2;
@@ -236,7 +397,7 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
   std::printf("  plate area %.3f m2\n", plateArea);
 
   DataH temperature;
-  iMesh->GetChildOfType(kTemperature, temperature);
+  iPlate.Mesh->GetChildOfType(t.Temperature, temperature);
   const double* values = nullptr;
   AsCharac(temperature)->GetValues(values);
   const int count = AsCharac(temperature)->GetDataValuesRepeat(0);
@@ -248,13 +409,15 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
   std::printf("\nTemperature: %d nodal values from %.1f to %.1f degrees C\n", count, low, high);
 
   std::printf("\nMaterial \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
-              iMaterial->GetDataUserName(), ScalarOf(iMaterial, kYoungModulus) / 1e9,
-              ScalarOf(iMaterial, kPoissonRatio));
-  auto* group = static_cast<KOVOxaModelDataRootGroup*>(iGroup.GetAccess());
+              iPlate.Material->GetDataUserName(), ScalarOf(iPlate.Material, t.YoungModulus) / 1e9,
+              ScalarOf(iPlate.Material, t.PoissonRatio));
+  std::printf("Property \"%s\": thickness %.3f m\n", iPlate.Property->GetDataUserName(),
+              ScalarOf(iPlate.Property, t.Thickness));
+  auto* group = static_cast<KOVOxaModelDataRootGroup*>(iPlate.Group.GetAccess());
   ListH gathered;
   group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
-  std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iGroup->GetDataUserName(),
-              iGroup->GetDataTag(), gathered.IsNull() ? 0u : gathered->GetListLength());
+  std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iPlate.Group->GetDataUserName(),
+              iPlate.Group->GetDataTag(), gathered.IsNull() ? 0u : gathered->GetListLength());
   ListH appliers;
   group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
   RootH applier;
@@ -262,25 +425,72 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
     for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
       std::printf("  applied by \"%s\" (tag %u)\n", DataH(applier)->GetDataUserName(),
                   DataH(applier)->GetDataTag());
+}
 
-  std::printf("\nData roots per physical type:");
-  for (int type = 1; type < kLastPhysicalType; ++type)
-    std::printf(" %d:%u", type, ioModel.GetNumberOfPhysicalTypeInstance(type));
-  std::printf("\n");
+// The two checks of the rules set, on the main trace: as an official set (refused unless
+// certified), then as a set whose certification file is to be written.
+bool CheckRulesSet(const std::string& iOutputDirectory) {
+  using Factory = KOVOxaPhysicalDescriptionFactory;
+  std::fflush(stdout);
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  const bool checked =
+      Check(Factory::InstanciatePhysicalDescriptionForCertifiedCheck(
+                60212, KOVUnicodeString(iOutputDirectory + "/certified"), "Simulation"),
+            "certified check of the rules") &&
+      Check(Factory::InstanciatePhysicalDescriptionForCheck(
+                "", KOVUnicodeString(iOutputDirectory + "/candidate"), "Simulation"),
+            "check of the rules");
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
+  return checked;
 }
 
 } // namespace
 
 int main() {
-  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                               kLastPhysicalType, nullptr, nullptr);
+  if (!KOVGetOfficialVariable("KOVReffilesPath"))
+    KOVSetEnv("KOVReffilesPath", KOV_EXAMPLE_REFFILES);
+  const Rules* loaded = nullptr;
+  if (!Check(KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescription(60212, "Simulation",
+                                                                              loaded),
+             "rules"))
+    return 1;
+  std::unique_ptr<const Rules> rules(loaded);
+  std::printf("Rules \"%s\" version %d: %d physical types, %s\n",
+              rules->GetPhysicalDescriptionName(), rules->GetPhysicalDescriptionVersion(),
+              rules->GetNumberOfPhysicalDescription() - 1,
+              rules->IsCertifiedInputSourceFiles() ? "certified" : "NOT certified");
+  PhysicalTypes types;
+  if (!LookUp(*rules, types))
+    return 1;
+
+  // The rules define types 1..N-1: the model's highest physical type is N.
+  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(
+      KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   int status = 0;
   {
-    DataH mesh, material, group;
-    status = Build(*model, mesh, material, group);
-    if (status == 0)
-      Summarise(*model, mesh, material, group);
+    Plate plate;
+    status = Build(*model, types, plate);
+    if (status == 0) {
+      RulesCheck check;
+      std::set<const KOVOxaModelDataRoot*> seen;
+      for (const DataH& root : plate.Roots)
+        CheckAgainstRules(*rules, root.GetAccess(), seen, check);
+      std::printf("Rules check: %u data roots of known types, %u children and %u apply-to links "
+                  "checked, %zu faults\n",
+                  check.Items, check.Children, check.ApplyTo, check.Faults.size());
+      for (const std::string& fault : check.Faults)
+        std::printf("  %s\n", fault.c_str());
+      if (!check.Faults.empty())
+        status = 1;
+      std::printf("\n");
+      Summarise(*model, *rules, types, plate);
+    }
   }
   model.reset();
+  if (status == 0) {
+    std::printf("\n");
+    if (!CheckRulesSet(KOV_EXAMPLE_OUTPUT))
+      status = 1;
+  }
   return status;
 }

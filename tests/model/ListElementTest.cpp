@@ -21,8 +21,7 @@ class ListTargetFixture : public ListFixture {
 protected:
   void SetUp() override {
     ListFixture::SetUp();
-    _LinkedModel = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                                   10, nullptr, nullptr);
+    _LinkedModel = KOVNewUnsharedModel(10);
     s_Linked = _LinkedModel.get();
     KOVOxaModelFieldModel::SetCurrentFieldModel(s_Linked);
     _Far = DataH(new ListTestData(42, 2));

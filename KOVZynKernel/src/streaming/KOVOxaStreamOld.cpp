@@ -3,7 +3,8 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaTraces.h"
-#include "streaming/KOVOxaReverseBytes.h"
+#include "foundations/KOVOxaReverseBytes.h"
+#include "streaming/KOVOxaStreamUnit.h"
 
 #include <cstring>
 #include <new>
