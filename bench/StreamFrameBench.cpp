@@ -1,12 +1,14 @@
 // The frame of a model stream (container header, rules infos, sections block) of a model with
-// 1,000 physical types, written and read back, beside a memcpy of the same bytes. Counter
-// "ratio" is frame time over memcpy time; "us_per_frame" the write and read of one frame;
-// "frame_bytes" its size.
+// 1,000 physical types and 100 linked models, written and read back, beside a memcpy of the same
+// bytes. Counter "ratio" is frame time over memcpy time; "us_per_frame" the write and read of one
+// frame; "frame_bytes" its size.
 #include "KOVMemoryStream.h"
+#include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVZynSequenceOfInt.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,7 @@ public:
 
 namespace {
 const int kPhysicalTypes = 1000;
+const int kLinkedModels = 100;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point iFrom, Clock::time_point iTo) {
@@ -83,6 +86,18 @@ void BM_StreamFrame(benchmark::State& ioState) {
                                        nullptr);
   KOVOxaModelFieldModelUnshared reader(KOVSimulationFieldModelType_FEM, kPhysicalTypes + 1, nullptr,
                                        nullptr);
+  // Linked models of three assembly tags; the reader holds every other one.
+  for (int m = 0; m < kLinkedModels; ++m) {
+    KOVZynSequenceOfInt tags;
+    tags.Append(1);
+    tags.Append(100 + m);
+    tags.Append(7 * m);
+    if (FAILED(writer.GetLinkManager()->AppendLinkedToModel(tags)) ||
+        (m % 2 && FAILED(reader.GetLinkManager()->AppendLinkedToModel(tags)))) {
+      ioState.SkipWithError("linked model not registered");
+      return;
+    }
+  }
   KOVMemoryStream bytes;
   bytes.Reserve(1 << 20);
   if (!WriteFrame(writer, *rules, bytes)) {

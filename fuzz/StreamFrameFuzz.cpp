@@ -1,5 +1,6 @@
 // Reads the frame of a model stream from arbitrary bytes: container header, rules infos and
-// sections block (with its linked-model section), into a field model of small rules. The first
+// sections block (with its linked-model section), into a field model of small rules that links
+// one model, then translates every stored model ID the section gave. The first
 // byte chooses a first-phase document (no header, engine R000) and whether the byte stream can
 // tell how many bytes it holds.
 #include "FuzzOpaqueStream.h"
@@ -8,8 +9,11 @@
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelStreamAgent.h"
+#include "KOVOxaModelStreamEngine.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVZynSequenceOfInt.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +39,12 @@ namespace {
 
 void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
   static KOVOxaPhysicalDescriptionDirectory* rules = KOVOxaPhysicalDescriptionTestAccess::Make();
-  static KOVOxaModelFieldModelUnshared* model =
-      new KOVOxaModelFieldModelUnshared(KOVSimulationFieldModelType_FEM, 5, nullptr, nullptr);
+  // A fresh model each time: translating stored model IDs adds to its table of linked models.
+  KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_FEM, 5, nullptr, nullptr);
+  KOVZynSequenceOfInt held;
+  held.Append(10);
+  held.Append(11);
+  model.GetLinkManager()->AppendLinkedToModel(held);
   KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::UpStream);
   KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
   if (FAILED(agent.UnstreamModelHeader(iPhase1, type)))
@@ -46,7 +54,13 @@ void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
   if (FAILED(agent.UnstreamModelRulesInfos(name, certified)) || !name)
     return;
   (void)std::strlen(name);
-  agent.UnstreamModelSections(model, rules);
+  if (FAILED(agent.UnstreamModelSections(&model, rules)))
+    return;
+  KOVOxaModelStreamEngine* engine = agent.GetStreamEngine();
+  for (int k = -1; k <= engine->GetSectionNbLinkedModel(); ++k) {
+    int id = 0;
+    engine->GetSectionLinkedModelID(k, id);
+  }
 }
 } // namespace
 

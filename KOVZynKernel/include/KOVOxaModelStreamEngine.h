@@ -42,6 +42,9 @@ public:
 
   KOVOXA_STREAM_ENGINE_STEPS(= 0)
 
+  // The model ID in the reading field model's own table of a model ID stored in the records,
+  // adding the linked model to that table on its first use.
+  HRESULT GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID);
   int GetSectionNbLinkedModel() const { return _SectionNbLinkedModel; }
 
 protected:
