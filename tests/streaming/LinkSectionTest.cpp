@@ -128,11 +128,11 @@ TEST_F(LinkSection, TranslatesStoredModelIdsIntoTheOwnTable) {
     Link(reader, {12});
     Link(reader, {10, 11});
     StoredBytes b(big);
-    b.I32(1).Section("ExternalLinkDescriptor", Content({{10, 11}, {12}, {20}}, big));
+    b.I32(1).Section("ExternalLinkDescriptor", Content({{10, 11}, {12}, {20}, {40}}, big));
     Read r(b.Bytes(), reader, *Rules, false, big);
     ASSERT_EQ(r.Result, S_OK);
     KOVExpectNoError(); // the model has no reference-path manager: nothing is left pending
-    EXPECT_EQ(r.Engine().GetSectionNbLinkedModel(), 3);
+    EXPECT_EQ(r.Engine().GetSectionNbLinkedModel(), 4);
     // Reading the section leaves the own table as it was.
     EXPECT_EQ(Table(reader), (std::vector<Tags>{{12}, {10, 11}}));
     EXPECT_EQ(r.Translate(0), 1);
@@ -142,8 +142,12 @@ TEST_F(LinkSection, TranslatesStoredModelIdsIntoTheOwnTable) {
     EXPECT_EQ(r.Translate(2), 2);
     EXPECT_EQ(r.Translate(2), 2);
     EXPECT_EQ(Table(reader), (std::vector<Tags>{{12}, {10, 11}, {20}}));
+    // One that entered the table since the section was read keeps the ID it has there.
+    Link(reader, {40});
+    Link(reader, {50});
+    EXPECT_EQ(r.Translate(3), 3);
     // Stored model IDs outside the section are refused.
-    for (int stored : {-1, 3}) {
+    for (int stored : {-1, 4}) {
       EXPECT_EQ(r.Translate(stored), -7);
       KOV_EXPECT_ERROR(
           KOVOxaErrorTypeINVALID_CONDITION,

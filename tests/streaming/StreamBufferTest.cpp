@@ -25,6 +25,16 @@ TEST_F(StreamBuffer, GrowsInWholeUnitsOfTheValueWritten) {
   EXPECT_EQ(big.Write(bytes.data(), 65537), S_OK);
   EXPECT_EQ(big.GetSize(), 2u * 65536u);
 
+  // A capacity of 2^31 bytes or more is refused before anything is allocated or copied (the
+  // values are not read).
+  const int few[1] = {1};
+  EXPECT_EQ(big.Write(few, 0x20000000u), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeBAD_ALLOCATION_LENGTH, "_Buffer");
+  EXPECT_EQ(big.Write(bytes.data(), 0x7fff0000u), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeBAD_ALLOCATION_LENGTH, "_Buffer");
+  EXPECT_EQ(big.GetSize(), 2u * 65536u);
+  EXPECT_EQ(big.GetPosition(), 65537u);
+
   // Growth is by the size of the value that does not fit, rounded up.
   KOVOxaStreamOld edge;
   std::vector<char> nearlyFull(65534, 'y');
