@@ -206,3 +206,53 @@ TEST_F(LinkSection, RefusesAlteredSections) {
     EXPECT_EQ(Table(reader), (std::vector<Tags>{{9}}));
   }
 }
+
+TEST_F(LinkSection, WrittenFramesReadBackThroughEitherEngine) {
+  auto rules = MakeRules("Simulation", {"A", "B", "C"});
+  for (KOVSimulationFieldModelType type :
+       {KOVSimulationFieldModelType_Analysis, KOVSimulationFieldModelType_Results}) {
+    const bool phase1 = type == KOVSimulationFieldModelType_Analysis;
+    SCOPED_TRACE(phase1 ? "R000" : "R001");
+    ReadingModel writer(type, 4);
+    Link(writer, {5, 6});
+    Link(writer, {7});
+    KOVMemoryStream bytes;
+    {
+      Agent out(bytes, Agent::DownStream);
+      out.GetNumberingOK() = 1;
+      ASSERT_EQ(out.StreamModelHeader(&writer), S_OK);
+      ASSERT_EQ(out.StreamModelRulesInfos(&writer, rules.get()), S_OK);
+      ASSERT_EQ(out.StreamModelSections(&writer, rules.get()), S_OK);
+    }
+    bytes.Rewind();
+    ReadingModel reader(type, 4);
+    Link(reader, {7});
+    Agent in(bytes, Agent::UpStream);
+    KOVSimulationFieldModelType read = KOVSimulationFieldModelType_Last;
+    ASSERT_EQ(in.UnstreamModelHeader(phase1, read), S_OK);
+    EXPECT_EQ(read, type);
+    const char* name = nullptr;
+    unsigned char certified = 9;
+    ASSERT_EQ(in.UnstreamModelRulesInfos(name, certified), S_OK);
+    EXPECT_STREQ(name, "Simulation");
+    EXPECT_EQ(certified, 0);
+    EXPECT_EQ(in.GetNumberingOK(), 1);
+    EXPECT_EQ(in.GetRevision(), phase1 ? 60206 : 0);
+    ASSERT_EQ(in.UnstreamModelSections(&reader, rules.get()), S_OK);
+    KOVExpectNoError();
+    EXPECT_EQ(bytes.Position(), bytes.Size());
+    for (int t = 1; t < 4; ++t)
+      EXPECT_EQ(reader.Converted(t), t);
+    int id = -1;
+    if (phase1) {
+      EXPECT_EQ(in.GetStreamEngine()->GetSectionLinkedModelID(0, id), E_FAIL);
+      KOVTestResetErrors();
+    } else {
+      EXPECT_EQ(in.GetStreamEngine()->GetSectionLinkedModelID(1, id), S_OK);
+      EXPECT_EQ(id, 0);
+      EXPECT_EQ(in.GetStreamEngine()->GetSectionLinkedModelID(0, id), S_OK);
+      EXPECT_EQ(id, 1);
+      EXPECT_EQ(Table(reader), (std::vector<Tags>{{7}, {5, 6}}));
+    }
+  }
+}
