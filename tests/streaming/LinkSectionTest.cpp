@@ -178,12 +178,7 @@ TEST_F(LinkSection, WithoutLinkedModelsTheMapsStayEmpty) {
 }
 
 TEST_F(LinkSection, RefusesAlteredSections) {
-  const struct {
-    const char* What;
-    std::string Bytes;
-    KOVOxaErrorType Type;
-    const char* Text;
-  } cases[] = {
+  const StoredRefusal cases[] = {
       {"negative count", Block(StoredBytes().I32(-1)), KOVOxaErrorTypeBAD_ALLOCATION,
        "oLinkUsedMap = new int[NbLinkedModel]"},
       {"count beyond the content", Block(StoredBytes().I32(0x10000000).I32(1).I32(5)),

@@ -321,12 +321,7 @@ TEST_F(SectionsBlock, RefusesAlteredBlocksAndLeavesTheModelAsItWas) {
   longLength.I32(1).Str("KOVOxaValue").U32(0x7ffffff0).I32(0);
   StoredBytes tooLong;
   tooLong.I32(1).Str("KOVOxaValue").U32(0x80000000u);
-  const struct {
-    const char* What;
-    std::string Bytes;
-    KOVOxaErrorType Type;
-    const char* Text;
-  } cases[] = {
+  const StoredRefusal cases[] = {
       {"no end mark", noEnd.Bytes(), KOVOxaErrorTypeINVALID_CONDITION,
        "section content ends early"},
       {"huge table", hugeTable.Bytes(), KOVOxaErrorTypeINVALID_CONDITION,

@@ -77,6 +77,14 @@ inline std::string StoredRulesInfos(bool iBig, int iVersion, int iRevision, int 
   return b.Str(iName).U8(iCertified).Bytes();
 }
 
+// A case of altered stored bytes and the error that refuses them.
+struct StoredRefusal {
+  const char* What;
+  std::string Bytes;
+  KOVOxaErrorType Type;
+  const char* Text;
+};
+
 // Takes a written sections block apart, in the host's byte order.
 class StoredReader {
 public:
