@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 // The rules builder's own access: the fuzz target makes its directory by code, as the tests do.
 class KOVOxaPhysicalDescriptionTestAccess {
@@ -37,8 +38,13 @@ public:
 
 namespace {
 
+// Made before the first input and destroyed at exit: its records live in the rules pool, which
+// the leak checker does not scan, so a directory made during an input would read as leaking
+// the identities it holds.
+std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> s_Rules;
+
 void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
-  static KOVOxaPhysicalDescriptionDirectory* rules = KOVOxaPhysicalDescriptionTestAccess::Make();
+  KOVOxaPhysicalDescriptionDirectory* rules = s_Rules.get();
   // A fresh model each time: translating stored model IDs adds to its table of linked models.
   KOVOxaModelFieldModelUnshared model(KOVSimulationFieldModelType_FEM, 5, nullptr, nullptr);
   KOVZynSequenceOfInt held;
@@ -63,6 +69,11 @@ void ReadFrame(KOVStream& ioBytes, unsigned char iPhase1) {
   }
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  s_Rules.reset(KOVOxaPhysicalDescriptionTestAccess::Make());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* iData, size_t iSize) {
   return FuzzOverEitherStream(
