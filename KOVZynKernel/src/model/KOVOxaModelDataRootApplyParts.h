@@ -15,6 +15,12 @@ HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
                            KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
                            KOVOxaModelListElement* iElement);
 
+// Takes iApplier's application whose target has iModelID out of the apply-by list and hands its
+// element back (null when there is none). Matched on the element's target, not its source: in
+// an apply-by list the source is the applier whatever model the target lies in.
+HRESULT KOVOxaRemoveFromApplyBy(KOVOxaModelList& ioList, KOVOxaModelDataRoot* iApplier,
+                                const int& iModelID, KOVOxaModelListElement*& oElement);
+
 namespace KOVOxaApplyParts {
 struct ByTag {
   unsigned int Tag;

@@ -75,7 +75,7 @@ HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApp
   if (_ApplyList.IsNull())
     return S_OK;
   KOVOxaCheckEntityApplyBy(_ApplyList);
-  return _ApplyList->Remove(iApplier, iModelID, oElement);
+  return KOVOxaRemoveFromApplyBy(*_ApplyList, iApplier, iModelID, oElement);
 }
 
 HRESULT KOVOxaModelDataRootEntity::UnchainInApplyByList(

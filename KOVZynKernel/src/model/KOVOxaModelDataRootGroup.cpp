@@ -32,7 +32,7 @@ HRESULT KOVOxaModelDataRootGroup::RemoveInApplyByList(KOVOxaModelDataRoot* iAppl
                                                       KOVOxaModelListElement*& oElement) {
   if (_ApplyByList.IsNull())
     return S_OK;
-  return _ApplyByList->Remove(iApplier, iModelID, oElement);
+  return KOVOxaRemoveFromApplyBy(*_ApplyByList, iApplier, iModelID, oElement);
 }
 
 HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
