@@ -41,8 +41,12 @@ void CutApplications(KOVOxaModelList* iList) {
     if (e.IsNull())
       break;
     if (applyBy && e->IsWeakLink()) {
-      // An applier of another model keeps its application, by tag and model ID again.
+      // An applier of another model keeps its application, by tag and model ID again: the
+      // element only leaves this list.
       e->UnRealizeTarget(KOVOxaListTypeApplyBy);
+      if (FAILED(iList->UnChainListElement(e.GetAccess())))
+        break;
+      continue;
     } else if (applyBy) {
       KOVOxaModelRoot* anApplier = e->GetElementData(KOVOxaListTypeApplyBy);
       if (anApplier && anApplier->IsInheritedFromDataRoot())
