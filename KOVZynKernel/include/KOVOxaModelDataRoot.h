@@ -200,7 +200,8 @@ public:
   // numbers is read as zeros. A failure stops the loop; the applications made before stay.
   HRESULT AddApplyTo(const unsigned int& iCount, const int* iApplyTypes, int* iAppliedEntitiesTag,
                      int* iAppliedEntitiesModelID, const unsigned int* iPositionNumbers,
-                     const KOVOxaPosition& iPosition, const KOVOxaApplyQualifier* iApplyToQualifier);
+                     const KOVOxaPosition& iPosition,
+                     const KOVOxaApplyQualifier* iApplyToQualifier);
   // The client forms. iContext is null for an item of this item's model, else the path from
   // this item's model to iAppliedEntity's (registered in the link manager when it is not yet).
   // Without number and qualifier the target is plain. Applying an item to itself does nothing.

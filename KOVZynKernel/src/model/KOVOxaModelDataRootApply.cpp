@@ -40,8 +40,7 @@ HRESULT KOVOxaModelDataRoot::CheckApplication(const KOVOxaModelDataRoot* iApplie
                                               const KOVOxaApplyQualifier& iQualifier) const {
   KOVOXA_GUARD;
   {
-    KOVOXA_CHECK(iPosition < 0 || iPosition >= KOVOxaPositionLast,
-                 KOVOxaErrorTypeINVALID_CONDITION,
+    KOVOXA_CHECK(iPosition < 0 || iPosition >= KOVOxaPositionLast, KOVOxaErrorTypeINVALID_CONDITION,
                  "iPosition < 0 || iPosition >= KOVOxaPositionLast");
     KOVOXA_CHECK(iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast,
                  KOVOxaErrorTypeINVALID_CONDITION,
@@ -84,13 +83,22 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
     }
     KOVOxaModelFieldModel* thisFieldModel = KOVOxaModelFieldModel::_CurrentFieldModel;
     KOVOxaModelDataRoot* anApplied = iApplied.GetAccess();
-    anApplied->MakeOwnModelCurrent();
-    const HRESULT added = anApplied->AddInApplyByList(this, e.GetAccess());
-    KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
-    if (FAILED(added)) {
+    auto undo = [&]() {
+      KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
       KOVOxaDisplayErrorScope displayOff(0);
       RemoveInApplyToList(anApplied, iModelID, e.GetAccess());
+    };
+    HRESULT added;
+    try {
+      anApplied->MakeOwnModelCurrent();
+      added = anApplied->AddInApplyByList(this, e.GetAccess());
+    } catch (...) {
+      undo(); // a pool that cannot allocate throws
+      throw;
     }
+    KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
+    if (FAILED(added))
+      undo();
     KOVOXA_CALL(added);
   }
   return S_OK;
@@ -109,8 +117,7 @@ HRESULT KOVOxaModelDataRoot::AddApplyTo(const unsigned int& iCount, const int* i
     KOVOXA_CHECK(!iApplyTypes, KOVOxaErrorTypeNULL_POINTER, "iApplyTypes");
     KOVOXA_CHECK(!iApplyToQualifier, KOVOxaErrorTypeNULL_POINTER, "iApplyToQualifier");
     KOVOXA_CHECK(!iAppliedEntitiesTag, KOVOxaErrorTypeNULL_POINTER, "iAppliedEntitiesTag");
-    KOVOXA_CHECK(!iAppliedEntitiesModelID, KOVOxaErrorTypeNULL_POINTER,
-                 "iAppliedEntitiesModelID");
+    KOVOXA_CHECK(!iAppliedEntitiesModelID, KOVOxaErrorTypeNULL_POINTER, "iAppliedEntitiesModelID");
     KOVOxaModelFieldModel::_CurrentFieldModel = m;
     KOVOXA_CHECK(GetDataType() != KOVOxaDataTypeEntity, KOVOxaErrorTypeINVALID_CONDITION,
                  "GetDataType() != KOVOxaDataTypeEntity");
@@ -258,9 +265,11 @@ HRESULT KOVOxaModelDataRoot::RemoveApplyBy(const DataHandle& iApplyByEntity,
     } else {
       // The model ID under which the applier's link manager registered the context; the context
       // leads from the applier's model, as it did when the application was made.
-      KOVOXA_CALL(ApplyByEntityFieldModel->GetLinkManager()->GetModelID(iContext, anApplyToModelID));
+      KOVOXA_CALL(
+          ApplyByEntityFieldModel->GetLinkManager()->GetModelID(iContext, anApplyToModelID));
       KOVOXA_CHECK(ApplyByEntityFieldModel != iContext->GetSourceModel(),
-                   KOVOxaErrorTypeINVALID_CONDITION, "thisFieldModel != iContext->GetSourceModel()");
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "thisFieldModel != iContext->GetSourceModel()");
       KOVOXA_CHECK(thisFieldModel == ApplyByEntityFieldModel, KOVOxaErrorTypeINVALID_CONDITION,
                    "thisFieldModel == ApplyByEntityFieldModel");
       KOVOXA_CHECK(anApplyToModelID == -1, KOVOxaErrorTypeINVALID_CONDITION,
@@ -280,13 +289,7 @@ HRESULT KOVOxaModelDataRoot::RemoveApplyBy(const DataHandle& iApplyByEntity,
       KOVOXA_CALL(RemoveInApplyByList(anApplier, anApplyToModelID, e));
     // The element left the apply-by list; it lives on in the apply-to list until it leaves it.
     ElementHandle hold(e);
-    const HRESULT removed = anApplier->RemoveInApplyToList(this, anApplyToModelID, e);
-    if (FAILED(removed) && e) {
-      // The applier keeps its half: the applied item takes its own back.
-      KOVOxaDisplayErrorScope displayOff(0);
-      AddInApplyByList(anApplier, e);
-    }
-    KOVOXA_CALL(removed);
+    KOVOXA_CALL(anApplier->RemoveInApplyToList(this, anApplyToModelID, e));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
