@@ -2,9 +2,12 @@
 // the model factory, then walked and summarised.
 //
 // The plate is 2 x 2 quadrilateral elements over 3 x 3 nodes. Each node carries its coordinates,
-// each element its four nodes (data-root values: pointers with their data tags), the mesh set a
-// temperature per node, and a steel material entity, applied to a group of all the elements,
-// its Young's modulus and Poisson's ratio.
+// each element its four nodes (data-root values: pointers with their data tags), and the mesh
+// set a temperature per node. A group gathers the elements by applying to each of them. The
+// material lives in a second field model, a material library: its steel entity carries Young's
+// modulus and Poisson's ratio, and the plate's group applies to it across the two models, through
+// the reference path from the plate to the library (a weak target, realised while both models
+// are loaded).
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -12,7 +15,13 @@
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelListMember.h"
+#include "KOVMathTransformation.h"
+#include "KOVOxaModelFieldModelHandler.h"
+#include "KOVZynReferencePath.h"
+#include "KOVZynReferencePathFactory.h"
+#include "KOVZynSequenceOfInt.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +34,6 @@ using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
-using ElementH = KOVOxaModelRootHandler_KOVOxaModelListElement;
 
 // The physical types of this little model.
 enum PhysicalType {
@@ -46,6 +54,8 @@ enum PhysicalType {
 constexpr int kNodesPerSide = 3;
 constexpr int kNbNodes = kNodesPerSide * kNodesPerSide;
 constexpr double kSpacing = 0.5; // metres
+// Where the material library sits in the assembly, as seen from the plate.
+constexpr int kLibraryAssemblyTag = 7;
 
 bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
@@ -79,7 +89,39 @@ double ScalarOf(const DataH& iParent, int iType) {
   return value;
 }
 
-int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH& oGroup) {
+// The material library: one set of materials holding steel.
+int BuildLibrary(KOVOxaModelFieldModel& ioLibrary, DataH& oMaterial) {
+  const KOVOxaModelFactory& factory = ioLibrary.GetModelDataFactory();
+  DataH materials;
+  if (!Check(factory.CreateSet(kMaterialsSet, KOVOxaValueMaterial, DataH(), materials, 0, 0),
+             "materials set") ||
+      !Check(factory.CreateEntity(kMaterial, KOVOxaValueMaterial, materials, oMaterial, 0, 0),
+             "material"))
+    return 1;
+  materials->SetDataUserName("Material library");
+  oMaterial->SetDataUserName("Steel");
+  if (!AddScalar(factory, oMaterial, kYoungModulus, 210.0e9) ||
+      !AddScalar(factory, oMaterial, kPoissonRatio, 0.3))
+    return 1;
+  return 0;
+}
+
+// The reference path from the plate to the library, as a host's reference-path manager makes
+// it: one reference for the caller.
+KOVZynReferencePath* PathToLibrary(KOVOxaModelFieldModel& ioPlate,
+                                   KOVOxaModelFieldModel& ioLibrary) {
+  KOVZynSequenceOfInt tags;
+  tags.Append(kLibraryAssemblyTag);
+  KOVOxaModelFieldModelHandler* source = ioPlate.GetModelHandler();
+  KOVOxaModelFieldModelHandler* target = ioLibrary.GetModelHandler();
+  KOVZynReferencePath* path = KOVZynReferencePathFactory::InstanciateReferencePath(
+      source, target, tags, KOVMathTransformation());
+  source->Release();
+  target->Release();
+  return path;
+}
+
+int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
   const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
   if (!Check(factory.CreateSet(kMeshSet, KOVOxaValueNode, DataH(), oMesh, 0, 0), "mesh set"))
     return 1;
@@ -143,37 +185,12 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oMaterial, DataH&
   if (!Check(factory.CreateEntity(kGroup, KOVOxaValueGroup, oMesh, oGroup, 0, 0), "group"))
     return 1;
   oGroup->SetDataUserName("All plate elements");
-  // The group applies to each element it gathers.
-  auto* group = static_cast<KOVOxaModelDataRootGroup*>(oGroup.GetAccess());
-  for (const DataH& element : elements) {
-    ElementH gathered;
-    if (!Check(group->AddApplyTo(element, -1, KOVOxaPositionElement, gathered),
-               "group applied to an element") ||
-        !Check(element.GetAccess()->AddInApplyByList(oGroup.GetAccess(), gathered.GetAccess()),
-               "element applied by the group"))
+  // The group applies to each element it gathers: one list element in the group's apply-to list
+  // and in the element's apply-by list.
+  for (const DataH& element : elements)
+    if (!Check(oGroup->AddApplyTo(element, nullptr, KOVOxaPositionElement),
+               "group applied to an element"))
       return 1;
-  }
-
-  DataH materials;
-  if (!Check(factory.CreateSet(kMaterialsSet, KOVOxaValueMaterial, DataH(), materials, 0, 0),
-             "materials set") ||
-      !Check(factory.CreateEntity(kMaterial, KOVOxaValueMaterial, materials, oMaterial, 0, 0),
-             "material"))
-    return 1;
-  oMaterial->SetDataUserName("Steel");
-  if (!AddScalar(factory, oMaterial, kYoungModulus, 210.0e9) ||
-      !AddScalar(factory, oMaterial, kPoissonRatio, 0.3))
-    return 1;
-
-  // The material applies to the group: one list element in the material's apply-to list and
-  // in the group's apply-by list.
-  ElementH application;
-  auto* material = static_cast<KOVOxaModelDataRootEntity*>(oMaterial.GetAccess());
-  if (!Check(material->AddApplyTo(oGroup, -1, KOVOxaPositionGroup, application),
-             "material applied to the group") ||
-      !Check(oGroup->AddInApplyByList(oMaterial.GetAccess(), application.GetAccess()),
-             "group applied by the material"))
-    return 1;
   return 0;
 }
 
@@ -185,8 +202,8 @@ void CoordinatesOf(KOVOxaModelDataRoot* iNode, double oXyz[3]) {
     AsCharac(coordinates)->GetValues(oXyz);
 }
 
-void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& iMaterial,
-               const DataH& iGroup) {
+void Summarise(KOVOxaModelFieldModel& ioModel, const KOVOxaModelFieldModel& iLibrary,
+               const DataH& iMesh, const DataH& iMaterial, const DataH& iGroup) {
   std::printf("Square plate of 1 m x 1 m: 2 x 2 quadrilateral elements over 3 x 3 nodes\n\n");
   std::printf("Field model %u: %u data roots, last data tag %u\n", ioModel.GetModelTag(),
               ioModel.GetNbDataInCollection(), ioModel.GetModelDataLastTag(0));
@@ -247,40 +264,94 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const DataH& iMesh, const DataH& 
   }
   std::printf("\nTemperature: %d nodal values from %.1f to %.1f degrees C\n", count, low, high);
 
-  std::printf("\nMaterial \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
-              iMaterial->GetDataUserName(), ScalarOf(iMaterial, kYoungModulus) / 1e9,
-              ScalarOf(iMaterial, kPoissonRatio));
-  auto* group = static_cast<KOVOxaModelDataRootGroup*>(iGroup.GetAccess());
+  // The group's applications: strong targets for the plate's elements, a weak one for the
+  // library's material.
+  std::printf("\nGroup \"%s\" (tag %u) applies to:\n", iGroup->GetDataUserName(),
+              iGroup->GetDataTag());
   ListH gathered;
-  group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
-  std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iGroup->GetDataUserName(),
-              iGroup->GetDataTag(), gathered.IsNull() ? 0u : gathered->GetListLength());
-  ListH appliers;
-  group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
-  RootH applier;
-  if (!appliers.IsNull())
-    for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
-      std::printf("  applied by \"%s\" (tag %u)\n", DataH(applier)->GetDataUserName(),
-                  DataH(applier)->GetDataTag());
+  iGroup->GetApplyList(gathered, KOVOxaListTypeApplyTo);
+  unsigned int elementCount = 0;
+  KOVOxaModelListElement* toMaterial = nullptr;
+  RootH target;
+  for (gathered->First(target); !target.IsNull(); gathered->Next(target)) {
+    KOVOxaModelListElement* application = gathered->CurrentListElement();
+    auto* applied = static_cast<const KOVOxaModelListElementTarget*>(
+        application->GetElementData(KOVOxaListTypeApplyTo));
+    if (applied->GetTargetFieldModelID() == -1) {
+      ++elementCount;
+      continue;
+    }
+    toMaterial = application;
+    DataH material(applied->GetTargetData());
+    std::printf("  material \"%s\" (tag %u) of field model %u, linked model ID %d, weak target "
+                "%s:\n    Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
+                material->GetDataUserName(), material->GetDataTag(), material->GetModelTag(),
+                applied->GetTargetFieldModelID(),
+                applied->IsRealizedTarget() ? "realised" : "not realised",
+                ScalarOf(material, kYoungModulus) / 1e9, ScalarOf(material, kPoissonRatio));
+  }
+  std::printf("  %u elements (strong targets)\n", elementCount);
 
-  std::printf("\nData roots per physical type:");
-  for (int type = 1; type < kLastPhysicalType; ++type)
-    std::printf(" %d:%u", type, ioModel.GetNumberOfPhysicalTypeInstance(type));
+  std::printf("\nMaterial \"%s\" of the material library (field model %u, %u data roots) is "
+              "applied by:\n",
+              iMaterial->GetDataUserName(), iLibrary.GetModelTag(),
+              iLibrary.GetNbDataInCollection());
+  ListH appliers;
+  iMaterial->GetApplyList(appliers, KOVOxaListTypeApplyBy);
+  RootH applier;
+  for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
+    std::printf("  \"%s\" (tag %u) of field model %u\n", DataH(applier)->GetDataUserName(),
+                DataH(applier)->GetDataTag(), DataH(applier)->GetModelTag());
+
+  // As when the library is unloaded and loaded again: the weak target goes back to the tag and
+  // the model ID, then is realised through the plate's link manager.
+  if (toMaterial) {
+    auto* weak = static_cast<const KOVOxaModelListElementTarget*>(
+        toMaterial->GetElementData(KOVOxaListTypeApplyTo));
+    if (Check(toMaterial->UnRealizeTarget(KOVOxaListTypeApplyTo), "unrealise the material"))
+      std::printf("Weak target unrealised: tag %d of linked model %d, %u appliers left\n",
+                  weak->GetTargetDataTag(), weak->GetTargetFieldModelID(),
+                  appliers->GetListLength());
+    if (Check(toMaterial->RealizeTarget(KOVOxaListTypeApplyTo), "realise the material"))
+      std::printf("Realised again: \"%s\", %u applier\n", weak->GetTargetData()->GetDataUserName(),
+                  appliers->GetListLength());
+  }
+
+  for (const KOVOxaModelFieldModel* model :
+       {static_cast<const KOVOxaModelFieldModel*>(&ioModel), &iLibrary}) {
+    std::printf("\nData roots per physical type in field model %u:", model->GetModelTag());
+    for (int type = 1; type < kLastPhysicalType; ++type)
+      std::printf(" %d:%u", type, model->GetNumberOfPhysicalTypeInstance(type));
+  }
   std::printf("\n");
 }
 
 } // namespace
 
 int main() {
-  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
+  auto plate = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
                                                                kLastPhysicalType, nullptr, nullptr);
+  auto library = std::make_unique<KOVOxaModelFieldModelUnshared>(
+      KOVSimulationFieldModelType_Last, kLastPhysicalType, nullptr, nullptr);
   int status = 0;
   {
     DataH mesh, material, group;
-    status = Build(*model, mesh, material, group);
+    status = BuildLibrary(*library, material);
     if (status == 0)
-      Summarise(*model, mesh, material, group);
+      status = Build(*plate, mesh, group);
+    if (status == 0) {
+      // Across the two models: the plate's link manager registers the path on its first use.
+      KOVZynReferencePath* path = PathToLibrary(*plate, *library);
+      if (!path || !Check(group->AddApplyTo(material, path, KOVOxaPositionElement),
+                          "group applied to the library's steel"))
+        status = 1;
+      if (path)
+        path->Release();
+    }
+    if (status == 0)
+      Summarise(*plate, *library, mesh, material, group);
   }
-  model.reset();
+  plate.reset();
+  library.reset();
   return status;
 }

@@ -379,3 +379,41 @@ TEST_F(ApplyToTest, ApplierModelDestroyedFirst) {
   EXPECT_EQ(after.GetAccess(), appliers[1]->GetElementData(KOVOxaListTypeApplyBy));
   ASSERT_EQ(S_OK, after->RemoveApplyTo(material, nullptr));
 }
+
+TEST_F(ApplyToTest, RemoveInApplyToListChecksTheElement) {
+  KOVOxaModelFieldModel* library = _Assembly.Load({1});
+  ASSERT_EQ(S_OK, _Plate->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  DataH applier = NewEntity(_Plate), set = NewSet(_Plate), node = NewEntity(_Plate),
+        far = NewEntity(library, 5);
+  ASSERT_EQ(S_OK, applier->AddApplyTo(set, nullptr, KOVOxaPositionSet));
+  int type[] = {1}, tag[] = {5}, id[] = {0};
+  const KOVOxaApplyQualifier q[] = {KOVOxaApplyQualifierLast};
+  ASSERT_EQ(S_OK, applier->AddApplyTo(1u, type, tag, id, nullptr, KOVOxaPositionNode, q));
+  const auto applied = Elements(applier, KOVOxaListTypeApplyTo);
+  ASSERT_EQ(2u, applied.size());
+  const std::vector<DataH*> items = {&applier, &set, &node, &far};
+  const auto before = Snapshot(items);
+  struct Case {
+    DataH* target;
+    int id;
+    KOVOxaModelListElement* element;
+    const char* text;
+  } cases[] = {
+      {&node, -1, applied[0], "iAppliedEntity != (KOVOxaModelDataRoot*)anElementDataRoot"},
+      {&set, 0, applied[0], "anApplyTo->GetTargetFieldModelID() != iApplyToModelID"},
+      {&far, 0, applied[1],
+       "anApplyTo->GetTargetType() == KOVOxaModelListTargetTypeWeakUnRealized"},
+      {&set, 0, nullptr, "iApplyToModelID != -1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(E_FAIL, applier->RemoveInApplyToList(c.target->GetAccess(), c.id, c.element));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c.text);
+    EXPECT_EQ(before, Snapshot(items)) << c.text;
+  }
+  // A set keeps no apply-to list: nothing to take out.
+  EXPECT_EQ(S_OK, set->RemoveInApplyToList(node.GetAccess(), -1, nullptr));
+  // Without an element the entry of the applied item goes; its apply-by half is the caller's.
+  ASSERT_EQ(S_OK, applier->RemoveInApplyToList(set.GetAccess(), -1, nullptr));
+  EXPECT_EQ(std::vector<KOVOxaModelListElement*>{applied[1]},
+            Elements(applier, KOVOxaListTypeApplyTo));
+}
