@@ -316,10 +316,13 @@ protected:
   // The removal of iApplyByEntity's application to this item (RemoveApplyTo's other side).
   HRESULT RemoveApplyBy(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyByEntity,
                         const KOVZynReferencePath* iContext);
-  // What refuses an application before either side is touched (iApplied null for a target
-  // given by tag).
-  HRESULT CheckApplication(const KOVOxaModelDataRoot* iApplied, const KOVOxaPosition& iPosition,
-                           const KOVOxaApplyQualifier& iQualifier) const;
+  // An entity whose one apply list is of that type.
+  bool EntityListIs(KOVOxaListType iType) const;
+  // The text of what refuses an application before either side is touched, or null (iApplied
+  // null for a target given by tag).
+  const char* ApplicationRefusal(const KOVOxaModelDataRoot* iApplied,
+                                 const KOVOxaPosition& iPosition,
+                                 const KOVOxaApplyQualifier& iQualifier) const;
   // Both halves of one application, the first undone when the second fails; iPositionNumber
   // null asks for the form without number and qualifier.
   HRESULT BindApplication(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplied,
@@ -333,6 +336,8 @@ protected:
   // The item as a characteristic; stops the program unless it is one.
   KOVOxaModelDataRootCharac* AsCharacteristic() const;
 
+  // GetFieldModel, answered without the manager when the item's model is the current one.
+  KOVOxaModelFieldModel* OwnFieldModel() const;
   // Makes the item's own field model current and returns it.
   KOVOxaModelFieldModel* MakeOwnModelCurrent() const;
   // Upgrades the extension to a class with header data (iHeader) or feature data.

@@ -22,87 +22,80 @@ bool IsSetOrEntity(KOVOxaDataType iDataType) {
   return iDataType == KOVOxaDataTypeSet || iDataType == KOVOxaDataTypeEntity;
 }
 
-// An entity whose one apply list is already of the other type.
-bool EntityListIs(const KOVOxaModelDataRoot* iItem, KOVOxaListType iType) {
-  if (!iItem->IsA(KOVOxaModelClassTypeDataRootEntity))
-    return false;
-  const KOVOxaModelDataRootEntity* entity = static_cast<const KOVOxaModelDataRootEntity*>(iItem);
-  return iType == KOVOxaListTypeApplyTo ? entity->HadApplyTo() != 0 : entity->HadApplyBy() != 0;
-}
 } // namespace
+
+bool KOVOxaModelDataRoot::EntityListIs(KOVOxaListType iType) const {
+  if (!IsA(KOVOxaModelClassTypeDataRootEntity))
+    return false;
+  const KOVOxaModelList* list =
+      static_cast<const KOVOxaModelDataRootEntity*>(this)->_ApplyList.GetAccess();
+  return list && list->GetListType() == iType;
+}
 
 // Everything an application is refused for once both items are known, checked before either
 // side is touched: the position and qualifier (the target keeps 6 bits of the position, and
 // 13 marks a cleaned target), the applier's kind, and the rule that an entity either applies
-// to items or is applied to, never both (a model stream can ask for either).
-HRESULT KOVOxaModelDataRoot::CheckApplication(const KOVOxaModelDataRoot* iApplied,
-                                              const KOVOxaPosition& iPosition,
-                                              const KOVOxaApplyQualifier& iQualifier) const {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(iPosition < 0 || iPosition >= KOVOxaPositionLast, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iPosition < 0 || iPosition >= KOVOxaPositionLast");
-    KOVOXA_CHECK(iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast,
-                 KOVOxaErrorTypeINVALID_CONDITION,
-                 "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast");
-    // An item whose data type was changed to Entity has no apply-to list to keep.
-    KOVOXA_CHECK(
-        !(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity)),
-        KOVOxaErrorTypeINVALID_CONDITION,
-        "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))");
-    KOVOXA_CHECK(EntityListIs(this, KOVOxaListTypeApplyBy), KOVOxaErrorTypeINVALID_CONDITION,
-                 "_ApplyList->GetListType() != KOVOxaListTypeApplyTo");
-    KOVOXA_CHECK(iApplied && iApplied != this && EntityListIs(iApplied, KOVOxaListTypeApplyTo),
-                 KOVOxaErrorTypeINVALID_CONDITION,
-                 "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+// to items or is applied to, never both (a model stream can ask for either). The text of the
+// refusal, or null.
+const char* KOVOxaModelDataRoot::ApplicationRefusal(const KOVOxaModelDataRoot* iApplied,
+                                                    const KOVOxaPosition& iPosition,
+                                                    const KOVOxaApplyQualifier& iQualifier) const {
+  if (iPosition < 0 || iPosition >= KOVOxaPositionLast)
+    return "iPosition < 0 || iPosition >= KOVOxaPositionLast";
+  if (iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast)
+    return "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast";
+  // An item whose data type was changed to Entity has no apply-to list to keep.
+  if (!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity)))
+    return "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))";
+  if (EntityListIs(KOVOxaListTypeApplyBy))
+    return "_ApplyList->GetListType() != KOVOxaListTypeApplyTo";
+  if (iApplied && iApplied != this && iApplied->EntityListIs(KOVOxaListTypeApplyTo))
+    return "_ApplyList->GetListType() != KOVOxaListTypeApplyBy";
+  return nullptr;
 }
 
 // Both halves of one application: the kind's element in this item's apply-to list, then the
 // same element in the applied item's apply-by list, made in the applied item's own model. When
 // the second half cannot be made the first is undone. The applier's model is current after.
+// Unguarded (it runs once per application): the callee's error stands for the caller's check.
 HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const int& iModelID,
                                              const unsigned int* iPositionNumber,
                                              const KOVOxaPosition& iPosition,
                                              const KOVOxaApplyQualifier& iQualifier) {
-  KOVOXA_GUARD;
-  {
-    ElementHandle e;
-    if (IsA(KOVOxaModelClassTypeDataRootGroup)) {
-      KOVOxaModelDataRootGroup* group = static_cast<KOVOxaModelDataRootGroup*>(this);
-      KOVOXA_CALL(iPositionNumber ? group->AddApplyTo(iApplied, iModelID, *iPositionNumber,
-                                                      iPosition, iQualifier, e)
-                                  : group->AddApplyTo(iApplied, iModelID, iPosition, e));
-    } else {
-      KOVOxaModelDataRootEntity* entity = static_cast<KOVOxaModelDataRootEntity*>(this);
-      KOVOXA_CALL(iPositionNumber ? entity->AddApplyTo(iApplied, iModelID, *iPositionNumber,
-                                                       iPosition, iQualifier, e)
-                                  : entity->AddApplyTo(iApplied, iModelID, iPosition, e));
-    }
-    KOVOxaModelFieldModel* thisFieldModel = KOVOxaModelFieldModel::_CurrentFieldModel;
-    KOVOxaModelDataRoot* anApplied = iApplied.GetAccess();
-    auto undo = [&]() {
-      KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
-      KOVOxaDisplayErrorScope displayOff(0);
-      RemoveInApplyToList(anApplied, iModelID, e.GetAccess());
-    };
-    HRESULT added;
-    try {
-      anApplied->MakeOwnModelCurrent();
-      added = anApplied->AddInApplyByList(this, e.GetAccess());
-    } catch (...) {
-      undo(); // a pool that cannot allocate throws
-      throw;
-    }
-    KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
-    if (FAILED(added))
-      undo();
-    KOVOXA_CALL(added);
+  ElementHandle e;
+  HRESULT made;
+  if (IsA(KOVOxaModelClassTypeDataRootGroup)) {
+    KOVOxaModelDataRootGroup* group = static_cast<KOVOxaModelDataRootGroup*>(this);
+    made = iPositionNumber
+               ? group->AddApplyTo(iApplied, iModelID, *iPositionNumber, iPosition, iQualifier, e)
+               : group->AddApplyTo(iApplied, iModelID, iPosition, e);
+  } else {
+    KOVOxaModelDataRootEntity* entity = static_cast<KOVOxaModelDataRootEntity*>(this);
+    made = iPositionNumber
+               ? entity->AddApplyTo(iApplied, iModelID, *iPositionNumber, iPosition, iQualifier, e)
+               : entity->AddApplyTo(iApplied, iModelID, iPosition, e);
   }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (FAILED(made))
+    return made;
+  KOVOxaModelFieldModel* thisFieldModel = KOVOxaModelFieldModel::_CurrentFieldModel;
+  KOVOxaModelDataRoot* anApplied = iApplied.GetAccess();
+  auto undo = [&]() {
+    KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
+    KOVOxaDisplayErrorScope displayOff(0);
+    RemoveInApplyToList(anApplied, iModelID, e.GetAccess());
+  };
+  HRESULT added;
+  try {
+    anApplied->MakeOwnModelCurrent();
+    added = anApplied->AddInApplyByList(this, e.GetAccess());
+  } catch (...) {
+    undo(); // a pool that cannot allocate throws
+    throw;
+  }
+  KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
+  if (FAILED(added))
+    undo();
+  return added;
 }
 
 HRESULT KOVOxaModelDataRoot::AddApplyTo(const unsigned int& iCount, const int* iApplyTypes,
@@ -140,7 +133,8 @@ HRESULT KOVOxaModelDataRoot::AddApplyTo(const unsigned int& iCount, const int* i
                      KOVOxaErrorTypeINVALID_CONDITION,
                      "!((aAppliedEntityDataType = aAppliedEntity->GetDataType()) == "
                      "KOVOxaDataTypeSet || aAppliedEntityDataType == KOVOxaDataTypeEntity)");
-        KOVOXA_CALL(CheckApplication(anApplied, iPosition, aQualifier));
+        const char* refused = ApplicationRefusal(anApplied, iPosition, aQualifier);
+        KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
         KOVOXA_CALL(BindApplication(anAppliedEntity, -1, &aPositionNumber, iPosition, aQualifier));
       } else if (iApplyTypes[iTag] == 1) {
         // Into a linked model: a weak target not realised, in the apply-to list only, under a
@@ -150,7 +144,8 @@ HRESULT KOVOxaModelDataRoot::AddApplyTo(const unsigned int& iCount, const int* i
                      KOVOxaErrorTypeINVALID_CONDITION,
                      "iAppliedEntitiesModelID[iTag] < 0 || iAppliedEntitiesModelID[iTag] >= "
                      "GetNbLinkedModels()");
-        KOVOXA_CALL(CheckApplication(nullptr, iPosition, aQualifier));
+        const char* refused = ApplicationRefusal(nullptr, iPosition, aQualifier);
+        KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
         ElementHandle e;
         const unsigned int aTag = (unsigned int)iAppliedEntitiesTag[iTag];
         if (IsA(KOVOxaModelClassTypeDataRootGroup))
@@ -178,7 +173,7 @@ HRESULT KOVOxaModelDataRoot::ApplyTo(const DataHandle& iAppliedEntity,
                                      const KOVOxaApplyQualifier& iQualifier) {
   KOVOXA_GUARD;
   {
-    KOVOxaModelFieldModel* thisFieldModel = GetFieldModel();
+    KOVOxaModelFieldModel* thisFieldModel = OwnFieldModel();
     DataHandle self(this);
     KOVOXA_CHECK(iAppliedEntity.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
                  "iAppliedEntity.IsNull()");
@@ -189,8 +184,10 @@ HRESULT KOVOxaModelDataRoot::ApplyTo(const DataHandle& iAppliedEntity,
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "!((iAppliedEntityDataType == KOVOxaDataTypeSet || iAppliedEntityDataType == "
                  "KOVOxaDataTypeEntity) && GetDataType() == KOVOxaDataTypeEntity)");
-    KOVOXA_CALL(CheckApplication(anApplied, iPosition, iQualifier));
-    KOVOxaModelFieldModel* anAppliedFieldModel = anApplied->GetFieldModel();
+    const char* refused = ApplicationRefusal(anApplied, iPosition, iQualifier);
+    KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
+    KOVOxaModelFieldModel* anAppliedFieldModel =
+        anApplied->GetModelTag() == GetModelTag() ? thisFieldModel : anApplied->GetFieldModel();
     int iApplyToFieldModelID = -1;
     if (!iContext) {
       KOVOXA_CHECK(thisFieldModel != anAppliedFieldModel, KOVOxaErrorTypeINVALID_CONDITION,
@@ -285,7 +282,7 @@ HRESULT KOVOxaModelDataRoot::RemoveApplyBy(const DataHandle& iApplyByEntity,
     KOVOxaModelListElement* e = nullptr;
     // An entity that applies to items is applied by none: there is nothing to take out of a
     // list it cannot have.
-    if (!EntityListIs(this, KOVOxaListTypeApplyTo))
+    if (!EntityListIs(KOVOxaListTypeApplyTo))
       KOVOXA_CALL(RemoveInApplyByList(anApplier, anApplyToModelID, e));
     // The element left the apply-by list; it lives on in the apply-to list until it leaves it.
     ElementHandle hold(e);

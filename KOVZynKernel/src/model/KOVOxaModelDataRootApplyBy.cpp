@@ -39,9 +39,12 @@ KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iA
 
 HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
                            KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
-                           KOVOxaModelListElement* iElement) {
+                           KOVOxaModelListElement* iElement, const char* iOtherTypeText) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CHECK(iOtherTypeText && !ioList.IsNull() &&
+                     ioList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
+                 KOVOxaErrorTypeINVALID_CONDITION, iOtherTypeText);
     if (ioList.IsNull())
       ioList = iOwner->AllocateApplyList(KOVOxaListTypeApplyBy);
     KOVOXA_CHECK(ioList.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION,

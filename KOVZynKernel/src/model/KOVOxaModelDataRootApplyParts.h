@@ -10,10 +10,12 @@ class KOVOxaModelList;
 class KOVOxaModelListElement;
 class KOVOxaModelListElementTarget;
 
-// Adds the element (with its applier, when given) to the apply-by list, made when missing.
+// Adds the element (with its applier, when given) to the apply-by list, made when missing. A
+// list held of another type is refused with iOtherTypeText (an entity's one list); without
+// that text none is tested.
 HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
                            KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
-                           KOVOxaModelListElement* iElement);
+                           KOVOxaModelListElement* iElement, const char* iOtherTypeText = nullptr);
 
 // Takes iApplier's application whose target has iModelID out of the apply-by list and hands its
 // element back (null when there is none). Matched on the element's target, not its source: in

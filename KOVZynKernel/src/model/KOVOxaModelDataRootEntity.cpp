@@ -54,15 +54,8 @@ static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelLis
 // is refused as an error rather than a stop of the program.
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                     KOVOxaModelListElement* iElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(
-        !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
-        KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
-    KOVOXA_CALL(KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement,
+                            "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
 }
 
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
