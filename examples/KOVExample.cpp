@@ -1,13 +1,20 @@
-// The library's example program: a small finite-element model of a square plate built through
-// the model factory, then walked and summarised.
+// The library's example program: the shipped "Simulation" rules loaded through the rules
+// factory, a small finite-element model of a square plate built with the physical types they
+// define, its material in a second field model, a material library, both models checked against
+// the rules, then walked and summarised.
 //
-// The plate is 2 x 2 quadrilateral elements over 3 x 3 nodes. Each node carries its coordinates,
-// each element its four nodes (data-root values: pointers with their data tags), and the mesh
-// set a temperature per node. A group gathers the elements by applying to each of them. The
-// material lives in a second field model, a material library: its steel entity carries Young's
-// modulus and Poisson's ratio, and the plate's group applies to it across the two models, through
-// the reference path from the plate to the library (a weak target, realised while both models
-// are loaded).
+// The plate is 2 x 2 quadrilateral shell elements over 3 x 3 nodes. Each node carries its
+// coordinates, each element its four nodes (data-root values: pointers with their data tags), the
+// mesh a temperature per node; a group gathers the elements, and a shell property (thickness)
+// applies to the group. The steel material (Young's modulus, Poisson's ratio) lives in the
+// material library and applies to the plate's group across the two models, through the reference
+// path from the library to the plate: a weak target, realised while both models are loaded.
+//
+// The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
+// used.
+#include "KOVEnv.h"
+#include "KOVError.h"
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -22,10 +29,16 @@
 #include "KOVZynReferencePath.h"
 #include "KOVZynReferencePathFactory.h"
 #include "KOVZynSequenceOfInt.h"
+#include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVOxaPhysicalDescriptionFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -34,38 +47,64 @@ using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
+using Rules = KOVOxaPhysicalDescriptionDirectory;
 
-// The physical types of this little model.
-enum PhysicalType {
-  kMeshSet = 1,
-  kNode = 2,
-  kElement = 3,
-  kCoordinates = 4,
-  kConnectivity = 5,
-  kGroup = 6,
-  kMaterial = 7,
-  kYoungModulus = 8,
-  kPoissonRatio = 9,
-  kTemperature = 10,
-  kMaterialsSet = 11,
-  kLastPhysicalType = 12
+// The physical types of the plate, by their identities in the rules.
+struct PhysicalTypes {
+  int Mesh, Nodes, Elements, Node, Quad4, Coordinates, Connectivity, Temperature;
+  int Groups, ElementGroup, Materials, Isotropic, YoungModulus, PoissonRatio;
+  int Properties, Shell, Thickness;
 };
 
 constexpr int kNodesPerSide = 3;
+// Where the plate sits in the assembly, as seen from the material library.
+constexpr int kPlateAssemblyTag = 7;
 constexpr int kNbNodes = kNodesPerSide * kNodesPerSide;
 constexpr double kSpacing = 0.5; // metres
-// Where the material library sits in the assembly, as seen from the plate.
-constexpr int kLibraryAssemblyTag = 7;
 
 bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
     return true;
   const char* message = nullptr;
-  const char* detail = nullptr;
-  KOVOxaGetLastError(&message, nullptr, &detail);
+  KOVOxaGetLastError(&message, nullptr, nullptr);
+  // The detail text is the published error's.
+  std::string text;
+  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
+    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
+      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
+    error->Release();
+  }
+  const char* detail = text.c_str();
   std::fprintf(stderr, "failed: %s (%s%s%s)\n", iWhat, message ? message : "no message",
                detail && *detail ? ": " : "", detail ? detail : "");
   return false;
+}
+
+bool LookUp(const Rules& iRules, PhysicalTypes& oTypes) {
+  const struct {
+    const char* Identity;
+    int* Number;
+  } wanted[] = {{"MESH", &oTypes.Mesh},
+                {"NODES", &oTypes.Nodes},
+                {"ELEMENTS", &oTypes.Elements},
+                {"NODE", &oTypes.Node},
+                {"ELEMENT_SHELL_3D_QUAD4", &oTypes.Quad4},
+                {"3D_COORDINATES", &oTypes.Coordinates},
+                {"NODE_CONNECTIVITY", &oTypes.Connectivity},
+                {"NODAL_TEMPERATURE", &oTypes.Temperature},
+                {"GROUPS", &oTypes.Groups},
+                {"GROUP_ELEMENTS", &oTypes.ElementGroup},
+                {"MATERIALS", &oTypes.Materials},
+                {"MATERIAL_ISOTROPIC", &oTypes.Isotropic},
+                {"YOUNG_MODULUS", &oTypes.YoungModulus},
+                {"POISSON_RATIO", &oTypes.PoissonRatio},
+                {"PROPERTIES", &oTypes.Properties},
+                {"PROPERTY_SHELL_3D", &oTypes.Shell},
+                {"THICKNESS", &oTypes.Thickness}};
+  for (const auto& w : wanted)
+    if (!Check(iRules.GetPhysicalTypeNumber(w.Identity, *w.Number), w.Identity))
+      return false;
+  return true;
 }
 
 KOVOxaModelDataRootCharac* AsCharac(const DataH& iData) {
@@ -89,31 +128,46 @@ double ScalarOf(const DataH& iParent, int iType) {
   return value;
 }
 
-// The material library: one set of materials holding steel.
-int BuildLibrary(KOVOxaModelFieldModel& ioLibrary, DataH& oMaterial) {
-  const KOVOxaModelFactory& factory = ioLibrary.GetModelDataFactory();
-  DataH materials;
-  if (!Check(factory.CreateSet(kMaterialsSet, KOVOxaValueMaterial, DataH(), materials, 0, 0),
-             "materials set") ||
-      !Check(factory.CreateEntity(kMaterial, KOVOxaValueMaterial, materials, oMaterial, 0, 0),
+// iApplier (an entity or a group) applies to iTarget of its own model: one list element in the
+// applier's apply-to list and in the target's apply-by list.
+bool Apply(const DataH& iApplier, const DataH& iTarget, KOVOxaPosition iPosition,
+           const char* iWhat) {
+  return Check(iApplier.GetAccess()->AddApplyTo(iTarget, nullptr, iPosition), iWhat);
+}
+
+struct Plate {
+  DataH Mesh, Group, Property;
+  std::vector<DataH> Roots;
+};
+
+// The material library: a set of materials holding steel.
+struct Library {
+  DataH Materials, Steel;
+};
+
+int BuildLibrary(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& t, Library& oLibrary) {
+  const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
+  if (!Check(factory.CreateSet(t.Materials, KOVOxaValueMaterial, DataH(), oLibrary.Materials, 0, 0),
+             "materials") ||
+      !Check(factory.CreateEntity(t.Isotropic, KOVOxaValueMaterial, oLibrary.Materials,
+                                  oLibrary.Steel, 0, 0),
              "material"))
     return 1;
-  materials->SetDataUserName("Material library");
-  oMaterial->SetDataUserName("Steel");
-  if (!AddScalar(factory, oMaterial, kYoungModulus, 210.0e9) ||
-      !AddScalar(factory, oMaterial, kPoissonRatio, 0.3))
+  oLibrary.Materials->SetDataUserName("Material library");
+  oLibrary.Steel->SetDataUserName("Steel");
+  if (!AddScalar(factory, oLibrary.Steel, t.YoungModulus, 210.0e9) ||
+      !AddScalar(factory, oLibrary.Steel, t.PoissonRatio, 0.3))
     return 1;
   return 0;
 }
 
-// The reference path from the plate to the library, as a host's reference-path manager makes
+// The reference path from the library to the plate, as a host's reference-path manager makes
 // it: one reference for the caller.
-KOVZynReferencePath* PathToLibrary(KOVOxaModelFieldModel& ioPlate,
-                                   KOVOxaModelFieldModel& ioLibrary) {
+KOVZynReferencePath* PathToPlate(KOVOxaModelFieldModel& ioLibrary, KOVOxaModelFieldModel& ioPlate) {
   KOVZynSequenceOfInt tags;
-  tags.Append(kLibraryAssemblyTag);
-  KOVOxaModelFieldModelHandler* source = ioPlate.GetModelHandler();
-  KOVOxaModelFieldModelHandler* target = ioLibrary.GetModelHandler();
+  tags.Append(kPlateAssemblyTag);
+  KOVOxaModelFieldModelHandler* source = ioLibrary.GetModelHandler();
+  KOVOxaModelFieldModelHandler* target = ioPlate.GetModelHandler();
   KOVZynReferencePath* path = KOVZynReferencePathFactory::InstanciateReferencePath(
       source, target, tags, KOVMathTransformation());
   source->Release();
@@ -121,18 +175,23 @@ KOVZynReferencePath* PathToLibrary(KOVOxaModelFieldModel& ioPlate,
   return path;
 }
 
-int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
+int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oPlate) {
   const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
-  if (!Check(factory.CreateSet(kMeshSet, KOVOxaValueNode, DataH(), oMesh, 0, 0), "mesh set"))
+  const PhysicalTypes& t = iTypes;
+  DataH nodesSet, elementsSet;
+  if (!Check(factory.CreateSet(t.Mesh, KOVOxaValueSet, DataH(), oPlate.Mesh, 0, 0), "mesh") ||
+      !Check(factory.CreateSet(t.Nodes, KOVOxaValueNode, oPlate.Mesh, nodesSet, 0, 0), "nodes") ||
+      !Check(factory.CreateSet(t.Elements, KOVOxaValueElement, oPlate.Mesh, elementsSet, 0, 0),
+             "elements"))
     return 1;
-  oMesh->SetDataUserName("Plate mesh");
+  oPlate.Mesh->SetDataUserName("Plate mesh");
 
   std::vector<KOVOxaModelDataRoot*> nodes;
   for (int j = 0; j < kNodesPerSide; ++j)
     for (int i = 0; i < kNodesPerSide; ++i) {
       DataH node, coordinates;
-      if (!Check(factory.CreateEntity(kNode, KOVOxaValueNode, oMesh, node, 0, 0), "node") ||
-          !Check(factory.CreateCharac(kCoordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
+      if (!Check(factory.CreateEntity(t.Node, KOVOxaValueNode, nodesSet, node, 0, 0), "node") ||
+          !Check(factory.CreateCharac(t.Coordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
                                       KOVOxaValuesDistributionModeLast, node, coordinates, 0, 0),
                  "coordinates"))
         return 1;
@@ -146,7 +205,7 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
   std::vector<DataH> elements;
   for (unsigned int tag = 1001; tag <= 1004; ++tag) {
     DataH element;
-    if (!Check(factory.CreateEntity(kElement, KOVOxaValueElement, oMesh, element, tag, 0),
+    if (!Check(factory.CreateEntity(t.Quad4, KOVOxaValueElement, elementsSet, element, tag, 0),
                "element"))
       return 1;
     elements.push_back(element);
@@ -155,7 +214,7 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
   for (int j = 0; j < kNodesPerSide - 1; ++j)
     for (int i = 0; i < kNodesPerSide - 1; ++i) {
       DataH connectivity;
-      if (!Check(factory.CreateCharac(kConnectivity, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 4,
+      if (!Check(factory.CreateCharac(t.Connectivity, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 4,
                                       KOVOxaValuesDistributionModeLast,
                                       elements[j * (kNodesPerSide - 1) + i], connectivity, 0, 0),
                  "connectivity"))
@@ -168,10 +227,10 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
         return 1;
     }
 
-  // One temperature per node, carried by the mesh set.
+  // One temperature per node, carried by the mesh.
   DataH temperature;
-  if (!Check(factory.CreateCharac(kTemperature, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1,
-                                  kNbNodes, KOVOxaValuesDistributionModeDistributed, oMesh,
+  if (!Check(factory.CreateCharac(t.Temperature, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1,
+                                  kNbNodes, KOVOxaValuesDistributionModeDistributed, oPlate.Mesh,
                                   temperature, 0, 0),
              "temperature"))
     return 1;
@@ -182,56 +241,155 @@ int Build(KOVOxaModelFieldModel& ioModel, DataH& oMesh, DataH& oGroup) {
              "temperature values"))
     return 1;
 
-  if (!Check(factory.CreateEntity(kGroup, KOVOxaValueGroup, oMesh, oGroup, 0, 0), "group"))
+  // The group of all elements.
+  DataH groups;
+  if (!Check(factory.CreateSet(t.Groups, KOVOxaValueGroup, DataH(), groups, 0, 0), "groups") ||
+      !Check(factory.CreateEntity(t.ElementGroup, KOVOxaValueGroup, groups, oPlate.Group, 0, 0),
+             "group"))
     return 1;
-  oGroup->SetDataUserName("All plate elements");
-  // The group applies to each element it gathers: one list element in the group's apply-to list
-  // and in the element's apply-by list.
+  oPlate.Group->SetDataUserName("All plate elements");
   for (const DataH& element : elements)
-    if (!Check(oGroup->AddApplyTo(element, nullptr, KOVOxaPositionElement),
-               "group applied to an element"))
+    if (!Apply(oPlate.Group, element, KOVOxaPositionElement, "group applied to an element"))
       return 1;
+
+  // The shell property, applied to the group.
+  DataH properties;
+  if (!Check(factory.CreateSet(t.Properties, KOVOxaValueProperty, DataH(), properties, 0, 0),
+             "properties") ||
+      !Check(factory.CreateEntity(t.Shell, KOVOxaValueProperty, properties, oPlate.Property, 0, 0),
+             "shell property") ||
+      !AddScalar(factory, oPlate.Property, t.Thickness, 0.01) ||
+      !Apply(oPlate.Property, oPlate.Group, KOVOxaPositionElement, "property applied to the group"))
+    return 1;
+  oPlate.Property->SetDataUserName("Plate shell, 10 mm");
+  oPlate.Roots = {oPlate.Mesh, groups, properties};
   return 0;
 }
 
+// The outcome of checking a model against its rules.
+struct RulesCheck {
+  unsigned int Items = 0, Children = 0, ApplyTo = 0;
+  std::vector<std::string> Faults;
+};
+
+bool Holds(const int* iTypes, int iCount, int iType) {
+  return std::find(iTypes, iTypes + iCount, iType) != iTypes + iCount;
+}
+
+// Checks an item and, once each, everything below it: its physical type is one the rules define
+// with the item's data type, each child is one the rules authorise under it, and each target it
+// applies to is one the rules authorise it to apply to, at that position.
+void CheckAgainstRules(const Rules& iRules, KOVOxaModelDataRoot* iItem,
+                       std::set<const KOVOxaModelDataRoot*>& ioSeen, RulesCheck& ioCheck) {
+  if (!ioSeen.insert(iItem).second)
+    return;
+  ++ioCheck.Items;
+  const int type = iItem->GetPhysicalType();
+  char where[64];
+  std::snprintf(where, sizeof where, "item %u (type %d)", iItem->GetDataTag(), type);
+  const KOVOxaPhysicalDescriptionBase* description = nullptr;
+  if (FAILED(iRules.GetPhysicalDescription(type, description)) || !description) {
+    ioCheck.Faults.push_back(std::string(where) + ": physical type unknown to the rules");
+    KOVOxaResetErrorContent();
+    return;
+  }
+  if (description->GetDataType() != iItem->GetDataType())
+    ioCheck.Faults.push_back(std::string(where) + ": data type differs from the rules");
+  if (iItem->GetDataType() == KOVOxaDataTypeCharac)
+    return;
+
+  int count = 0;
+  int* authorised = nullptr;
+  iRules.GetPhysicalTypeAuthorizedChildren(type, count, authorised);
+  ListH children;
+  iItem->GetChildrenList(children);
+  RootH child;
+  if (!children.IsNull())
+    for (children->First(child); !child.IsNull(); children->Next(child)) {
+      DataH data(child);
+      ++ioCheck.Children;
+      if (!Holds(authorised, count, data->GetPhysicalType()))
+        ioCheck.Faults.push_back(std::string(where) + ": child " + description->GetIdentity() +
+                                 " > type " + std::to_string(data->GetPhysicalType()) +
+                                 " not authorised");
+      CheckAgainstRules(iRules, data.GetAccess(), ioSeen, ioCheck);
+    }
+  delete[] authorised;
+
+  int applyCount = 0;
+  int* applyTo = nullptr;
+  KOVOxaPosition* positions = nullptr;
+  int* dimensions = nullptr;
+  iRules.GetPhysicalTypeAuthorizedApplyTo(type, applyCount, applyTo, positions, dimensions);
+  ListH targets;
+  if (SUCCEEDED(iItem->GetApplyList(targets, KOVOxaListTypeApplyTo)) && !targets.IsNull()) {
+    RootH element;
+    for (targets->First(element); !element.IsNull(); targets->Next(element)) {
+      // An apply-to list holds where each application sits and what it applies to.
+      const auto* target = static_cast<const KOVOxaModelListElementTarget*>(element.GetAccess());
+      KOVOxaModelDataRoot* data = target->GetTargetData();
+      ++ioCheck.ApplyTo;
+      bool authorised = false;
+      for (int a = 0; a < applyCount; ++a)
+        authorised |=
+            applyTo[a] == data->GetPhysicalType() && positions[a] == target->GetPosition();
+      if (!authorised)
+        ioCheck.Faults.push_back(std::string(where) + ": apply-to type " +
+                                 std::to_string(data->GetPhysicalType()) + " at position " +
+                                 std::to_string(target->GetPosition()) + " not authorised");
+      CheckAgainstRules(iRules, data, ioSeen, ioCheck);
+    }
+  }
+  delete[] applyTo;
+  delete[] positions;
+  delete[] dimensions;
+  KOVOxaResetErrorContent();
+}
+
 // The coordinates of a node.
-void CoordinatesOf(KOVOxaModelDataRoot* iNode, double oXyz[3]) {
+void CoordinatesOf(KOVOxaModelDataRoot* iNode, int iCoordinates, double oXyz[3]) {
   DataH coordinates;
   oXyz[0] = oXyz[1] = oXyz[2] = 0;
-  if (SUCCEEDED(iNode->GetChildOfType(kCoordinates, coordinates)) && !coordinates.IsNull())
+  if (SUCCEEDED(iNode->GetChildOfType(iCoordinates, coordinates)) && !coordinates.IsNull())
     AsCharac(coordinates)->GetValues(oXyz);
 }
 
-void Summarise(KOVOxaModelFieldModel& ioModel, const KOVOxaModelFieldModel& iLibrary,
-               const DataH& iMesh, const DataH& iMaterial, const DataH& iGroup) {
+const char* NameOf(const Rules& iRules, int iType) {
+  const KOVOxaPhysicalDescriptionBase* description = nullptr;
+  return SUCCEEDED(iRules.GetPhysicalDescription(iType, description)) && description
+             ? description->GetName().CastToCharPtr()
+             : "?";
+}
+
+void Summarise(KOVOxaModelFieldModel& ioModel, const Rules& iRules, const PhysicalTypes& iTypes,
+               const Plate& iPlate) {
+  const PhysicalTypes& t = iTypes;
   std::printf("Square plate of 1 m x 1 m: 2 x 2 quadrilateral elements over 3 x 3 nodes\n\n");
   std::printf("Field model %u: %u data roots, last data tag %u\n", ioModel.GetModelTag(),
               ioModel.GetNbDataInCollection(), ioModel.GetModelDataLastTag(0));
-  std::printf("Mesh set \"%s\" (tag %u) holds %u children\n", iMesh->GetDataUserName(),
-              iMesh->GetDataTag(), iMesh->GetChildrenNumber());
+  std::printf("%s \"%s\" (tag %u) holds %u children\n", NameOf(iRules, t.Mesh),
+              iPlate.Mesh->GetDataUserName(), iPlate.Mesh->GetDataTag(),
+              iPlate.Mesh->GetChildrenNumber());
 
   std::printf("\nNodes (walked through the member list of their physical type):\n");
   MembersH nodes;
-  ioModel.GetPhysicalTypeInstance(kNode, nodes);
+  ioModel.GetPhysicalTypeInstance(t.Node, nodes);
   DataH node;
   for (nodes->First(node, 1); !node.IsNull(); nodes->Next(node, 1)) {
     double xyz[3];
-    CoordinatesOf(node.GetAccess(), xyz);
+    CoordinatesOf(node.GetAccess(), t.Coordinates, xyz);
     std::printf("  node %2u  x = %4.2f  y = %4.2f  z = %4.2f\n", node->GetDataTag(), xyz[0], xyz[1],
                 xyz[2]);
   }
 
-  std::printf("\nElements (walked through the mesh set's children):\n");
-  ListH children;
-  iMesh->GetChildrenList(children);
+  std::printf("\nElements (walked through the member list of their physical type):\n");
+  MembersH elements;
+  ioModel.GetPhysicalTypeInstance(t.Quad4, elements);
   double plateArea = 0;
-  RootH child;
-  for (children->First(child); !child.IsNull(); children->Next(child)) {
-    DataH element(child);
-    if (element->GetPhysicalType() != kElement)
-      continue;
+  DataH element;
+  for (elements->First(element, 1); !element.IsNull(); elements->Next(element, 1)) {
     DataH connectivity;
-    element->GetChildOfType(kConnectivity, connectivity);
+    element->GetChildOfType(t.Connectivity, connectivity);
     KOVOxaModelDataRootCharac* corners = AsCharac(connectivity);
     KOVOxaExplicitTag tags[4];
     KOVOxaModelDataRoot* pointers[4];
@@ -241,8 +399,8 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const KOVOxaModelFieldModel& iLib
     double area = 0;
     for (int c = 0; c < 4; ++c) {
       double a[3], b[3];
-      CoordinatesOf(pointers[c], a);
-      CoordinatesOf(pointers[(c + 1) % 4], b);
+      CoordinatesOf(pointers[c], t.Coordinates, a);
+      CoordinatesOf(pointers[(c + 1) % 4], t.Coordinates, b);
       area += a[0] * b[1] - b[0] * a[1];
     }
     area = std::fabs(area) / 2;
@@ -253,7 +411,7 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const KOVOxaModelFieldModel& iLib
   std::printf("  plate area %.3f m2\n", plateArea);
 
   DataH temperature;
-  iMesh->GetChildOfType(kTemperature, temperature);
+  iPlate.Mesh->GetChildOfType(t.Temperature, temperature);
   const double* values = nullptr;
   AsCharac(temperature)->GetValues(values);
   const int count = AsCharac(temperature)->GetDataValuesRepeat(0);
@@ -264,94 +422,119 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const KOVOxaModelFieldModel& iLib
   }
   std::printf("\nTemperature: %d nodal values from %.1f to %.1f degrees C\n", count, low, high);
 
-  // The group's applications: strong targets for the plate's elements, a weak one for the
-  // library's material.
-  std::printf("\nGroup \"%s\" (tag %u) applies to:\n", iGroup->GetDataUserName(),
-              iGroup->GetDataTag());
+  std::printf("\nProperty \"%s\": thickness %.3f m\n", iPlate.Property->GetDataUserName(),
+              ScalarOf(iPlate.Property, t.Thickness));
   ListH gathered;
-  iGroup->GetApplyList(gathered, KOVOxaListTypeApplyTo);
-  unsigned int elementCount = 0;
-  KOVOxaModelListElement* toMaterial = nullptr;
-  RootH target;
-  for (gathered->First(target); !target.IsNull(); gathered->Next(target)) {
-    KOVOxaModelListElement* application = gathered->CurrentListElement();
-    auto* applied = static_cast<const KOVOxaModelListElementTarget*>(
-        application->GetElementData(KOVOxaListTypeApplyTo));
-    if (applied->GetTargetFieldModelID() == -1) {
-      ++elementCount;
-      continue;
-    }
-    toMaterial = application;
-    DataH material(applied->GetTargetData());
-    std::printf("  material \"%s\" (tag %u) of field model %u, linked model ID %d, weak target "
-                "%s:\n    Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
-                material->GetDataUserName(), material->GetDataTag(), material->GetModelTag(),
-                applied->GetTargetFieldModelID(),
-                applied->IsRealizedTarget() ? "realised" : "not realised",
-                ScalarOf(material, kYoungModulus) / 1e9, ScalarOf(material, kPoissonRatio));
-  }
-  std::printf("  %u elements (strong targets)\n", elementCount);
-
-  std::printf("\nMaterial \"%s\" of the material library (field model %u, %u data roots) is "
-              "applied by:\n",
-              iMaterial->GetDataUserName(), iLibrary.GetModelTag(),
-              iLibrary.GetNbDataInCollection());
+  iPlate.Group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
+  std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iPlate.Group->GetDataUserName(),
+              iPlate.Group->GetDataTag(), gathered->GetListLength());
   ListH appliers;
-  iMaterial->GetApplyList(appliers, KOVOxaListTypeApplyBy);
+  iPlate.Group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
   RootH applier;
   for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
-    std::printf("  \"%s\" (tag %u) of field model %u\n", DataH(applier)->GetDataUserName(),
-                DataH(applier)->GetDataTag(), DataH(applier)->GetModelTag());
+    std::printf("  applied by \"%s\" (tag %u) of field model %u\n",
+                DataH(applier)->GetDataUserName(), DataH(applier)->GetDataTag(),
+                DataH(applier)->GetModelTag());
+}
 
-  // As when the library is unloaded and loaded again: the weak target goes back to the tag and
-  // the model ID, then is realised through the plate's link manager.
-  if (toMaterial) {
-    auto* weak = static_cast<const KOVOxaModelListElementTarget*>(
-        toMaterial->GetElementData(KOVOxaListTypeApplyTo));
-    if (Check(toMaterial->UnRealizeTarget(KOVOxaListTypeApplyTo), "unrealise the material"))
-      std::printf("Weak target unrealised: tag %d of linked model %d, %u appliers left\n",
-                  weak->GetTargetDataTag(), weak->GetTargetFieldModelID(),
-                  appliers->GetListLength());
-    if (Check(toMaterial->RealizeTarget(KOVOxaListTypeApplyTo), "realise the material"))
-      std::printf("Realised again: \"%s\", %u applier\n", weak->GetTargetData()->GetDataUserName(),
-                  appliers->GetListLength());
-  }
+// The library's side: the material and its application across the two models.
+void SummariseLibrary(const KOVOxaModelFieldModel& iModel, const PhysicalTypes& t,
+                      const Library& iLibrary) {
+  std::printf("\n%s: field model %u, %u data roots\n", iLibrary.Materials->GetDataUserName(),
+              iModel.GetModelTag(), iModel.GetNbDataInCollection());
+  std::printf("Material \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
+              iLibrary.Steel->GetDataUserName(), ScalarOf(iLibrary.Steel, t.YoungModulus) / 1e9,
+              ScalarOf(iLibrary.Steel, t.PoissonRatio));
+  ListH applied;
+  iLibrary.Steel->GetApplyList(applied, KOVOxaListTypeApplyTo);
+  RootH target;
+  applied->First(target);
+  KOVOxaModelListElement* application = applied->CurrentListElement();
+  if (!application)
+    return;
+  auto* weak = static_cast<const KOVOxaModelListElementTarget*>(
+      application->GetElementData(KOVOxaListTypeApplyTo));
+  DataH group(weak->GetTargetData());
+  std::printf("  applies to \"%s\" (tag %u) of field model %u, linked model ID %d: weak target "
+              "%s\n",
+              group->GetDataUserName(), group->GetDataTag(), group->GetModelTag(),
+              weak->GetTargetFieldModelID(),
+              weak->IsRealizedTarget() ? "realised" : "not realised");
 
-  for (const KOVOxaModelFieldModel* model :
-       {static_cast<const KOVOxaModelFieldModel*>(&ioModel), &iLibrary}) {
-    std::printf("\nData roots per physical type in field model %u:", model->GetModelTag());
-    for (int type = 1; type < kLastPhysicalType; ++type)
-      std::printf(" %d:%u", type, model->GetNumberOfPhysicalTypeInstance(type));
-  }
-  std::printf("\n");
+  // As when the plate is unloaded and loaded again: the weak target goes back to the tag and the
+  // model ID, then is realised through the library's link manager.
+  ListH appliers;
+  group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
+  const unsigned int before = appliers->GetListLength();
+  if (Check(application->UnRealizeTarget(KOVOxaListTypeApplyTo), "unrealise the application"))
+    std::printf("Weak target unrealised: tag %d of linked model %d; the group has %u of %u "
+                "appliers left\n",
+                weak->GetTargetDataTag(), weak->GetTargetFieldModelID(), appliers->GetListLength(),
+                before);
+  if (Check(application->RealizeTarget(KOVOxaListTypeApplyTo), "realise the application"))
+    std::printf("Realised again: \"%s\", applied by %u\n", weak->GetTargetData()->GetDataUserName(),
+                appliers->GetListLength());
 }
 
 } // namespace
 
 int main() {
-  auto plate = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                               kLastPhysicalType, nullptr, nullptr);
+  if (!KOVGetOfficialVariable("KOVReffilesPath"))
+    KOVSetEnv("KOVReffilesPath", KOV_EXAMPLE_REFFILES);
+  const Rules* loaded = nullptr;
+  if (!Check(KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescription(60212, "Simulation",
+                                                                              loaded),
+             "rules"))
+    return 1;
+  std::unique_ptr<const Rules> rules(loaded);
+  std::printf("Rules \"%s\" version %d: %d physical types, %s\n",
+              rules->GetPhysicalDescriptionName(), rules->GetPhysicalDescriptionVersion(),
+              rules->GetNumberOfPhysicalDescription() - 1,
+              rules->IsCertifiedInputSourceFiles() ? "certified" : "NOT certified");
+  PhysicalTypes types;
+  if (!LookUp(*rules, types))
+    return 1;
+
+  // The rules define types 1..N-1: a model's highest physical type is N.
+  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(
+      KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   auto library = std::make_unique<KOVOxaModelFieldModelUnshared>(
-      KOVSimulationFieldModelType_Last, kLastPhysicalType, nullptr, nullptr);
+      KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   int status = 0;
   {
-    DataH mesh, material, group;
-    status = BuildLibrary(*library, material);
+    Plate plate;
+    Library materials;
+    status = Build(*model, types, plate);
     if (status == 0)
-      status = Build(*plate, mesh, group);
+      status = BuildLibrary(*library, types, materials);
     if (status == 0) {
-      // Across the two models: the plate's link manager registers the path on its first use.
-      KOVZynReferencePath* path = PathToLibrary(*plate, *library);
-      if (!path || !Check(group->AddApplyTo(material, path, KOVOxaPositionElement),
-                          "group applied to the library's steel"))
+      // Across the two models: the library's link manager registers the path on its first use.
+      KOVZynReferencePath* path = PathToPlate(*library, *model);
+      if (!path || !Check(materials.Steel->AddApplyTo(plate.Group, path, KOVOxaPositionElement),
+                          "material applied to the plate's group"))
         status = 1;
       if (path)
         path->Release();
     }
-    if (status == 0)
-      Summarise(*plate, *library, mesh, material, group);
+    if (status == 0) {
+      RulesCheck check;
+      std::set<const KOVOxaModelDataRoot*> seen;
+      for (const DataH& root : plate.Roots)
+        CheckAgainstRules(*rules, root.GetAccess(), seen, check);
+      CheckAgainstRules(*rules, materials.Materials.GetAccess(), seen, check);
+      std::printf("Rules check: %u data roots of known types, %u children and %u apply-to links "
+                  "checked, %zu faults\n",
+                  check.Items, check.Children, check.ApplyTo, check.Faults.size());
+      for (const std::string& fault : check.Faults)
+        std::printf("  %s\n", fault.c_str());
+      if (!check.Faults.empty())
+        status = 1;
+      std::printf("\n");
+      Summarise(*model, *rules, types, plate);
+      SummariseLibrary(*library, types, materials);
+    }
   }
-  plate.reset();
+  model.reset();
   library.reset();
   return status;
 }

@@ -1,18 +1,12 @@
 #pragma once
-// Helpers of the stream tests: the error that the last failing outermost call left (type and
-// detail text), taken and cleared, and byte strings written out as hexadecimal fixtures.
+// Helpers of the stream tests: byte strings written out as hexadecimal fixtures.
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVTestSupport.h"
 
 #include <string>
 
-#define KOV_EXPECT_ERROR(iType, iText)                                                             \
-  do {                                                                                             \
-    KOVPublishedError published_ = KOVTakePublishedError();                                        \
-    KOVTestResetErrors();                                                                          \
-    EXPECT_EQ((int)published_.Type, (int)(iType));                                                 \
-    EXPECT_EQ(published_.Text, std::string(iText));                                                \
-  } while (0)
+// The stream tests' name of the one expected-error check.
+#define KOV_EXPECT_ERROR(iType, iText) KOVExpectError((iType), (iText))
 
 // "01 02 ff" -> the three bytes.
 inline std::string KOVHexBytes(const char* iHex) {

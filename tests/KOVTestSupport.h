@@ -1,10 +1,10 @@
 #pragma once
 // Shared helpers of the test suites: a fixture that starts each case from an idle error record
-// and no platform last error.
+// and no platform last error, the one reader of the published error and the one check of an
+// expected error.
 #include "KOVError.h"
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrors.h"
-#include "KOVOxaModelFieldModel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 inline void KOVTestResetErrors() {
   KOVError::KOVClearLastError();
   KOVOxaResetErrorContent();
-  KOVOxaModelFieldModel::_DisplayError = 1;
+  KOVOxaDisplayError(1);
 }
 
 class KOVErrorFixture : public ::testing::Test {
@@ -38,9 +38,9 @@ inline std::ostream& operator<<(std::ostream& ioStream, const KOVPublishedError&
                   << iError.Parameter << "}";
 }
 
-// The platform's last error, cleared after reading; type 0 when there is none. A negative
-// parameter is published as none.
-inline KOVPublishedError KOVTakePublishedError() {
+// The platform's last error as it stands; type 0 when there is none. Only an error without a
+// text carries its parameter (0 when it has none).
+inline KOVPublishedError KOVReadPublishedError() {
   KOVPublishedError published;
   KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr);
   if (!error)
@@ -49,20 +49,25 @@ inline KOVPublishedError KOVTakePublishedError() {
     published.Type = analysis->GetAnalysisErrorType();
     const char* text = analysis->GetAnalysisParameterChar();
     published.Text = text ? text : "";
-    // Only an error without a text carries its parameter (0 when it has none).
     published.Parameter = published.Text.empty() ? analysis->GetAnalysisParameterId() : -1;
   }
   error->Release();
+  return published;
+}
+
+// The same, cleared after reading.
+inline KOVPublishedError KOVTakePublishedError() {
+  KOVPublishedError published = KOVReadPublishedError();
   KOVError::KOVClearLastError();
   return published;
 }
 
 // Expects the published error of the last failed outermost call (type and detail text, and the
 // last error type the record kept), then starts afresh.
-inline void KOVExpectError(KOVOxaErrorType iType, const char* iText) {
-  EXPECT_EQ(KOVOxaGetLastError(nullptr, nullptr, nullptr), iType);
+inline void KOVExpectError(int iType, const char* iText) {
+  EXPECT_EQ((int)KOVOxaGetLastError(nullptr, nullptr, nullptr), iType);
   KOVPublishedError published = KOVTakePublishedError();
-  EXPECT_EQ(published.Type, iType);
+  EXPECT_EQ((int)published.Type, iType);
   EXPECT_EQ(published.Text, std::string(iText));
   KOVTestResetErrors();
 }

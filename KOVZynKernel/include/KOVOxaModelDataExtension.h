@@ -77,7 +77,6 @@ protected:
   KOVOxaModelDataExtensionHeaderPart* HeaderPart() const;
   KOVOxaModelDataExtensionFeaturePart* FeaturePart() const;
   HRESULT SetName(int iSolver, const char* iName, KOVOxaModelFieldModel* iFieldModel);
-  void CheckListType(int iListType, const char* iText) const;
   // What the source and this class both carry: the list (shared), header and feature data.
   void CopyFrom(const KOVOxaModelRootHandler_KOVOxaModelDataExtension& iData);
 

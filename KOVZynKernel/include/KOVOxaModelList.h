@@ -152,6 +152,8 @@ private:
   // in single form (defined and used in the list's own source only).
   template <class Adding>
   HRESULT AddChained(const char* iAllocationText, KOVOxaErrorType iNoBodyType, Adding iAdd);
+  // Runs one call on the chained body, which a multiple list must have.
+  template <class Call> HRESULT OnChained(Call iCall);
   // Runs one removal on the chained body, then gives the list the form its new length asks.
   template <class Removal> HRESULT RemoveInChained(Removal iRemove);
 

@@ -105,7 +105,6 @@ private:
   // first and iCursorToNextWhenFirst is set.
   void Unlink(KOVOxaModelListElement* iElement, int iCursorToNextWhenFirst);
   KOVOxaModelListElement* FindByData(const KOVOxaModelDataRoot* aDataRoot, int iFieldModelID) const;
-  int IsSuppressedEntry(KOVOxaModelRoot* iData) const;
 
   unsigned int _listLength;
   KOVOxaModelRootHandler_KOVOxaModelListElement _listFirst;

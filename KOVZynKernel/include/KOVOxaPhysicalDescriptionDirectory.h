@@ -20,10 +20,12 @@
 class KOVRawCollint;
 class KOVSysSimpleHashTable;
 class KOVOxaPhysicalDescriptionContentHandler;
+class KOVOxaPhysicalDescriptionFactory;
 class KOVOxaPhysicalDescriptionTestAccess;
 
 class KOVZYN_EXPORT KOVOxaPhysicalDescriptionDirectory {
   friend class KOVOxaPhysicalDescriptionContentHandler;
+  friend class KOVOxaPhysicalDescriptionFactory;
   friend class KOVOxaPhysicalDescriptionTestAccess;
 
 public:
@@ -129,6 +131,14 @@ private:
   // error 3 with iMissingText when the slot is empty.
   HRESULT DescriptionAt(int iPhysicalType, KOVOxaPhysicalDescriptionBase*& oPhysicalDescription,
                         const char* iMissingText) const;
+  // The iIndex-th reference of a reference list and the description it points to.
+  HRESULT PointedAt(KOVOxaPhysicalDescriptionReferenceList* iList, int iIndex,
+                    KOVOxaPhysicalDescriptionReference*& oReference,
+                    KOVOxaPhysicalDescriptionBase*& oPointed) const;
+  // The same, then the parent list of the pointed description.
+  HRESULT PointedParentsAt(KOVOxaPhysicalDescriptionReferenceList* iList, int iIndex,
+                           KOVOxaPhysicalDescriptionReference*& oReference,
+                           KOVOxaPhysicalDescriptionReferenceList*& oParents) const;
   HRESULT LocateIdentity(const char* iIdentity, int& oPhysicalType, bool& oFound) const;
   HRESULT CountingPass() const;
   HRESULT FillingPass() const;

@@ -2,12 +2,17 @@
 // that they are made in this order when the library is loaded and destroyed in the reverse order
 // when it is unloaded. No other file registers anything at load time: objects added later take
 // their place in the order below.
+#include "KOVOMModule.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVOxaModelRoot.h"
+#include "KOVOxaPhysicalDescriptionContentHandler.h"
+#include "KOVOxaPhysicalDescriptionErrorHandler.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaEnumTables.h"
 #include "KOVZynKernelExport.h"
+
+#include <new>
 
 // 1. The three traces.
 KOVTrace Tra_OXATraceExpli("OXATraceExpli", "Analysis traces for explicit model", 0, "STDOUT",
@@ -54,8 +59,40 @@ unsigned char KOVOxaModelRoot::_InternalRefCountMethodsInitialized =
     (unsigned char)KOVOxaModelRoot::InitInternalRefCountMethods();
 unsigned char KOVOxaModelRoot::_IsAKindOfMapInitialized =
     (unsigned char)KOVOxaModelRoot::InitIsAKindOfMap();
-// 6. The rules reader's XML tag strings.
-// 7. The object-modeler module registration.
+// 6. The rules reader's XML tag strings. The main-element table borrows pointers into
+// _MainElement, which lies between two "Ended" sentinels.
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_ApplyToTag("sim:ApplyTo");
+const KOVUnicodeString
+    KOVOxaPhysicalDescriptionContentHandler::_AuthorizedValuesTag("sim:AuthorizedValues");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_ChildTag("sim:Child");
+const KOVUnicodeString
+    KOVOxaPhysicalDescriptionContentHandler::_DimensionedByTag("sim:DimensionedBy");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_DofTag("sim:Dof");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_IdentifierTag("sim:Identifier");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_ReferToTag("sim:ReferTo");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_PhysicalDescriptionDirectoryTag(
+    "sim:PhysicalDescriptionDirectory");
+const KOVUnicodeString KOVOxaPhysicalDescriptionContentHandler::_MainElement[15] = {
+    "Ended",        "sim:Set",       "sim:Axis",        "sim:Node",           "sim:Load",
+    "sim:Mass",     "sim:Group",     "sim:Entity",      "sim:Element",        "sim:Material",
+    "sim:Property", "sim:Restraint", "sim:VirtualMesh", "sim:Characteristic", "Ended"};
+
+// 7. The object-modeler module registration: the creators of the rules reader's handlers.
+namespace {
+KOVBaseUnknown* CreatePhysicalDescriptionContentHandler() {
+  return new (std::nothrow) KOVOxaPhysicalDescriptionContentHandler(
+      KOVUnicodeString(), (unsigned char)0, (unsigned char)0);
+}
+KOVBaseUnknown* CreatePhysicalDescriptionErrorHandler() {
+  return new (std::nothrow) KOVOxaPhysicalDescriptionErrorHandler();
+}
+const KOVOMRegistration KOVZynKernelRegistrations[2] = {
+    {"KOVOxaPhysicalDescriptionContentHandler", "KOVISAXContentHandler",
+     CreatePhysicalDescriptionContentHandler},
+    {"KOVOxaPhysicalDescriptionErrorHandler", "KOVISAXErrorHandler",
+     CreatePhysicalDescriptionErrorHandler}};
+} // namespace
+KOVOMModule KOVZynKernelModule("KOVZynKernel", KOVZynKernelRegistrations, 2);
 
 // Marker of the library: returns 1.
 extern "C" KOVZYN_EXPORT int KOVZynKernelLoaded() {

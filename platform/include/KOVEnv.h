@@ -5,6 +5,7 @@
 // directories in it is separated by KOVPathListSeparator().
 #include "KOVPlatformExport.h"
 #include <string>
+#include <unistd.h> // R_OK, W_OK
 
 KOVPLATFORM_EXPORT const char* KOVGetEnv(const char* iName);
 KOVPLATFORM_EXPORT const char* KOVGetOfficialVariable(const char* iName);
@@ -23,4 +24,6 @@ KOVPLATFORM_EXPORT std::string KOVJoinPath(const std::string& iDirectory,
 // File access test: returns 0 when iPath can be opened with iMode (R_OK, W_OK), else KOVLibError.
 enum { KOVLibError = -1 };
 KOVPLATFORM_EXPORT int KOVFileAccess(const char* iPath, int iMode);
+// Creates a directory and the missing directories above it; 0 when it exists afterwards (an
+// existing directory included), else KOVLibError.
 KOVPLATFORM_EXPORT int KOVCreateDirectory(const char* iPath);

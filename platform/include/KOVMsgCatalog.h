@@ -1,8 +1,9 @@
 #pragma once
 // Message catalogs. A catalog named C is the file "C.KOVNls", looked up under
 // resources/msgcatalog/ of each directory of the official variable "KOVReffilesPath"
-// (first found wins). Its lines are `Key = "text";`, optionally followed by `// comment`.
-// A missing catalog or key is no error: the message is empty.
+// (first found wins). Its lines are `Key = "text";`, optionally followed by `// comment`;
+// inside the quotes, \" and \\ stand for a quote and a backslash. Any other line (a comment,
+// a markup line) is skipped. A missing catalog or key is no error: the message is empty.
 #include "KOVPlatformExport.h"
 #include "KOVString.h"
 
@@ -25,7 +26,7 @@ public:
   // The message of iKey in the catalog, loading the catalog when needed; empty when absent.
   static KOVMsg GetCatalogMsg(const char* iCatalogName, const char* iKey);
   // Parses catalog text (the file format above) into a loaded catalog; for hosts and tests.
-  // Returns the number of entries read, or -1 when the text is malformed.
+  // Returns the number of entries read, or -1 for a null text of non-zero length.
   static int LoadMsgCatalogFromText(const char* iCatalogName, const char* iText,
                                     unsigned long iLength);
 };

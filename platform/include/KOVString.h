@@ -62,13 +62,18 @@ protected:
   std::string _Text;
 };
 
-// The platform keeps a separate type for wide text; here both carry UTF-8.
+// The platform keeps a separate type for wide text; here both carry UTF-8, and the UTF-16
+// view converts. A malformed UTF-8 sequence or a lone surrogate converts to U+FFFD.
 class KOVPLATFORM_EXPORT KOVUnicodeString : public KOVString {
 public:
   using KOVString::KOVString;
   KOVUnicodeString() = default;
   KOVUnicodeString(const KOVString& iText) : KOVString(iText) {}
   void BuildFromChar(const char* iText) { _Text = iText ? iText : ""; }
+  // Replaces the text by iLength UTF-16 code units, reusing the storage.
+  void BuildFromUTF16(const char16_t* iText, size_t iLength);
+  // The text as UTF-16 code units.
+  std::u16string ConvertToUTF16() const;
   KOVUnicodeString& operator=(const char* iText) {
     KOVString::operator=(iText);
     return *this;

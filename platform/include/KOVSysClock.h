@@ -1,5 +1,5 @@
 #pragma once
-// Process times and a millisecond tick count, for stopwatches.
+// Process times, a millisecond tick count and the process identity, for stopwatches.
 // KOVSysGetProcessTimes gives the processor time used so far by every thread of the process, in
 // 100-nanosecond units, split into kernel and user time where the host tells them apart (where
 // it does not, the whole of it is reported as user time and the kernel time is 0).
@@ -11,3 +11,5 @@
 
 KOVPLATFORM_EXPORT void KOVSysGetProcessTimes(uint64_t* oKernel, uint64_t* oUser);
 KOVPLATFORM_EXPORT uint32_t KOVSysGetTickCount();
+// The identity of the calling process, as the host numbers processes.
+KOVPLATFORM_EXPORT int KOVSysGetProcessId();

@@ -4,6 +4,7 @@
 #include "KOVFatal.h"
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaModelFieldModel.h"
 #include "KOVOxaTraces.h"
 #include "KOVSession.h"
 

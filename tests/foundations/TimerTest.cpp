@@ -6,7 +6,27 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 namespace {
+// Spins until the calling thread has used iMilliseconds of CPU time, however loaded the
+// machine is, so the CPU figures below do not depend on the scheduler.
+void BusyCpu(int iMilliseconds) {
+  auto threadCpuNs = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+  };
+  const long long end = threadCpuNs() + (long long)iMilliseconds * 1000000LL;
+  volatile unsigned long sink = 0;
+  while (threadCpuNs() < end)
+    sink = sink + 1;
+}
+long long WallMs(std::chrono::steady_clock::time_point iFrom) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               iFrom)
+      .count();
+}
 void BusyFor(int iMilliseconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMilliseconds);
   volatile unsigned long sink = 0;
@@ -29,16 +49,20 @@ TEST(Timer, NeverStartedReportsZero) {
 
 TEST(Timer, IntervalsAccumulateAndPausesAreNotCounted) {
   KOVExplicitTimer timer;
+  auto t0 = std::chrono::steady_clock::now();
   timer.Start();
-  BusyFor(100);
+  BusyCpu(100);
   timer.Stop();
+  long long busyWall = WallMs(t0);
   SleepFor(200);
+  auto t2 = std::chrono::steady_clock::now();
   timer.Start();
-  BusyFor(50);
+  BusyCpu(50);
   timer.Stop();
+  busyWall += WallMs(t2);
   EXPECT_GE(timer.GetElapsed(), 148);
-  EXPECT_LT(timer.GetElapsed(), 300);
-  EXPECT_GE(timer.GetCPU(), 60); // busy work, less under a loaded machine
+  EXPECT_LE(timer.GetElapsed(), busyWall + 5); // the 200 ms pause is not counted
+  EXPECT_GE(timer.GetCPU(), 140);
   EXPECT_LE(timer.GetCPU(), timer.GetElapsed() + 20);
 }
 
@@ -72,8 +96,8 @@ TEST(Timer, RunningStoppedRestartedAndReset) {
 TEST(Timer, CountsEveryThreadOfTheProcess) {
   KOVExplicitTimer timer;
   timer.Start();
-  std::thread worker([] { BusyFor(150); });
+  std::thread worker([] { BusyCpu(150); });
   worker.join(); // the caller only waits
   timer.Stop();
-  EXPECT_GE(timer.GetCPU(), 75);
+  EXPECT_GE(timer.GetCPU(), 140);
 }

@@ -2,25 +2,10 @@
 // A fresh unshared field model for the characteristic tests, and creation through its factory.
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelFactory.h"
-#include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVTestSupport.h"
-#include "KOVTestSupport.h"
+#include "ModelTestSupport.h"
 
-#include <memory>
-
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-
-class CharacFixture : public KOVErrorFixture {
+class CharacFixture : public KOVModelFixture {
 protected:
-  void SetUp() override {
-    KOVErrorFixture::SetUp();
-    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 40,
-                                                             nullptr, nullptr);
-  }
-  void TearDown() override {
-    _Model.reset();
-    KOVErrorFixture::TearDown();
-  }
   const KOVOxaModelFactory& Factory() const { return _Model->GetModelDataFactory(); }
   // A parentless characteristic; fails the test when it cannot be made.
   KOVOxaModelDataRootCharac*
@@ -30,5 +15,4 @@ protected:
                                            oHandle, iTag, 0));
     return static_cast<KOVOxaModelDataRootCharac*>(oHandle.GetAccess());
   }
-  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
 };

@@ -1,21 +1,16 @@
 #include "ModelTestSupport.h"
 
 #include "KOVOxaModelDataRootCollection.h"
-#include "KOVOxaModelFieldModelUnshared.h"
 
-#include <memory>
 #include <vector>
 
 namespace {
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-
-class TagIndex : public KOVErrorFixture {
+class TagIndex : public KOVModelFixture {
 protected:
+  TagIndex() : KOVModelFixture(4) {}
   void SetUp() override {
-    KOVErrorFixture::SetUp();
+    KOVModelFixture::SetUp();
     TestDataRoot::Register();
-    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 4,
-                                                             nullptr, nullptr);
   }
   DataH Insert(unsigned iTag) {
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
@@ -31,10 +26,8 @@ protected:
     for (DataH& h : _Items)
       _Model->RemoveFromModelDataCollection(h.GetAccess());
     _Items.clear();
-    _Model.reset();
-    KOVErrorFixture::TearDown();
+    KOVModelFixture::TearDown();
   }
-  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
   std::vector<DataH> _Items;
 };
 } // namespace

@@ -113,8 +113,7 @@ TEST_F(DataRootFixture, SetPhysicalTypeChecksAndMovesCounts) {
 
 TEST_F(DataRootFixture, FourteenBitPhysicalTypesAreKeptWhole) {
   _Model.reset();
-  _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 16383,
-                                                           nullptr, nullptr);
+  _Model = KOVNewUnsharedModel(16383);
   DataH a = Set(1, 16383);
   EXPECT_EQ(16383, a->GetPhysicalType());
   EXPECT_EQ(S_OK, a->SetPhysicalType(0));
@@ -267,8 +266,7 @@ TEST_F(DataRootFixture, NullNameFreesTheOldOne) {
 
 TEST_F(DataRootFixture, NameGoesToTheItemsOwnModel) {
   DataH e = Entity(1);
-  auto other = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 5,
-                                                               nullptr, nullptr);
+  auto other = KOVNewUnsharedModel(5);
   e->SetDataUserName("first"); // the extended header exists now
   KOVOxaModelFieldModel::SetCurrentFieldModel(other.get());
   EXPECT_EQ(S_OK, e->SetDataSolverName("second"));

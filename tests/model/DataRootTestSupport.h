@@ -8,26 +8,13 @@
 #include "KOVOxaModelDataRootGroup.h"
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFactory.h"
-#include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVTestSupport.h"
+#include "ModelTestSupport.h"
 
-#include <memory>
 #include <string>
 
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-
-class DataRootFixture : public KOVErrorFixture {
+class DataRootFixture : public KOVModelFixture {
 protected:
-  void SetUp() override {
-    KOVErrorFixture::SetUp();
-    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 30,
-                                                             nullptr, nullptr);
-  }
-  void TearDown() override {
-    _Model.reset();
-    KOVErrorFixture::TearDown();
-  }
+  DataRootFixture() : KOVModelFixture(30) {}
   DataH Insert(KOVOxaModelDataRoot* iData) {
     DataH h(iData);
     _Model->InsertInModelDataCollection(h);
@@ -55,26 +42,13 @@ protected:
   }
   // The type of the last error and the detail text its error object carries.
   static KOVOxaErrorType LastError(std::string* oText = nullptr) {
-    KOVOxaErrorType type = KOVOxaGetLastError(nullptr, nullptr, nullptr);
-    if (oText) {
-      oText->clear();
-      KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr);
-      if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
-        if (analysis->GetAnalysisParameterChar())
-          *oText = analysis->GetAnalysisParameterChar();
-      if (error)
-        error->Release();
-    }
-    return type;
+    if (oText)
+      *oText = KOVReadPublishedError().Text;
+    return KOVOxaGetLastError(nullptr, nullptr, nullptr);
   }
   // Expects the call to fail with that error type and detail text, then clears the record.
   void ExpectError(HRESULT iResult, KOVOxaErrorType iType, const char* iText) {
-    std::string text;
     EXPECT_EQ(E_FAIL, iResult);
-    EXPECT_EQ(iType, LastError(&text));
-    EXPECT_EQ(iText, text);
-    KOVTestResetErrors();
+    KOVExpectError(iType, iText);
   }
-
-  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-
 class FactoryTest : public CharacFixture {
 protected:
   DataH Set(unsigned iTag = 0, const DataH& iParent = DataH()) {

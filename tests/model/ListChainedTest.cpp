@@ -1,6 +1,5 @@
 #include "ListTestFixture.h"
 
-using ChainedH = KOVOxaModelRootHandler_KOVOxaModelListChained;
 using V = std::vector<unsigned>;
 
 namespace {

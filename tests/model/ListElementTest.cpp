@@ -8,8 +8,7 @@ class ListTargetFixture : public ListFixture {
 protected:
   void SetUp() override {
     ListFixture::SetUp();
-    _LinkedModel = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                                   10, nullptr, nullptr);
+    _LinkedModel = KOVNewUnsharedModel(10);
     _Linked = _LinkedModel.get();
     // The linked model is model ID 0 of the list's model.
     KOVZynSequenceOfInt tags;

@@ -10,17 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-
 class ListSearchFixture : public CharacFixture {
 protected:
   // A new, empty field model: the items of the last one must have been released.
-  void Fresh() {
-    _Model.reset();
-    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 40,
-                                                             nullptr, nullptr);
-  }
+  void Fresh() { FreshModel(40); }
   DataH Entity(unsigned iTag, KOVOxaValue iCategory = KOVOxaValueMaterial, int iPhysical = 4) {
     DataH entity;
     EXPECT_EQ(S_OK, Factory().CreateEntity(iPhysical, iCategory, DataH(), entity, iTag, 0));

@@ -2,23 +2,11 @@
 // A small model for the list tests: an unshared field model with a few data roots whose status
 // and names the tests set through the data root's own setters.
 #include "ModelTestSupport.h"
-#include "KOVTestSupport.h"
 
-#include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVOxaModelList.h"
-#include "KOVOxaModelListElement.h"
-#include "KOVOxaModelListElementTarget.h"
 #include "KOVSysPool.h"
 
-#include <memory>
 #include <string>
 #include <vector>
-
-using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-using ElemH = KOVOxaModelRootHandler_KOVOxaModelListElement;
-using TargetH = KOVOxaModelRootHandler_KOVOxaModelListElementTarget;
 
 // A data root the tests can mark suppressed.
 class ListTestData : public TestDataRoot {
@@ -27,13 +15,12 @@ public:
   void MarkSuppressed() { _RootHeader._Byte1 |= KOVOxaModelRootSuppressedMask; }
 };
 
-class ListFixture : public KOVErrorFixture {
+class ListFixture : public KOVModelFixture {
 protected:
+  ListFixture() : KOVModelFixture(10) {}
   void SetUp() override {
-    KOVErrorFixture::SetUp();
+    KOVModelFixture::SetUp();
     TestDataRoot::Register();
-    _Model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 10,
-                                                             nullptr, nullptr);
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
     for (unsigned i = 0; i < 6; ++i)
       _Data.push_back(DataH(New(10 * (i + 1))));
@@ -41,8 +28,7 @@ protected:
   }
   void TearDown() override {
     _Data.clear();
-    _Model.reset();
-    KOVErrorFixture::TearDown();
+    KOVModelFixture::TearDown();
   }
 
 public:
@@ -99,7 +85,6 @@ public:
     ASSERT_EQ(S_OK, ioParents->Add(iParent, element));
   }
 
-  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
   std::vector<DataH> _Data;
   size_t _BaseBlocks = 0;
 };

@@ -7,9 +7,6 @@
 
 namespace {
 
-using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
-using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
-
 class MemberListTest : public CharacFixture {
 protected:
   void TearDown() override {

@@ -31,10 +31,6 @@ void* operator new(std::size_t iSize, const std::nothrow_t&) noexcept {
 }
 
 namespace {
-using Root = KOVOxaModelRootHandler_KOVOxaModelRoot;
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
-
 class ModelFixture : public KOVErrorFixture {
 protected:
   void SetUp() override {
@@ -42,8 +38,7 @@ protected:
     TestDataRoot::Register();
   }
   static std::unique_ptr<KOVOxaModelFieldModelUnshared> Unshared(unsigned iMax = 10) {
-    return std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, iMax,
-                                                           nullptr, nullptr);
+    return KOVNewUnsharedModel(iMax);
   }
   static size_t LiveBlocks(KOVOxaModelFieldModel& iModel, KOVOxaModelClassType iClassType) {
     KOVPoolInfo info{};
@@ -97,7 +92,7 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
     {
       ListH b(a);
       EXPECT_EQ(2u, a->GetReferenceCount());
-      Root r(a.GetAccess());
+      RootH r(a.GetAccess());
       ListH c(r); // checked conversion from the general handle
       EXPECT_EQ(4u, a->GetReferenceCount());
       ListH& same = c;
@@ -107,7 +102,7 @@ TEST_F(ModelFixture, HandlesCountAndDeleteAtLastRelease) {
       EXPECT_EQ(4u, a->GetReferenceCount());
     }
     EXPECT_EQ(1u, a->GetReferenceCount());
-    Root empty;
+    RootH empty;
     ListH fromEmpty(empty);
     EXPECT_TRUE(fromEmpty.IsNull());
     EXPECT_EQ(nullptr, fromEmpty.GetAccess());
@@ -143,7 +138,7 @@ TEST_F(ModelFixture, FatalPaths) {
   EXPECT_DEATH(
       {
         DataH d(new TestDataRoot(1, 1));
-        Root r(d.GetAccess());
+        RootH r(d.GetAccess());
         ListH l(r);
       },
       "AssertionFailed:\\(\\*aHandler\\).IsAKindOf\\(ClassType\\)");
@@ -779,14 +774,14 @@ TEST_F(ModelFixture, RootHandleAssignment) {
   ListH list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
   KOVOxaModelList* raw = list.GetAccess();
   ListH other(list);
-  Root empty;
+  RootH empty;
   other = empty; // an empty source releases the held object
   EXPECT_TRUE(other.IsNull());
   EXPECT_EQ(1u, raw->GetReferenceCount());
   EXPECT_DEATH(
       {
         DataH d(new TestDataRoot(1, 1));
-        Root r(d.GetAccess());
+        RootH r(d.GetAccess());
         ListH l;
         l = r;
       },

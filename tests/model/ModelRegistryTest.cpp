@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 
 class Registry : public KOVErrorFixture {
 protected:
@@ -104,11 +102,9 @@ TEST_F(Registry, OrphansKeepTheirItemAlive) {
 }
 
 TEST_F(Registry, CurrentModelOfAnItem) {
-  auto a = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
-                                                           nullptr, nullptr);
+  auto a = KOVNewUnsharedModel(3);
   DataH item(new TestDataRoot(1, 1));
-  auto b = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
-                                                           nullptr, nullptr);
+  auto b = KOVNewUnsharedModel(3);
   EXPECT_EQ(b.get(), KOVOxaModelFieldModel::GetCurrentFieldModel());
   EXPECT_EQ(a.get(), KOVOxaModelFieldModel::GetCurrentFieldModel(*item)); // its own model
   KOVOxaModelFieldModel::SetCurrentFieldModel(nullptr);
@@ -171,8 +167,7 @@ TEST_F(Registry, ManagerFatalPaths) {
 }
 
 TEST_F(Registry, CollectAllocatorPoolsAreFlushedApart) {
-  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
-                                                               nullptr, nullptr);
+  auto model = KOVNewUnsharedModel(3);
   auto* services = const_cast<KOVOxaModelMemoryServices*>(model->GetModelMemoryServices());
   void* normal = model->GetPool(KOVOxaModelClassTypeList);
   ASSERT_NE(nullptr, normal);
@@ -267,10 +262,8 @@ TEST_F(Registry, ThrowModeLeavesDestructorsQuiet) {
 
 TEST_F(Registry, ManagerErrorTextsAndTagBounds) {
   KOVOxaModelFieldModelManager& manager = KOVOxaModelFieldModelManager::GetFieldModelManager();
-  auto a = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
-                                                           nullptr, nullptr);
-  auto b = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 3,
-                                                           nullptr, nullptr);
+  auto a = KOVNewUnsharedModel(3);
+  auto b = KOVNewUnsharedModel(3);
   EXPECT_EQ(E_FAIL, manager.AddFieldModel(nullptr));
   KOVExpectError(KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
   EXPECT_EQ(E_FAIL, manager.RemoveFieldModel(nullptr));

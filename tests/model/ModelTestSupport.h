@@ -1,12 +1,59 @@
 #pragma once
-// Test doubles of the model tests: a pooled data root of class type 1 with its own internal
-// destructor, a mesh provider that counts its calls, and a reference-path manager.
+// What the model tests share: the handle aliases, an unshared field model per case, a pooled data
+// root of class type 1 with its own internal destructor, a mesh provider that counts its calls,
+// and a reference-path manager.
 #include "KOVIZynMeshProvider.h"
 #include "KOVIZynReferencePathManager.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelListChained.h"
+#include "KOVOxaModelListElement.h"
+#include "KOVOxaModelListElementTarget.h"
+#include "KOVOxaModelListMember.h"
 #include "KOVOxaModelMemoryServices.h"
 #include "KOVTestSupport.h"
+
+#include <memory>
+
+using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
+using ChainedH = KOVOxaModelRootHandler_KOVOxaModelListChained;
+using ElemH = KOVOxaModelRootHandler_KOVOxaModelListElement;
+using TargetH = KOVOxaModelRootHandler_KOVOxaModelListElementTarget;
+using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
+
+// A fresh unshared field model whose physical types run up to iLastPhysicalType; its
+// construction makes it the current model.
+inline std::unique_ptr<KOVOxaModelFieldModelUnshared>
+KOVNewUnsharedModel(unsigned iLastPhysicalType) {
+  return std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
+                                                         iLastPhysicalType, nullptr, nullptr);
+}
+
+// Each case with an unshared field model of its own, released before the error record is reset.
+class KOVModelFixture : public KOVErrorFixture {
+protected:
+  explicit KOVModelFixture(unsigned iLastPhysicalType = 40)
+      : _LastPhysicalType(iLastPhysicalType) {}
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    _Model = KOVNewUnsharedModel(_LastPhysicalType);
+  }
+  void TearDown() override {
+    _Model.reset();
+    KOVErrorFixture::TearDown();
+  }
+  // A new, empty model in place of the case's own.
+  void FreshModel(unsigned iLastPhysicalType) {
+    _Model.reset();
+    _Model = KOVNewUnsharedModel(iLastPhysicalType);
+  }
+  const unsigned _LastPhysicalType;
+  std::unique_ptr<KOVOxaModelFieldModelUnshared> _Model;
+};
 
 class TestDataRoot : public KOVOxaModelDataRootSet {
 public:

@@ -6,7 +6,6 @@
 #include "KOVSysPool.h"
 
 namespace {
-using ElementH = KOVOxaModelRootHandler_KOVOxaModelListElement;
 
 KOVOxaModelDataRootEntity* AsEntity(const DataH& iData) {
   return static_cast<KOVOxaModelDataRootEntity*>(iData.GetAccess());
@@ -14,7 +13,7 @@ KOVOxaModelDataRootEntity* AsEntity(const DataH& iData) {
 KOVOxaModelDataRootGroup* AsGroup(const DataH& iData) {
   return static_cast<KOVOxaModelDataRootGroup*>(iData.GetAccess());
 }
-const KOVOxaModelListElementTarget* TargetOf(const ElementH& iElement) {
+const KOVOxaModelListElementTarget* TargetOf(const ElemH& iElement) {
   return static_cast<const KOVOxaModelListElementTarget*>(
       iElement->GetElementData(KOVOxaListTypeApplyTo));
 }
@@ -22,7 +21,7 @@ const KOVOxaModelListElementTarget* TargetOf(const ElementH& iElement) {
 
 TEST_F(DataRootFixture, ApplicationSitsInBothLists) {
   DataH applier = Entity(1), applied = Set(2);
-  ElementH e;
+  ElemH e;
   ASSERT_EQ(S_OK, AsEntity(applier)->AddApplyTo(applied, -1, KOVOxaPositionSet, e));
   ASSERT_FALSE(e.IsNull());
   EXPECT_TRUE(applier->HadApplyTo());
@@ -60,7 +59,7 @@ TEST_F(DataRootFixture, PlainOrPositionedTarget) {
        KOVOxaModelClassTypeListElementTargetPositioned},
   };
   for (const Case& c : cases) {
-    ElementH byHandle, byTag;
+    ElemH byHandle, byTag;
     ASSERT_EQ(S_OK, AsGroup(applier)->AddApplyTo(applied, -1, c.number, c.position, c.qualifier,
                                                  byHandle));
     EXPECT_EQ(c.expected, TargetOf(byHandle)->GetClassType()) << c.position << " " << c.number;
@@ -69,7 +68,7 @@ TEST_F(DataRootFixture, PlainOrPositionedTarget) {
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakUnRealized, TargetOf(byTag)->GetTargetType());
   }
   // Without number and qualifier the target is plain whatever the position.
-  ElementH plain;
+  ElemH plain;
   ASSERT_EQ(S_OK, AsGroup(applier)->AddApplyTo(applied, -1, KOVOxaPositionCenter, plain));
   EXPECT_EQ(KOVOxaModelClassTypeListElementTarget, TargetOf(plain)->GetClassType());
   EXPECT_EQ(KOVOxaPositionCenter, TargetOf(plain)->GetPosition());
@@ -77,7 +76,7 @@ TEST_F(DataRootFixture, PlainOrPositionedTarget) {
 
 TEST_F(DataRootFixture, EntityEitherAppliesOrIsAppliedTo) {
   DataH applier = Entity(1), applied = Entity(2), group = Group(3), target = Set(4);
-  ElementH e, f;
+  ElemH e, f;
   ASSERT_EQ(S_OK, AsEntity(applier)->AddApplyTo(applied, -1, KOVOxaPositionNode, e));
   ASSERT_EQ(S_OK, applied->AddInApplyByList(applier, e));
   // Refused before anything is bound: a model stream can ask for either.
@@ -95,7 +94,7 @@ TEST_F(DataRootFixture, EntityEitherAppliesOrIsAppliedTo) {
                "AssertionFailed:_ApplyList->GetListType\\(\\) == KOVOxaListTypeApplyBy");
   // A group may do both.
   ASSERT_EQ(S_OK, AsGroup(group)->AddApplyTo(target, -1, KOVOxaPositionSet, f));
-  ElementH g;
+  ElemH g;
   ASSERT_EQ(S_OK, AsEntity(applier)->AddApplyTo(group, -1, KOVOxaPositionGroup, g));
   ASSERT_EQ(S_OK, group->AddInApplyByList(applier, g));
   EXPECT_TRUE(group->HadApplyTo());
@@ -116,7 +115,7 @@ TEST_F(DataRootFixture, NothingToRemoveOnItemsWithoutLists) {
   EXPECT_EQ(S_OK, AsEntity(entity)->RemoveInApplyToList(set, -1, nullptr));
   EXPECT_EQ(S_OK, AsGroup(group)->RemoveInApplyToList(set, -1, nullptr));
   EXPECT_EQ(S_OK, set->RemoveInApplyByList(entity, -1, removed));
-  EXPECT_EQ(S_OK, entity->UnchainInApplyByList(ElementH()));
+  EXPECT_EQ(S_OK, entity->UnchainInApplyByList(ElemH()));
   EXPECT_EQ(S_OK, AsEntity(entity)->UpdateApplyList());
   EXPECT_EQ(S_OK, AsGroup(group)->UpdateApplyList());
   EXPECT_EQ(nullptr, set->GetDataExtension()); // a set's first apply-by makes it, not a removal
@@ -124,8 +123,7 @@ TEST_F(DataRootFixture, NothingToRemoveOnItemsWithoutLists) {
 
 TEST_F(DataRootFixture, AllocateApplyListRestoresTheCurrentModel) {
   DataH entity = Entity(1);
-  auto other = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 5,
-                                                               nullptr, nullptr);
+  auto other = KOVNewUnsharedModel(5);
   KOVOxaModelFieldModel::SetCurrentFieldModel(other.get());
   EXPECT_EQ(nullptr, entity->AllocateApplyList(KOVOxaListTypeChild));
   EXPECT_EQ(KOVOxaErrorTypeINVALID_CONDITION, LastError());
@@ -148,7 +146,7 @@ TEST_F(DataRootFixture, AllocateApplyListRestoresTheCurrentModel) {
 TEST_F(DataRootFixture, ModelWithApplicationsIsReleased) {
   {
     DataH a = Group(1), b = Entity(2), c = Set(3);
-    ElementH e, f;
+    ElemH e, f;
     AsGroup(a)->AddApplyTo(b, -1, KOVOxaPositionNode, e);
     b->AddInApplyByList(a, e);
     AsGroup(a)->AddApplyTo(c, -1, KOVOxaPositionSet, f);
@@ -164,7 +162,7 @@ TEST_F(DataRootFixture, ApplyListsAsTheDataRootHandsThemOut) {
   // A set has no apply-to list: the shared empty one of type 2.
   EXPECT_EQ(S_OK, set->GetApplyList(list, KOVOxaListTypeApplyTo));
   EXPECT_EQ(_Model->GetEmptyList(KOVOxaListTypeApplyTo), list);
-  ElementH e;
+  ElemH e;
   ASSERT_EQ(S_OK, AsEntity(applier)->AddApplyTo(set, -1, KOVOxaPositionSet, e));
   ASSERT_EQ(S_OK, set->AddInApplyByList(applier, e));
   EXPECT_EQ(S_OK, applier->GetApplyList(list, KOVOxaListTypeApplyTo));

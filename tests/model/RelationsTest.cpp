@@ -7,7 +7,6 @@
 #include "KOVSysPool.h"
 
 namespace {
-using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 
 // The element under the cursor after First, in a list of the item.
 KOVOxaModelListElement* FirstElement(const ListH& iList) {
@@ -74,8 +73,7 @@ TEST_F(RelationsFixture, DataTypeRulesAndBadHandles) {
   // An empty parent handle is refused instead of stopping the program.
   ExpectError(entity->RemoveParent(DataH()), KOVOxaErrorTypeNULL_POINTER, "aDataRootPtr");
 
-  auto other = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 5,
-                                                               nullptr, nullptr);
+  auto other = KOVNewUnsharedModel(5);
   KOVOxaModelFieldModel::SetCurrentFieldModel(other.get());
   DataH foreign(new KOVOxaModelDataRootEntity(1, 1, KOVOxaValueNode));
   other->InsertInModelDataCollection(foreign);

@@ -3,6 +3,7 @@
 #include "KOVError.h"
 #include "KOVMsgCatalog.h"
 #include "KOVOMModule.h"
+#include "KOVRawCollint.h"
 #include "KOVString.h"
 #include "KOVSysCRC32.h"
 #include "KOVSysSimpleHashTable.h"
@@ -85,8 +86,20 @@ TEST(MsgCatalog, ParsesEntriesAndComments) {
   EXPECT_STREQ(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_B").BuildMessage().CastToCharPtr(),
                "Second \"quoted\"");
   EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("TestCat", "ERR_C").IsEmpty());
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY \"x\";", 8), -1);
-  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Bad", "KEY = \"unterminated;", 19), -1);
+}
+
+TEST(MsgCatalog, LinesThatAreNotEntriesAreSkipped) {
+  const char text[] = "<meta charset=\"UTF-8\"/>\n"
+                      "KEY \"no equals\";\n"
+                      "OPEN = \"unterminated;\n"
+                      "AFTER = \"kept\"; // the entries around bad lines stay\n"
+                      "TRAIL = \"x\"; junk\n"
+                      "PATH = \"C:\\\\dir\";";
+  EXPECT_EQ(KOVMsgCatalog::LoadMsgCatalogFromText("Mixed", text, sizeof text - 1), 2);
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "AFTER").BuildMessage().Std(), "kept");
+  EXPECT_EQ(KOVMsgCatalog::GetCatalogMsg("Mixed", "PATH").BuildMessage().Std(), "C:\\dir");
+  for (const char* key : {"KEY", "OPEN", "TRAIL"})
+    EXPECT_TRUE(KOVMsgCatalog::GetCatalogMsg("Mixed", key).IsEmpty()) << key;
 }
 
 TEST(MsgCatalog, FoundAlongReffilesPathFirstWins) {
@@ -167,4 +180,16 @@ TEST(LastError, GetAddsReferenceAndDoesNotClear) {
 
 TEST(Fatal, StopsWithText) {
   EXPECT_DEATH(KOVFatalError("AssertionFailed:x != 0", "f.cpp", 3), "AssertionFailed:x != 0");
+}
+
+TEST(RawCollint, PositionsAreOneBasedFromTheStart) {
+  KOVRawCollint values(1);
+  for (int v : {7, 9, 7})
+    EXPECT_GT(values.Append(v), 0);
+  EXPECT_EQ(values.Size(), 3);
+  EXPECT_EQ(values.Locate(7), 1);
+  EXPECT_EQ(values.Locate(7, 2), 3); // the start position is 1-based too
+  EXPECT_EQ(values.Locate(9, 3), 0);
+  EXPECT_EQ(values.Locate(5), 0);
+  EXPECT_EQ(values[2], 9);
 }

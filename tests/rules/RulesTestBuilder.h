@@ -244,17 +244,9 @@ inline std::ostream& operator<<(std::ostream& os, const RulesError& e) {
 inline RulesError TakeRulesError() {
   RulesError e;
   e.Type = KOVOxaGetLastError(nullptr, nullptr, nullptr);
-  KOVError* last = KOVError::KOVGetLastError(E_FAIL, nullptr);
-  if (last) {
-    auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(last);
-    if (analysis) {
-      if (analysis->GetAnalysisParameterChar())
-        e.Text = analysis->GetAnalysisParameterChar();
-      else
-        e.Parameter = analysis->GetAnalysisParameterId();
-    }
-    last->Release();
-  }
+  const KOVPublishedError published = KOVReadPublishedError();
+  e.Text = published.Text;
+  e.Parameter = published.Parameter;
   KOVTestResetErrors();
   return e;
 }

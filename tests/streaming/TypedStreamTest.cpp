@@ -155,36 +155,36 @@ TEST_F(TypedStream, ShortTransfersFail) {
     KOVOxaStreamNew s(bytes);
     int i = 0;
     EXPECT_EQ(s.Read(i), E_FAIL);
-    KOV_EXPECT_ERROR(6, "iSize != oSize");
+    KOVExpectError(6, "iSize != oSize");
   }
   {
     KOVMemoryStream bytes(fixture.data(), 3);
     KOVOxaStreamNew s(bytes);
     short two[2];
     EXPECT_EQ(s.Read(two, 2), E_FAIL);
-    KOV_EXPECT_ERROR(6, "iSize != oSize");
+    KOVExpectError(6, "iSize != oSize");
     KOVMathComplex c;
     EXPECT_EQ(s.Read(c), E_FAIL);
-    KOV_EXPECT_ERROR(6, "iSize != oSize");
+    KOVExpectError(6, "iSize != oSize");
   }
   {
     KOVMemoryStream bytes(fixture.data(), 3);
     KOVOxaStreamNew s(bytes);
     char chars[4];
     EXPECT_EQ(s.Read(chars, 4), E_FAIL);
-    KOV_EXPECT_ERROR(6, "iSize != oSize");
+    KOVExpectError(6, "iSize != oSize");
   }
   KOVMemoryStream full;
   full.SetWriteLimit(5);
   KOVOxaStreamNew s(full);
   EXPECT_EQ(s.Write(1), S_OK);
   EXPECT_EQ(s.Write(2.0), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
   const float floats[2] = {1, 2};
   EXPECT_EQ(s.Write(floats, 2), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
   EXPECT_EQ(s.Write("long", 0), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
 }
 
 TEST_F(TypedStream, NullArraysAndZeroCounts) {
@@ -195,19 +195,19 @@ TEST_F(TypedStream, NullArraysAndZeroCounts) {
   EXPECT_EQ(s.Write(values, 0), S_OK);
   EXPECT_EQ(bytes.Size(), 0u);
   EXPECT_EQ(s.Write(none, 0), E_FAIL);
-  KOV_EXPECT_ERROR(3, "iValues");
+  KOVExpectError(3, "iValues");
   EXPECT_EQ(s.Write(none, 2), E_FAIL);
-  KOV_EXPECT_ERROR(3, "iValues");
+  KOVExpectError(3, "iValues");
   EXPECT_EQ(s.Write(static_cast<const char*>(nullptr), 0), E_FAIL);
-  KOV_EXPECT_ERROR(3, "iValues");
+  KOVExpectError(3, "iValues");
   EXPECT_EQ(s.Read(values, 0), S_OK);
   EXPECT_EQ(s.Read(static_cast<double*>(nullptr), 1), E_FAIL);
-  KOV_EXPECT_ERROR(3, "oValues");
+  KOVExpectError(3, "oValues");
   char chars[2];
   EXPECT_EQ(s.Read(chars, 0), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iNumber==0");
+  KOVExpectError(6, "iNumber==0");
   EXPECT_EQ(s.Read(static_cast<char*>(nullptr), 1), E_FAIL);
-  KOV_EXPECT_ERROR(3, "oValues");
+  KOVExpectError(3, "oValues");
   // The buffer operations do nothing here.
   EXPECT_EQ(s.GetPosition(), 0u);
   EXPECT_EQ(s.GetSize(), 0u);
@@ -265,11 +265,11 @@ TEST_F(TypedStream, StringReadFailures) {
     EXPECT_EQ(s.Read(set), E_FAIL);
     EXPECT_NE(capture.Text().find("oValues not NULL\n"), std::string::npos);
   }
-  KOV_EXPECT_ERROR(6, "oValues");
+  KOVExpectError(6, "oValues");
   EXPECT_STREQ(set, "x");
   const char* text = nullptr;
   EXPECT_EQ(s.Read(text), E_FAIL); // the data end before a NUL
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
   EXPECT_EQ(text, nullptr);
   // With error display off the trace line is left out.
   int previous = KOVOxaDisplayError(0);
@@ -287,7 +287,7 @@ TEST_F(TypedStream, StringBufferStaysBoundedAndCleanAfterATruncatedString) {
   KOVOxaStreamNew s(bytes);
   const char* text = nullptr;
   EXPECT_EQ(s.Read(text), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
   EXPECT_EQ(text, nullptr);
   // Grown only as far as bytes arrived: the first length past 5000 bytes.
   EXPECT_EQ(s.GetStringBufferLength(), 8192u);
@@ -364,9 +364,9 @@ template <class E> void CheckEnumeration(const char* iName) {
   EXPECT_EQ(static_cast<int>(two[1]), 0x07000000);
   E* none = nullptr;
   EXPECT_EQ(s.Read(none, 1), E_FAIL);
-  KOV_EXPECT_ERROR(3, "oValues");
+  KOVExpectError(3, "oValues");
   EXPECT_EQ(s.Read(one), E_FAIL);
-  KOV_EXPECT_ERROR(6, "iSize != oSize");
+  KOVExpectError(6, "iSize != oSize");
 }
 } // namespace
 

@@ -3,11 +3,9 @@
 
 #include "KOVSysClock.h"
 
-#include <unistd.h>
-
 KOVExplicitTimer::KOVExplicitTimer()
     : _CPU(0), _Elapsed(0), _Running(0), _StartTick(0), _StartKernelTime(0), _StartUserTime(0),
-      _Process(static_cast<int>(getpid())) {
+      _Process(KOVSysGetProcessId()) {
   ResetInternal();
 }
 

@@ -3,6 +3,7 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
 #include "KOVRawFile.h"
+#include "foundations/KOVOxaReverseBytes.h"
 
 #include <climits>
 #include <cstring>
@@ -20,13 +21,7 @@ int ByteCount(int iSize, int iCount) {
 void ubxswap(void* ioData, int iSize, int iCount) {
   if (!ioData || iSize <= 1 || iCount < 1)
     return;
-  unsigned char* element = static_cast<unsigned char*>(ioData);
-  for (int e = 0; e < iCount; ++e, element += iSize)
-    for (int low = 0, high = iSize - 1; low < high; ++low, --high) {
-      const unsigned char byte = element[low];
-      element[low] = element[high];
-      element[high] = byte;
-    }
+  KOVOxaReverseParts(ioData, (size_t)iSize, (size_t)iCount);
 }
 
 KOVOxaErrorType KOVOxaReadBin(int iFileDescriptor, char* ioData, int iSize, int iCount) {

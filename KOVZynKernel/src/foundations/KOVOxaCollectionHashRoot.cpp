@@ -80,7 +80,7 @@ void KOVOxaCollectionHashRoot::GrowBuckets(unsigned int iHash) {
   const uint64_t first = ((uint64_t)_HashModulus + 1) * numerator / 100;
   if (_NbBuckets == 0 && first > iHash)
     size = first;
-  KOVOXA_ASSERT(!(size > 0xFFFFFFFFu), "_BucketsDefinition");
+  KOVOXA_ASSERT(size <= 0xFFFFFFFFu, "_BucketsDefinition");
   auto* buckets = (KOVOxaBucketDefinition*)std::realloc(_BucketsDefinition,
                                                         size * sizeof(KOVOxaBucketDefinition));
   KOVOXA_ASSERT(buckets, "_BucketsDefinition");

@@ -45,7 +45,40 @@ struct KOVOxaModelCompareTypes {
   template <class A>
   static HRESULT RewriteList(KOVOxaModelList* ioList, const A* iAtoms, uint64_t iNbAtoms,
                              uint64_t iListLength);
+  // Builds one atom per entry of the list in its order (its item and its own list data, then
+  // iSetKeys(atom) reads the keys), counting each in ioNbAtoms as it is built so that a failure
+  // releases exactly those; a walk that does not meet the length read fails.
+  template <class A, class SetKeys>
+  static HRESULT FillAtoms(KOVOxaModelList* ioList, A* ioAtoms, uint64_t iListLength,
+                           uint64_t& ioNbAtoms, SetKeys iSetKeys);
 };
+
+template <class A, class SetKeys>
+HRESULT KOVOxaModelCompareTypes::FillAtoms(KOVOxaModelList* ioList, A* ioAtoms,
+                                           uint64_t iListLength, uint64_t& ioNbAtoms,
+                                           SetKeys iSetKeys) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaModelRootHandler_KOVOxaModelRoot aData;
+    uint64_t iAtomNumber = 0;
+    for (ioList->First(aData); !aData.IsNull() && iAtomNumber < iListLength; ioList->Next(aData)) {
+      A* aAtom = new (&ioAtoms[iAtomNumber]) A();
+      ++ioNbAtoms;
+      KOVOXA_ASSERT(!(aAtom->_DataToSort = ItemOf(aData.GetAccess())).IsNull(),
+                    "!(_DataToSort = iDataToSort).IsNull()");
+      aAtom->_ListData = aData;
+      iSetKeys(*aAtom);
+      ++iAtomNumber;
+    }
+    // A walk that is still on an element has more elements than the length read.
+    if (!aData.IsNull())
+      ++iAtomNumber;
+    KOVOXA_CHECK(iAtomNumber != iListLength, KOVOxaErrorTypeINVALID_CONDITION,
+                 "iAtomNumber != _ListLength");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
 
 template <class A>
 HRESULT KOVOxaModelCompareTypes::RewriteList(KOVOxaModelList* ioList, const A* iAtoms,

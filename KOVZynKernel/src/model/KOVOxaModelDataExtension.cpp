@@ -210,11 +210,6 @@ void KOVOxaModelDataExtensionHeaderFeature::InternalDestructor(KOVOxaModelRoot* 
 
 // ---- The extension list: children of a group or entity, apply-by of a set.
 
-void KOVOxaModelDataExtension::CheckListType(int iListType, const char* iText) const {
-  if (_ExtensionList.GetAccess()->GetListType() != iListType)
-    KOVFatalError(iText, __FILE__, __LINE__);
-}
-
 HRESULT KOVOxaModelDataExtension::AddChild(KOVOxaModelDataRoot* iChild,
                                            KOVOxaModelListElement*& oElement) {
   KOVOXA_GUARD;
@@ -226,8 +221,8 @@ HRESULT KOVOxaModelDataExtension::AddChild(KOVOxaModelDataRoot* iChild,
       KOVOXA_CHECK((_ExtensionList = aExtensionListPtr).IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
                    "(_ExtensionList = aExtensionListPtr).IsNull()");
     }
-    CheckListType(KOVOxaListTypeChild,
-                  "AssertionFailed:aExtensionListPtr->GetListType() == KOVOxaListTypeChild");
+    KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeChild,
+                  "aExtensionListPtr->GetListType() == KOVOxaListTypeChild");
     KOVOXA_CALL(_ExtensionList->Add(iChild));
     oElement = _ExtensionList->CurrentListElement();
   }
@@ -241,8 +236,8 @@ KOVOxaModelDataExtension::RemoveChild(const KOVOxaModelRootHandler_KOVOxaModelDa
   {
     if (_ExtensionList.IsNull())
       return S_OK;
-    CheckListType(KOVOxaListTypeChild,
-                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+    KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeChild,
+                  "_ExtensionList->GetListType() == KOVOxaListTypeChild");
     KOVOXA_CALL(_ExtensionList->Remove(iChild, -1));
   }
   return S_OK;
@@ -255,8 +250,8 @@ KOVOxaModelDataExtension::GetChildrenList(KOVOxaModelRootHandler_KOVOxaModelList
     oList.Nullify();
     return S_OK;
   }
-  CheckListType(KOVOxaListTypeChild,
-                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+  KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeChild,
+                "_ExtensionList->GetListType() == KOVOxaListTypeChild");
   oList = _ExtensionList;
   return S_OK;
 }
@@ -264,8 +259,8 @@ KOVOxaModelDataExtension::GetChildrenList(KOVOxaModelRootHandler_KOVOxaModelList
 KOVOxaModelList* KOVOxaModelDataExtension::GetChildrenList() const {
   if (_ExtensionList.IsNull())
     return nullptr;
-  CheckListType(KOVOxaListTypeChild,
-                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeChild");
+  KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeChild,
+                "_ExtensionList->GetListType() == KOVOxaListTypeChild");
   return _ExtensionList.GetAccess();
 }
 
@@ -292,8 +287,8 @@ HRESULT KOVOxaModelDataExtension::AddInApplyByList(KOVOxaModelDataRoot* iApplier
       _ExtensionList = iListOwnerPtr->AllocateApplyList(KOVOxaListTypeApplyBy);
     KOVOXA_CHECK(_ExtensionList.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION,
                  "_ExtensionList = AllocateApplyList(KOVOxaListTypeApplyBy)");
-    CheckListType(KOVOxaListTypeApplyBy,
-                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
+                  "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
     if (iApplier)
       KOVOXA_CALL(_ExtensionList->Add(iApplier, iElement));
     else
@@ -315,8 +310,8 @@ HRESULT KOVOxaModelDataExtension::RemoveInApplyByList(KOVOxaModelDataRoot* iAppl
   {
     if (_ExtensionList.IsNull())
       return S_OK;
-    CheckListType(KOVOxaListTypeApplyBy,
-                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
+                  "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
     KOVOXA_CALL(KOVOxaRemoveFromApplyBy(*_ExtensionList, iApplier, iModelID, oElement));
   }
   return S_OK;
@@ -329,8 +324,8 @@ HRESULT KOVOxaModelDataExtension::UnchainInApplyByList(
   {
     if (_ExtensionList.IsNull())
       return S_OK;
-    CheckListType(KOVOxaListTypeApplyBy,
-                  "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+    KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
+                  "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
     KOVOXA_CALL(_ExtensionList->UnChainListElement(iElement.GetAccess()));
   }
   return S_OK;
@@ -340,8 +335,8 @@ HRESULT KOVOxaModelDataExtension::UnchainInApplyByList(
 HRESULT KOVOxaModelDataExtension::UpdateApplyByList() {
   if (_ExtensionList.IsNull())
     return S_OK;
-  CheckListType(KOVOxaListTypeApplyBy,
-                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+  KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
+                "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
   return _ExtensionList->RemoveDeletedEntries();
 }
 
@@ -351,8 +346,8 @@ KOVOxaModelDataExtension::GetApplyByList(KOVOxaModelRootHandler_KOVOxaModelList&
     oList.Nullify();
     return S_OK;
   }
-  CheckListType(KOVOxaListTypeApplyBy,
-                "AssertionFailed:_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
+  KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
+                "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
   oList = _ExtensionList;
   return S_OK;
 }

@@ -77,7 +77,7 @@ void KOVOxaModelDataRoot::InternalDestructor(KOVOxaModelRoot* iObject) {
 
 unsigned int KOVOxaModelDataRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelDataRoot* data = static_cast<KOVOxaModelDataRoot*>(iObject);
-  KOVOXA_ASSERT(!(data->_ReferenceCount == 0xFFFFFFFFu), "ReferenceCount < 4294967295");
+  KOVOXA_ASSERT(data->_ReferenceCount != 0xFFFFFFFFu, "ReferenceCount < 4294967295");
   return ++data->_ReferenceCount;
 }
 
@@ -114,8 +114,8 @@ HRESULT KOVOxaModelDataRoot::SetModelTag(unsigned short iModelTag) {
   {
     // After the model tags wrap, a registered model may hold a tag at or above the last tag.
     KOVOXA_ASSERT(
-        !(!(iModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-          !KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag)),
+        iModelTag < KOVOxaModelFieldModel::GetModelLastTag() ||
+            KOVOxaModelFieldModelManager::GetFieldModelManager().FindFieldModelFromTag(iModelTag),
         "iModelTag >= 0 && iModelTag < KOVOxaModelFieldModel::GetModelLastTag()");
     KOVOXA_CHECK(IsLocked(), KOVOxaErrorTypeINVALID_CONDITION, "IsLocked()");
     _RootHeader._Word = iModelTag;

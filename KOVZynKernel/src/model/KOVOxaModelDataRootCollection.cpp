@@ -117,8 +117,7 @@ KOVOxaModelDataRootCollectionItemPage* KOVOxaModelDataRootCollection::GetCurrent
 
 KOVOxaModelDataRootCollectionItem&
 KOVOxaModelDataRootCollection::GetItem(const unsigned int& iDataIndex) const {
-  KOVOXA_ASSERT(!(iDataIndex >= _NbStoredItems),
-                "!(iDataIndex < 0 || iDataIndex >= _NbStoredItems)");
+  KOVOXA_ASSERT(iDataIndex < _NbStoredItems, "!(iDataIndex < 0 || iDataIndex >= _NbStoredItems)");
   KOVOxaModelDataRootCollectionItemPage* anItemPage = _ItemsPages[iDataIndex / _ItemsPagesSize];
   KOVOXA_ASSERT(anItemPage, "anItemPage");
   return anItemPage->GetItem(iDataIndex);

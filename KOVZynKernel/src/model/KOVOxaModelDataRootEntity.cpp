@@ -46,7 +46,7 @@ KOVOxaModelDataRootEntity::GetAndRemoveApplyList(KOVOxaModelRootHandler_KOVOxaMo
 }
 
 static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelList& iList) {
-  KOVOXA_ASSERT(!(!iList.IsNull() && iList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy),
+  KOVOXA_ASSERT(iList.IsNull() || iList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
                 "_ApplyList->GetListType() == KOVOxaListTypeApplyBy");
 }
 

@@ -39,7 +39,7 @@ HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
     const KOVOxaModelRootHandler_KOVOxaModelListElement& iElement) {
   if (_ApplyByList.IsNull())
     return S_OK;
-  KOVOXA_ASSERT(!(_ApplyByList->GetListType() != KOVOxaListTypeApplyBy),
+  KOVOXA_ASSERT(_ApplyByList->GetListType() == KOVOxaListTypeApplyBy,
                 "_ApplyByList->GetListType() == KOVOxaListTypeApplyBy");
   return _ApplyByList->UnChainListElement(iElement.GetAccess());
 }

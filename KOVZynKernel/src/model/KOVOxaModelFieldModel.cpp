@@ -168,8 +168,8 @@ int KOVOxaModelFieldModel::FindInModelDataCollection(
   KOVOxaModelRootHandler_KOVOxaModelDataRoot& aModelData = iData;
   KOVOXA_ASSERT(!aModelData.IsNull(), "!aModelData.IsNull()");
   int aModelPos = GetModelDataCollection()->FindPosition(aModelData.GetAccess());
-  KOVOXA_ASSERT(!(aModelPos == -1), "(aModelPos = (*_ModelDataCollection).Find(aModelData.operator "
-                                    "KOVOxaModelDataRoot*())) != -1");
+  KOVOXA_ASSERT(aModelPos != -1, "(aModelPos = (*_ModelDataCollection).Find(aModelData.operator "
+                                 "KOVOxaModelDataRoot*())) != -1");
   return aModelPos;
 }
 

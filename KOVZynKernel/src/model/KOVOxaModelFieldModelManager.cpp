@@ -111,10 +111,9 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
       KOVOXA_CHECK(aHashTable->Remove((void*)iFieldModel) == NULL, KOVOxaErrorTypeINVALID_CONDITION,
                    "aHashTable->Remove((void*)iFieldModel) == NULL");
     const unsigned int tag = iFieldModel->GetModelTag();
-    KOVOXA_ASSERT(
-        !(!(tag < _InstancesCapacity) || (!(tag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-                                          _FieldModelInstances[tag] != iFieldModel)),
-        "iFieldModel->GetModelTag() < KOVOxaModelFieldModel::GetModelLastTag()");
+    KOVOXA_ASSERT(tag < _InstancesCapacity && (tag < KOVOxaModelFieldModel::GetModelLastTag() ||
+                                               _FieldModelInstances[tag] == iFieldModel),
+                  "iFieldModel->GetModelTag() < KOVOxaModelFieldModel::GetModelLastTag()");
     KOVOXA_ASSERT(_FieldModelInstances[tag] == iFieldModel,
                   "_FieldModelInstances[iFieldModel->GetModelTag()] == iFieldModel");
     _FieldModelInstances[tag] = nullptr;
@@ -133,9 +132,9 @@ HRESULT KOVOxaModelFieldModelManager::RemoveFieldModel(const KOVOxaModelFieldMod
 KOVOxaModelFieldModel*
 KOVOxaModelFieldModelManager::GetFieldModelFromTag(unsigned int iFieldModelTag) const {
   // Once the tags have wrapped, a live model may hold a tag at or above the last tag.
-  KOVOXA_ASSERT(!(!(iFieldModelTag < _InstancesCapacity) ||
-                  (!(iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()) &&
-                   !_FieldModelInstances[iFieldModelTag])),
+  KOVOXA_ASSERT(iFieldModelTag < _InstancesCapacity &&
+                    (iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag() ||
+                     _FieldModelInstances[iFieldModelTag]),
                 "iFieldModelTag >=0 && iFieldModelTag < KOVOxaModelFieldModel::GetModelLastTag()");
   KOVOXA_ASSERT(_FieldModelInstances[iFieldModelTag], "_FieldModelInstances[iFieldModelTag]");
   return _FieldModelInstances[iFieldModelTag];

@@ -34,7 +34,7 @@ KOVOxaModelFieldModelShared::KOVOxaModelFieldModelShared(KOVSimulationFieldModel
 }
 
 KOVOxaModelFieldModelShared::~KOVOxaModelFieldModelShared() {
-  KOVOXA_ASSERT(!(_Initialized && !SUCCEEDED(ResetBeforeDestruction())), "SUCCEEDED(Reset())");
+  KOVOXA_ASSERT(!_Initialized || SUCCEEDED(ResetBeforeDestruction()), "SUCCEEDED(Reset())");
   if (_ModelDataMemoryServicesReference && _ModelDataMemoryServicesReference->Release() == 0) {
     _ModelDataMemoryServicesReference = nullptr;
     delete _SharedKOVOxaModelMemoryServices;
@@ -59,8 +59,8 @@ HRESULT KOVOxaModelFieldModelShared::AllocatePool(KOVOxaModelClassType iPoolId) 
                  "_ModelDataMemoryServicesReference");
     KOVOXA_CALL(_ModelDataMemoryServicesReference->InitPool(iPoolId));
     KOVOXA_ASSERT(
-        !(!(*_ModelDataMemoryServicesReference)
-               ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]),
+        (*_ModelDataMemoryServicesReference)
+            ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId],
         "(*_ModelDataMemoryServicesReference)._FieldModelPools[KOVOxaModelMemoryServices::_PoolId["
         "iPoolId]][_ModelPoolSetId]");
   }

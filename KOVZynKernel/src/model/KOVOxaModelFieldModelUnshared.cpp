@@ -14,7 +14,7 @@ KOVOxaModelFieldModelUnshared::KOVOxaModelFieldModelUnshared(
 }
 
 KOVOxaModelFieldModelUnshared::~KOVOxaModelFieldModelUnshared() {
-  KOVOXA_ASSERT(!(_Initialized && !SUCCEEDED(ResetBeforeDestruction())), "SUCCEEDED(Reset())");
+  KOVOXA_ASSERT(!_Initialized || SUCCEEDED(ResetBeforeDestruction()), "SUCCEEDED(Reset())");
   // The embedded services flush the pools when they are destroyed, after this body.
 }
 
@@ -28,8 +28,8 @@ HRESULT KOVOxaModelFieldModelUnshared::AllocatePool(KOVOxaModelClassType iPoolId
   {
     KOVOXA_CALL(_ModelDataMemoryServicesInstance.InitPool(iPoolId));
     KOVOXA_ASSERT(
-        !(!_ModelDataMemoryServicesInstance
-               ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId]),
+        _ModelDataMemoryServicesInstance
+            ._FieldModelPools[KOVOxaModelMemoryServices::_PoolId[iPoolId]][_ModelPoolSetId],
         "_ModelDataMemoryServicesInstance._FieldModelPools[KOVOxaModelMemoryServices::_PoolId["
         "iPoolId]][_ModelPoolSetId]");
   }

@@ -5,6 +5,7 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelListElementTarget.h"
+#include "model/KOVOxaModelListEntry.h"
 
 namespace {
 typedef KOVOxaModelRootHandler_KOVOxaModelRoot RootHandle;
@@ -26,7 +27,7 @@ KOVOxaModelList::KOVOxaModelList(int iListType, unsigned char iMustBeEmpty)
 unsigned int KOVOxaModelList::InternalAddRef(KOVOxaModelRoot* iObject) {
   KOVOxaModelList* list = static_cast<KOVOxaModelList*>(iObject);
   // A 16-bit count that wrapped would let a later release delete a live list.
-  KOVOXA_ASSERT(!(list->_RootHeader._Word == 0xFFFF), "ReferenceCount < 65535");
+  KOVOXA_ASSERT(list->_RootHeader._Word != 0xFFFF, "ReferenceCount < 65535");
   return ++list->_RootHeader._Word;
 }
 
@@ -204,16 +205,22 @@ HRESULT KOVOxaModelList::AddChained(const char* iAllocationText, KOVOxaErrorType
   KOVOXA_RETURN_E_FAIL;
 }
 
-template <class Removal> HRESULT KOVOxaModelList::RemoveInChained(Removal iRemove) {
+template <class Call> HRESULT KOVOxaModelList::OnChained(Call iCall) {
   KOVOXA_GUARD;
   {
     KOVOxaModelListChained* aChainedList = Chained();
     KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    iRemove(*aChainedList);
-    KOVOXA_CALL(AfterChainedRemoval());
+    KOVOXA_CALL(iCall(*aChainedList));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
+}
+
+template <class Removal> HRESULT KOVOxaModelList::RemoveInChained(Removal iRemove) {
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    iRemove(ioChained);
+    return AfterChainedRemoval();
+  });
 }
 
 HRESULT KOVOxaModelList::StartSingle(KOVOxaModelListElement* iElement, const char* iText) {
@@ -439,12 +446,11 @@ HRESULT KOVOxaModelList::Find(const KOVOxaCompareType& iCompareType,
   {
     oFound = 0;
     if (IsFlagMultiple()) {
-      KOVOxaModelListChained* aChainedList = Chained();
-      KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-      if (!iStart.IsNull())
-        aChainedList->SetCurrent(iStart);
-      KOVOXA_CALL(
-          aChainedList->Find(ListHandle(this), iCompareType, iSortFirst, iCompareValue, oFound));
+      KOVOXA_CALL(OnChained([&](KOVOxaModelListChained& ioChained) {
+        if (!iStart.IsNull())
+          ioChained.SetCurrent(iStart);
+        return ioChained.Find(ListHandle(this), iCompareType, iSortFirst, iCompareValue, oFound);
+      }));
       return S_OK;
     }
     if (_listElement.IsNull()) {
@@ -464,16 +470,11 @@ HRESULT KOVOxaModelList::Find(const KOVOxaCompareType& iCompareType,
 HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType, const unsigned char& iApply) {
   CheckEditable();
   KOVOXA_ASSERT(GetListType() == KOVOxaListTypeUser, "GetListType() == KOVOxaListTypeUser");
-  KOVOXA_GUARD;
-  {
-    if (!IsFlagMultiple())
-      return S_OK;
-    KOVOxaModelListChained* aChainedList = Chained();
-    KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    KOVOXA_CALL(aChainedList->Sort(ListHandle(this), iCompareType, iApply));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple())
+    return S_OK;
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    return ioChained.Sort(ListHandle(this), iCompareType, iApply);
+  });
 }
 
 HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType,
@@ -481,16 +482,11 @@ HRESULT KOVOxaModelList::Sort(const KOVOxaCompareType& iCompareType,
                               const unsigned char& iApply) {
   CheckEditable();
   KOVOXA_ASSERT(GetListType() == KOVOxaListTypeUser, "GetListType() == KOVOxaListTypeUser");
-  KOVOXA_GUARD;
-  {
-    if (!IsFlagMultiple())
-      return S_OK;
-    KOVOxaModelListChained* aChainedList = Chained();
-    KOVOXA_CHECK(!aChainedList, KOVOxaErrorTypeNULL_POINTER, "aChainedList");
-    KOVOXA_CALL(aChainedList->Sort(ListHandle(this), iCompareType, iSecondCompareType, iApply));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  if (!IsFlagMultiple())
+    return S_OK;
+  return OnChained([&](KOVOxaModelListChained& ioChained) {
+    return ioChained.Sort(ListHandle(this), iCompareType, iSecondCompareType, iApply);
+  });
 }
 
 // ---- removing ---------------------------------------------------------------------------
@@ -663,27 +659,7 @@ HRESULT KOVOxaModelList::RemoveDeletedEntries() {
     RootHandle aRootIter;
     First(aRootIter);
     KOVOXA_CHECK(aRootIter.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aRootIter.IsNull()");
-    KOVOxaModelDataRoot* aDataRootPtr = nullptr;
-    if (GetListType() == KOVOxaListTypeApplyTo) {
-      if (aRootIter->IsInheritedFromDataRoot()) {
-        aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter.GetAccess());
-      } else if (aRootIter->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
-        KOVOxaModelListElementTarget* aTarget =
-            static_cast<KOVOxaModelListElementTarget*>(aRootIter.GetAccess());
-        if (!aTarget->IsRealizedTarget())
-          return S_OK;
-        KOVOXA_ASSERT((aDataRootPtr = aTarget->GetTargetData()),
-                      "(aDataRootPtr = ((KOVOxaModelListElementTarget*)((aRootIter.operator "
-                      "KOVOxaModelRoot*())))->GetTargetData())");
-      } else {
-        KOVOXA_UNREACHABLE();
-      }
-    } else {
-      KOVOXA_ASSERT((*(aRootIter.GetAccess())).IsInheritedFromDataRoot(),
-                    "(*(aRootIter.operator KOVOxaModelRoot*())).IsInheritedFromDataRoot()");
-      aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter.GetAccess());
-    }
-    if (aDataRootPtr->IsSuppressed())
+    if (KOVOxaIsSuppressedEntry(GetListType(), aRootIter.GetAccess()))
       KOVOXA_CALL(RemoveCurrent());
   }
   return S_OK;

@@ -7,6 +7,7 @@
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "model/KOVOxaModelCompareTypes.h"
+#include "model/KOVOxaModelListEntry.h"
 #include "KOVOxaModelListSorter.h"
 
 namespace {
@@ -192,7 +193,7 @@ int KOVOxaModelListChained::Compare(const KOVOxaCompareType& iCompareType,
   } else {
     KOVOXA_UNREACHABLE();
   }
-  KOVOXA_ASSERT(!((unsigned)iCompareType > (unsigned)KOVOxaCompareTypeExternalTag), "0");
+  KOVOXA_ASSERT((unsigned)iCompareType <= (unsigned)KOVOxaCompareTypeExternalTag, "0");
   ReadKey(aDataRoot, iCompareType, _CompareNumberKey, _CompareNameKey);
   if (IsNameType(iCompareType))
     return CompareNames(static_cast<const char*>(iCompareValue), _CompareNameKey);
@@ -474,29 +475,6 @@ unsigned int& KOVOxaModelListChained::RemoveCurrent() {
   return _listLength;
 }
 
-int KOVOxaModelListChained::IsSuppressedEntry(KOVOxaModelRoot* aRootIter) const {
-  KOVOxaModelDataRoot* aDataRootPtr = nullptr;
-  if (GetListType() == KOVOxaListTypeApplyTo) {
-    if (aRootIter->IsInheritedFromDataRoot()) {
-      aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter);
-    } else if (aRootIter->IsAKindOf(KOVOxaModelClassTypeListElementTarget)) {
-      KOVOxaModelListElementTarget* aTarget = static_cast<KOVOxaModelListElementTarget*>(aRootIter);
-      if (!aTarget->IsRealizedTarget())
-        return 0;
-      KOVOXA_ASSERT(
-          (aDataRootPtr = aTarget->GetTargetData()),
-          "(aDataRootPtr = ((KOVOxaModelListElementTarget*)(aRootIter))->GetTargetData())");
-    } else {
-      KOVOXA_UNREACHABLE();
-    }
-  } else {
-    KOVOXA_ASSERT((*(aRootIter)).IsInheritedFromDataRoot(),
-                  "(*(aRootIter)).IsInheritedFromDataRoot()");
-    aDataRootPtr = static_cast<KOVOxaModelDataRoot*>(aRootIter);
-  }
-  return aDataRootPtr->IsSuppressed();
-}
-
 unsigned int& KOVOxaModelListChained::RemoveDeletedEntries() {
   const int k = Index();
   if (_listFirst.IsNull())
@@ -512,7 +490,7 @@ unsigned int& KOVOxaModelListChained::RemoveDeletedEntries() {
     KOVOxaModelRoot* aRootIter;
     KOVOXA_ASSERT((aRootIter = E->GetElementData(k)),
                   "(aRootIter = (*myNewListElement).GetElementData(DataIndex))");
-    if (IsSuppressedEntry(aRootIter)) {
+    if (KOVOxaIsSuppressedEntry(GetListType(), aRootIter)) {
       E->CleanMembers(k);
       --_listLength;
     } else {

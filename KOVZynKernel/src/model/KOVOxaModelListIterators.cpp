@@ -5,6 +5,7 @@
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelListPyxIterator.h"
 #include "KOVOxaModelListScanner.h"
+#include "model/KOVOxaModelListEntry.h"
 
 namespace {
 typedef KOVOxaModelRootHandler_KOVOxaModelRoot RootHandle;
@@ -18,11 +19,7 @@ KOVOxaModelDataRoot* ItemOfElement(const KOVOxaModelListElement* iElement, int i
   KOVOxaModelRoot* aData = iElement->GetElementData(iLinkIndex);
   if (!aData)
     return nullptr;
-  if (aData->IsInheritedFromDataRoot())
-    return static_cast<KOVOxaModelDataRoot*>(aData);
-  if (aData->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
-    return static_cast<KOVOxaModelListElementTarget*>(aData)->GetTargetData();
-  return nullptr;
+  return KOVOxaDataRootOfEntry(aData);
 }
 } // namespace
 

@@ -73,24 +73,11 @@ HRESULT KOVOxaModelListSearcher::Prepare() {
                      KOVOxaMalloc(&_ListAtoms, (unsigned)sizeof(Atom), (int)_ListLength, 10,
                                   "_ListAtoms", __FILE__, __LINE__, "Atom") != KOVOxaErrorTypeOK,
                  KOVOxaErrorTypeNULL_POINTER, "_ListAtoms");
-    RootHandle aData;
-    uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _ListLength;
-         _ListToSort->Next(aData)) {
-      Atom* aAtom = new (&_ListAtoms[iAtomNumber]) Atom();
-      ++_NbAtoms;
-      KOVOXA_ASSERT(
-          !(aAtom->_DataToSort = KOVOxaModelCompareTypes::ItemOf(aData.GetAccess())).IsNull(),
-          "!(_DataToSort = iDataToSort).IsNull()");
-      aAtom->_ListData = aData;
-      aAtom->_Criterion = *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, _CompareType));
-      ++iAtomNumber;
-    }
-    // A walk that is still on an element has more elements than the length read.
-    if (!aData.IsNull())
-      ++iAtomNumber;
-    KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAtomNumber != _ListLength");
+    KOVOXA_CALL(KOVOxaModelCompareTypes::FillAtoms(
+        _ListToSort.GetAccess(), _ListAtoms, _ListLength, _NbAtoms, [this](Atom& ioAtom) {
+          ioAtom._Criterion =
+              *static_cast<int64_t*>(GetCriterion(ioAtom._DataToSort, _CompareType));
+        }));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -83,27 +83,14 @@ HRESULT KOVOxaModelListSorter::Fill(A* ioAtoms, const KOVOxaCompareType& iCompar
                                     const KOVOxaCompareType& iSecondCompareType) {
   KOVOXA_GUARD;
   {
-    RootHandle aData;
-    uint64_t iAtomNumber = 0;
-    for (_ListToSort->First(aData); !aData.IsNull() && iAtomNumber < _ListLength;
-         _ListToSort->Next(aData)) {
-      A* aAtom = new (&ioAtoms[iAtomNumber]) A();
-      ++_NbAtoms;
-      KOVOXA_ASSERT(
-          !(aAtom->_DataToSort = KOVOxaModelCompareTypes::ItemOf(aData.GetAccess())).IsNull(),
-          "!(_DataToSort = iDataToSort).IsNull()");
-      aAtom->_ListData = aData;
-      aAtom->_Criterion = *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, iCompareType));
-      if constexpr (std::is_same<A, DoubleAtom>::value)
-        aAtom->_SecondCriterion =
-            *static_cast<int64_t*>(GetCriterion(aAtom->_DataToSort, iSecondCompareType));
-      ++iAtomNumber;
-    }
-    // A walk that is still on an element has more elements than the length read.
-    if (!aData.IsNull())
-      ++iAtomNumber;
-    KOVOXA_CHECK(iAtomNumber != _ListLength, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAtomNumber != _ListLength");
+    KOVOXA_CALL(KOVOxaModelCompareTypes::FillAtoms(
+        _ListToSort.GetAccess(), ioAtoms, _ListLength, _NbAtoms, [&](A& ioAtom) {
+          ioAtom._Criterion =
+              *static_cast<int64_t*>(GetCriterion(ioAtom._DataToSort, iCompareType));
+          if constexpr (std::is_same<A, DoubleAtom>::value)
+            ioAtom._SecondCriterion =
+                *static_cast<int64_t*>(GetCriterion(ioAtom._DataToSort, iSecondCompareType));
+        }));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

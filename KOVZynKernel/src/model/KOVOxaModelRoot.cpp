@@ -107,7 +107,7 @@ unsigned char KOVOxaModelRoot::ManageAutoDelete(const unsigned char& iManageAuto
 
 unsigned int KOVOxaModelRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
   // An 8-bit count that wrapped would let a later release delete a live object.
-  KOVOXA_ASSERT(!(iObject->_RootHeader._Byte1 == 0xFF), "ReferenceCount < 255");
+  KOVOXA_ASSERT(iObject->_RootHeader._Byte1 != 0xFF, "ReferenceCount < 255");
   return ++iObject->_RootHeader._Byte1;
 }
 

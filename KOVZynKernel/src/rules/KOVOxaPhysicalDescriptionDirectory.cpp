@@ -202,19 +202,11 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::IsDefinePhysicalTypeNumber(const cha
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::GetPhysicalDescription(
     const int& iPhysicalType, const KOVOxaPhysicalDescriptionBase*& oPhysicalDescription) const {
-  KOVOXA_GUARD;
-  oPhysicalDescription = nullptr;
-  {
-    KOVOXA_CHECK_P(iPhysicalType < 0 || iPhysicalType >= _NbOfPhysicalDescription,
-                   KOVOxaErrorTypeBAD_P_TYPE, "", iPhysicalType);
-    KOVOXA_CHECK(!_ArrayOfPhysicalDescription, KOVOxaErrorTypeNULL_POINTER,
-                 "_ArrayOfPhysicalDescription");
-    oPhysicalDescription = _ArrayOfPhysicalDescription[iPhysicalType];
-    KOVOXA_CHECK(!oPhysicalDescription, KOVOxaErrorTypeNULL_POINTER,
-                 "_ArrayOfPhysicalDescription[iPhysicalType]");
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  KOVOxaPhysicalDescriptionBase* aDescription = nullptr;
+  const HRESULT aResult =
+      DescriptionAt(iPhysicalType, aDescription, "_ArrayOfPhysicalDescription[iPhysicalType]");
+  oPhysicalDescription = aDescription;
+  return aResult;
 }
 
 HRESULT KOVOxaPhysicalDescriptionDirectory::DescriptionAt(

@@ -6,6 +6,7 @@
 
 #include "KOVMsgCatalog.h"
 #include "KOVOxaErrorMacros.h"
+#include "KOVOxaPlainName.h"
 #include "KOVSysSimpleHashTable.h"
 
 #include <new>
@@ -57,11 +58,6 @@ constexpr KOVOxaValue kCategories[] = {KOVOxaValueRestraint, KOVOxaValueLoad, KO
 #define KOVOXA_POINTED_TEXT                                                                        \
   "aPhysicalDescriptionPointedByReference = _ArrayOfPhysicalDescription[aPointedPhysicalType]"
 
-// A catalog name chooses a file of the platform: only a plain name is looked up.
-bool IsPlainName(const std::string& iName) {
-  return !iName.empty() && iName.find('/') == std::string::npos &&
-         iName.find('\\') == std::string::npos && iName.find("..") == std::string::npos;
-}
 } // namespace
 
 HRESULT
@@ -100,7 +96,7 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::LoadNLSCatalog() const {
     if (dot >= 0)
       CatalogName = CatalogName.SubString(0, dot);
     const std::string name = CatalogName.Std();
-    if (!IsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
+    if (!KOVOxaIsPlainName(name) || !KOVMsgCatalog::LoadMsgCatalog(name.c_str()))
       return S_OK;
     for (int k = 1; k < _NbOfPhysicalDescription; ++k) {
       KOVOxaPhysicalDescriptionBase* aPhysicalDescription = nullptr;
@@ -189,6 +185,35 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::InitializeTranformedPhysicalTypes() 
   KOVOXA_RETURN_E_FAIL;
 }
 
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedAt(List* iList, int iIndex,
+                                                      Reference*& oReference,
+                                                      Base*& oPointed) const {
+  KOVOXA_GUARD;
+  {
+    oReference = nullptr;
+    iList->GetReferenceToPhysicalType(iIndex, oReference);
+    KOVOXA_CHECK(!oReference, KOVOxaErrorTypeNULL_POINTER, "aPhysicalDescriptionReference");
+    KOVOXA_CALL(DescriptionAt(oReference->GetPhysicalType(), oPointed, KOVOXA_POINTED_TEXT));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaPhysicalDescriptionDirectory::PointedParentsAt(List* iList, int iIndex,
+                                                             Reference*& oReference,
+                                                             List*& oParents) const {
+  KOVOXA_GUARD;
+  {
+    Base* aPointed = nullptr;
+    oParents = nullptr;
+    KOVOXA_CALL(PointedAt(iList, iIndex, oReference, aPointed));
+    aPointed->GetParentsList(oParents);
+    KOVOXA_CHECK(!oParents, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
   KOVOXA_GUARD;
   auto* self = const_cast<KOVOxaPhysicalDescriptionDirectory*>(this);
@@ -206,15 +231,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfChildren = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
-          Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
           List* aParentList = nullptr;
-          aPointed->GetParentsList(aParentList);
-          KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+          KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
           KOVOXA_CALL(aParentList->IncrementReferenceToPhysicalType());
           List* aReferTo = nullptr;
           KOVOXA_CALL(aPhysicalDescriptionReference->GetExtensionList(
@@ -235,12 +253,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::CountingPass() const {
           self->_MaxNbOfApplyTo = count;
         for (int i = 0; i < count; ++i) {
           Reference* aPhysicalDescriptionReference = nullptr;
-          anApplyTo->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-          KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                       "aPhysicalDescriptionReference");
           Base* aPointed = nullptr;
-          KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                    KOVOXA_POINTED_TEXT));
+          KOVOXA_CALL(PointedAt(anApplyTo, i, aPhysicalDescriptionReference, aPointed));
           List* anApplyByList = nullptr;
           KOVOXA_CALL(aPointed->GetApplyByList(anApplyByList));
           KOVOXA_CHECK(!anApplyByList, KOVOxaErrorTypeNULL_POINTER, "anApplyByList");
@@ -274,15 +288,8 @@ HRESULT KOVOxaPhysicalDescriptionDirectory::FillingPass() const {
         aChildren->GetNumberOfReferenceToPhysicalType(count);
       for (int i = 0; i < count; ++i) {
         Reference* aPhysicalDescriptionReference = nullptr;
-        aChildren->GetReferenceToPhysicalType(i, aPhysicalDescriptionReference);
-        KOVOXA_CHECK(!aPhysicalDescriptionReference, KOVOxaErrorTypeNULL_POINTER,
-                     "aPhysicalDescriptionReference");
-        Base* aPointed = nullptr;
-        KOVOXA_CALL(DescriptionAt(aPhysicalDescriptionReference->GetPhysicalType(), aPointed,
-                                  KOVOXA_POINTED_TEXT));
         List* aParentList = nullptr;
-        aPointed->GetParentsList(aParentList);
-        KOVOXA_CHECK(!aParentList, KOVOxaErrorTypeNULL_POINTER, "aParentList");
+        KOVOXA_CALL(PointedParentsAt(aChildren, i, aPhysicalDescriptionReference, aParentList));
         KOVOXA_CALL(aParentList->AddReferenceToPhysicalType(t));
         int parents = 0;
         aParentList->GetNumberOfReferenceToPhysicalType(parents);

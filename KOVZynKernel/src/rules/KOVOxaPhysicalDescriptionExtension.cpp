@@ -155,8 +155,7 @@ KOVOxaPhysicalDescriptionExtensionForCharacteristic::
 KOVOxaPhysicalDescriptionExtensionForCharacteristic::
     ~KOVOxaPhysicalDescriptionExtensionForCharacteristic() {
   // A characteristic without unit holds no text: only a stored unit is freed.
-  KOVOXA_ASSERT(!(_Unit && Alloc::Free(&_Unit, "_Unit") != KOVOxaErrorTypeOK),
-                "SUCCEEDED(Reset())");
+  KOVOXA_ASSERT(!_Unit || Alloc::Free(&_Unit, "_Unit") == KOVOxaErrorTypeOK, "SUCCEEDED(Reset())");
 }
 
 HRESULT

@@ -4,7 +4,8 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
 #include "KOVOxaTraces.h"
-#include "streaming/KOVOxaReverseBytes.h"
+#include "foundations/KOVOxaReverseBytes.h"
+#include "streaming/KOVOxaStreamUnit.h"
 
 #include <climits>
 #include <cstring>

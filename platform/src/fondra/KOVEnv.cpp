@@ -1,5 +1,6 @@
 #include "KOVEnv.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,8 +43,25 @@ int KOVFileAccess(const char* iPath, int iMode) {
   return access(iPath, iMode) == 0 ? 0 : KOVLibError;
 }
 
+namespace {
+bool IsDirectory(const std::string& iPath) {
+  struct stat status;
+  return stat(iPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+} // namespace
+
 int KOVCreateDirectory(const char* iPath) {
-  if (!iPath)
+  if (!iPath || !*iPath)
     return KOVLibError;
-  return (mkdir(iPath, 0777) == 0) ? 0 : KOVLibError;
+  // Each missing directory of the path is made in turn, from the first.
+  const std::string path(iPath);
+  for (size_t end = path.find(KOVPathSeparator(), 1); end != std::string::npos;
+       end = path.find(KOVPathSeparator(), end + 1)) {
+    const std::string parent = path.substr(0, end);
+    if (mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST)
+      return KOVLibError;
+  }
+  if (mkdir(iPath, 0777) == 0 || (errno == EEXIST && IsDirectory(path)))
+    return 0;
+  return KOVLibError;
 }

@@ -15,58 +15,68 @@ std::map<std::string, Catalog>& Catalogs() {
   return *catalogs;
 }
 
-void SkipBlanks(const std::string& iText, size_t& ioPos) {
-  while (ioPos < iText.size() && (iText[ioPos] == ' ' || iText[ioPos] == '\t' ||
-                                  iText[ioPos] == '\r' || iText[ioPos] == '\n'))
-    ++ioPos;
+bool IsBlank(char iChar) {
+  return iChar == ' ' || iChar == '\t' || iChar == '\r';
 }
 
-// Parses `Key = "text";` entries with // comments; returns -1 on malformed text.
-int Parse(const std::string& iText, Catalog& oCatalog) {
+// One line `Key = "text";`, optionally followed by `// comment`; false for any other line.
+bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue) {
   size_t pos = 0;
-  int count = 0;
-  while (true) {
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size())
-      return count;
-    if (iText.compare(pos, 2, "//") == 0) {
-      size_t end = iText.find('\n', pos);
-      pos = (end == std::string::npos) ? iText.size() : end + 1;
+  const size_t size = iLine.size();
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  const size_t keyStart = pos;
+  while (pos < size && iLine[pos] != '=' && !IsBlank(iLine[pos]) && iLine[pos] != '"')
+    ++pos;
+  if (pos == keyStart)
+    return false;
+  oKey.assign(iLine, keyStart, pos - keyStart);
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != '=')
+    return false;
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != '"')
+    return false;
+  oValue.clear();
+  while (pos < size && iLine[pos] != '"') {
+    if (iLine[pos] == '\\' && pos + 1 < size) {
+      const char c = iLine[pos + 1];
+      oValue += (c == 'n') ? '\n' : (c == 't') ? '\t' : c;
+      pos += 2;
       continue;
     }
-    size_t keyStart = pos;
-    while (pos < iText.size() && iText[pos] != '=' && iText[pos] != ' ' && iText[pos] != '\t' &&
-           iText[pos] != '\n')
-      ++pos;
-    std::string key = iText.substr(keyStart, pos - keyStart);
-    SkipBlanks(iText, pos);
-    if (key.empty() || pos >= iText.size() || iText[pos] != '=')
-      return -1;
-    ++pos;
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size() || iText[pos] != '"')
-      return -1;
-    ++pos;
-    std::string value;
-    while (pos < iText.size() && iText[pos] != '"') {
-      if (iText[pos] == '\\' && pos + 1 < iText.size()) {
-        char c = iText[pos + 1];
-        value += (c == 'n') ? '\n' : (c == 't') ? '\t' : c;
-        pos += 2;
-        continue;
-      }
-      value += iText[pos++];
-    }
-    if (pos >= iText.size())
-      return -1;
-    ++pos;
-    SkipBlanks(iText, pos);
-    if (pos >= iText.size() || iText[pos] != ';')
-      return -1;
-    ++pos;
-    oCatalog[key] = value;
-    ++count;
+    oValue += iLine[pos++];
   }
+  if (pos >= size)
+    return false;
+  ++pos;
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  if (pos >= size || iLine[pos++] != ';')
+    return false;
+  while (pos < size && IsBlank(iLine[pos]))
+    ++pos;
+  return pos == size || iLine.compare(pos, 2, "//") == 0;
+}
+
+// Reads the entries line by line; a line that is neither an entry nor a comment (a markup line
+// that an export put first, a stray text) is skipped. Returns the number of entries read.
+int Parse(const std::string& iText, Catalog& oCatalog) {
+  int count = 0;
+  std::string key, value;
+  for (size_t start = 0; start < iText.size();) {
+    size_t end = iText.find('\n', start);
+    if (end == std::string::npos)
+      end = iText.size();
+    if (ParseEntry(iText.substr(start, end - start), key, value)) {
+      oCatalog[key] = value;
+      ++count;
+    }
+    start = end + 1;
+  }
+  return count;
 }
 
 bool ReadFromReffiles(const std::string& iName, std::string& oText) {

@@ -1,6 +1,7 @@
 #include "KOVSysClock.h"
 
 #include <ctime>
+#include <unistd.h>
 
 void KOVSysGetProcessTimes(uint64_t* oKernel, uint64_t* oUser) {
   struct timespec now = {0, 0};
@@ -10,6 +11,10 @@ void KOVSysGetProcessTimes(uint64_t* oKernel, uint64_t* oUser) {
   if (oUser)
     *oUser =
         static_cast<uint64_t>(now.tv_sec) * 10000000u + static_cast<uint64_t>(now.tv_nsec) / 100u;
+}
+
+int KOVSysGetProcessId() {
+  return static_cast<int>(getpid());
 }
 
 uint32_t KOVSysGetTickCount() {

@@ -1,6 +1,7 @@
 #pragma once
-// Reversal of the bytes of each of iCount consecutive parts of iPartSize bytes, in place, for
-// the typed streams' reads with the conversion flag set. Parts of 0 or 1 byte stay unchanged.
+// Reversal of the bytes of each of iCount consecutive parts of iPartSize bytes, in place: for the
+// raw binary files and for the typed streams' reads with the conversion flag set. Parts of 0 or
+// 1 byte stay unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,24 +45,3 @@ inline void KOVOxaReverseParts(void* ioData, size_t iPartSize, size_t iCount) {
       }
   }
 }
-
-// The unit that a read reverses for a value kind: the whole value, or each part of a complex
-// value; character data is never reversed.
-template <class T> struct KOVOxaStreamUnit {
-  static constexpr size_t Size = sizeof(T);
-  static constexpr size_t PerValue = 1;
-};
-template <> struct KOVOxaStreamUnit<char> {
-  static constexpr size_t Size = 0;
-  static constexpr size_t PerValue = 1;
-};
-class KOVMathComplex;
-class KOVMathComplexf;
-template <> struct KOVOxaStreamUnit<KOVMathComplex> {
-  static constexpr size_t Size = 8;
-  static constexpr size_t PerValue = 2;
-};
-template <> struct KOVOxaStreamUnit<KOVMathComplexf> {
-  static constexpr size_t Size = 4;
-  static constexpr size_t PerValue = 2;
-};

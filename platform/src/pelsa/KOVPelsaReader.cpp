@@ -1,0 +1,440 @@
+#include "KOVPelsaReader.h"
+
+#include "KOVPelsaInputSource.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
+
+#include <new>
+#include <vector>
+
+using namespace xercesc;
+
+namespace {
+
+// Thrown through the XML library to stop a parse; caught by Parse and LoadSchema.
+struct ParseStopped {};
+
+inline void Convert(const XMLCh* iText, KOVUnicodeString& oText) {
+  oText.BuildFromUTF16(iText, iText ? XMLString::stringLen(iText) : 0);
+}
+
+// The place of the parse: live while the library reports events, kept after the parse ends.
+class PelsaLocator : public KOVISAXLocator {
+public:
+  int GetLineNumber() const override { return _Live ? (int)_Live->getLineNumber() : _Line; }
+  int GetColumnNumber() const override { return _Live ? (int)_Live->getColumnNumber() : _Column; }
+  const KOVUnicodeString& GetSystemId() const override {
+    if (_Live)
+      Convert(_Live->getSystemId(), _SystemId);
+    return _SystemId;
+  }
+  void Attach(const xercesc::Locator* iLive) { _Live = iLive; }
+  // Keeps the live place, which the library forgets once the parse unwinds.
+  void Keep() {
+    if (!_Live)
+      return;
+    _Line = (int)_Live->getLineNumber();
+    _Column = (int)_Live->getColumnNumber();
+    Convert(_Live->getSystemId(), _SystemId);
+  }
+  void KeepAt(int iLine, int iColumn, const KOVUnicodeString& iSystemId) {
+    _Line = iLine;
+    _Column = iColumn;
+    _SystemId = iSystemId;
+  }
+  // The library's locator is not to be read once its parse has unwound.
+  void Detach() { _Live = nullptr; }
+
+private:
+  const xercesc::Locator* _Live = nullptr;
+  int _Line = 0;
+  int _Column = 0;
+  mutable KOVUnicodeString _SystemId;
+};
+
+// The attributes of the element being started, converted on first request.
+class PelsaAttributes : public KOVISAXAttributes {
+public:
+  int GetLength() const override { return _Count; }
+  const KOVUnicodeString& GetQName(int iIndex) const override {
+    if (iIndex < 0 || iIndex >= _Count)
+      return _Empty;
+    Slot& slot = _Slots[iIndex];
+    if (!slot.HasName) {
+      Convert(_Live->getQName((XMLSize_t)iIndex), slot.Name);
+      slot.HasName = true;
+    }
+    return slot.Name;
+  }
+  const KOVUnicodeString& GetValue(int iIndex) const override {
+    if (iIndex < 0 || iIndex >= _Count)
+      return _Empty;
+    Slot& slot = _Slots[iIndex];
+    if (!slot.HasValue) {
+      Convert(_Live->getValue((XMLSize_t)iIndex), slot.Value);
+      slot.HasValue = true;
+    }
+    return slot.Value;
+  }
+  void Attach(const xercesc::Attributes* iLive) {
+    _Live = iLive;
+    _Count = iLive ? (int)iLive->getLength() : 0;
+    if (_Slots.size() < (size_t)_Count)
+      _Slots.resize((size_t)_Count);
+    for (int i = 0; i < _Count; ++i)
+      _Slots[i].HasName = _Slots[i].HasValue = false;
+  }
+  void Detach() {
+    _Live = nullptr;
+    _Count = 0;
+  }
+
+private:
+  struct Slot {
+    KOVUnicodeString Name;
+    KOVUnicodeString Value;
+    bool HasName = false;
+    bool HasValue = false;
+  };
+  const xercesc::Attributes* _Live = nullptr;
+  int _Count = 0;
+  mutable std::vector<Slot> _Slots;
+  KOVUnicodeString _Empty;
+};
+
+} // namespace
+
+// Receives the XML library's callbacks and hands them to the handlers.
+class KOVPelsaBridge : public DefaultHandler {
+public:
+  KOVPelsaBridge() : _Locator(new PelsaLocator()), _Attributes(new PelsaAttributes()) {
+    _LocatorVar.Attach(_Locator);
+    _AttributesVar.Attach(_Attributes);
+  }
+
+  KOVISAXContentHandler_var Content;
+  KOVISAXErrorHandler_var Errors;
+  // Set during a schema load: every problem, warnings included, refuses the schema.
+  bool LoadingSchema = false;
+  // An error or fatal error was reported during the running parse.
+  bool ErrorSeen = false;
+
+  const KOVISAXLocator_var& GetLocator() const { return _LocatorVar; }
+  void StartParse() {
+    ErrorSeen = false;
+    _LocatorObject().KeepAt(0, 0, KOVUnicodeString());
+  }
+  void EndParse() {
+    _LocatorObject().Detach();
+    _AttributesObject().Detach();
+  }
+
+  // The library's own failure, outside any callback.
+  void Report(const XMLException& iException) {
+    KOVUnicodeString message;
+    Convert(iException.getMessage(), message);
+    ReportProblem(2, 0, 0, _LocatorObject().GetSystemId(), message, false);
+  }
+
+  void setDocumentLocator(const xercesc::Locator* const iLocator) override {
+    _LocatorObject().Attach(iLocator);
+    if (Content.IsNull())
+      return;
+    Check(Content->SetDocumentLocator(_LocatorVar));
+  }
+  void startDocument() override {
+    if (!Content.IsNull())
+      Check(Content->StartDocument());
+  }
+  void endDocument() override {
+    if (Content.IsNull())
+      return;
+    _LocatorObject().Keep();
+    Check(Content->EndDocument());
+  }
+  void startElement(const XMLCh* const iUri, const XMLCh* const iLocalName,
+                    const XMLCh* const iQName, const xercesc::Attributes& iAttributes) override {
+    if (Content.IsNull())
+      return;
+    Convert(iUri, _Uri);
+    Convert(iLocalName, _Local);
+    Convert(iQName, _QName);
+    _AttributesObject().Attach(&iAttributes);
+    HRESULT status = Content->StartElement(_Uri, _Local, _QName, _AttributesVar);
+    _AttributesObject().Detach();
+    Check(status);
+  }
+  void endElement(const XMLCh* const iUri, const XMLCh* const iLocalName,
+                  const XMLCh* const iQName) override {
+    if (Content.IsNull())
+      return;
+    Convert(iUri, _Uri);
+    Convert(iLocalName, _Local);
+    Convert(iQName, _QName);
+    Check(Content->EndElement(_Uri, _Local, _QName));
+  }
+  void characters(const XMLCh* const iChars, const XMLSize_t iLength) override {
+    if (Content.IsNull())
+      return;
+    _Text.BuildFromUTF16(iChars, iLength);
+    Check(Content->Characters(_Text));
+  }
+  void ignorableWhitespace(const XMLCh* const iChars, const XMLSize_t iLength) override {
+    if (Content.IsNull())
+      return;
+    _Text.BuildFromUTF16(iChars, iLength);
+    Check(Content->IgnorableWhitespace(_Text));
+  }
+  void processingInstruction(const XMLCh* const iTarget, const XMLCh* const iData) override {
+    if (Content.IsNull())
+      return;
+    Convert(iTarget, _Uri);
+    Convert(iData, _Text);
+    Check(Content->ProcessingInstruction(_Uri, _Text));
+  }
+  void startPrefixMapping(const XMLCh* const iPrefix, const XMLCh* const iUri) override {
+    if (Content.IsNull())
+      return;
+    Convert(iPrefix, _Local);
+    Convert(iUri, _Uri);
+    Check(Content->StartPrefixMapping(_Local, _Uri));
+  }
+  void endPrefixMapping(const XMLCh* const iPrefix) override {
+    if (Content.IsNull())
+      return;
+    Convert(iPrefix, _Local);
+    Check(Content->EndPrefixMapping(_Local));
+  }
+  void skippedEntity(const XMLCh* const iName) override {
+    if (Content.IsNull())
+      return;
+    Convert(iName, _Local);
+    Check(Content->SkippedEntity(_Local));
+  }
+
+  // A document type declaration could declare entities; no document of ours has one.
+  void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    _LocatorObject().Keep();
+    ReportProblem(2, _LocatorObject().GetLineNumber(), _LocatorObject().GetColumnNumber(),
+                  _LocatorObject().GetSystemId(),
+                  KOVUnicodeString("A document type declaration is not allowed"), true);
+  }
+
+  // Nothing a document or a schema names (an entity, a DTD, an included or imported schema) is
+  // ever opened: an empty text stands for it, which then fails to parse.
+  InputSource* resolveEntity(const XMLCh* const, const XMLCh* const iSystemId) override {
+    static const XMLByte kNothing[1] = {0};
+    static const XMLCh kNoName[1] = {0};
+    return new MemBufInputSource(kNothing, 0, iSystemId ? iSystemId : kNoName, false);
+  }
+
+  void warning(const SAXParseException& iException) override { Problem(0, iException); }
+  void error(const SAXParseException& iException) override { Problem(1, iException); }
+  void fatalError(const SAXParseException& iException) override { Problem(2, iException); }
+
+private:
+  PelsaLocator& _LocatorObject() { return *_Locator; }
+  PelsaAttributes& _AttributesObject() { return *_Attributes; }
+
+  void Check(HRESULT iStatus) {
+    if (FAILED(iStatus)) {
+      _LocatorObject().Keep();
+      throw ParseStopped();
+    }
+  }
+
+  void Problem(int iSeverity, const SAXParseException& iException) {
+    KOVUnicodeString systemId, message;
+    Convert(iException.getSystemId(), systemId);
+    Convert(iException.getMessage(), message);
+    ReportProblem(iSeverity, (int)iException.getLineNumber(), (int)iException.getColumnNumber(),
+                  systemId, message, iSeverity == 2);
+  }
+
+  // Hands one problem (0 warning, 1 error, 2 fatal) to the error handler; stops the parse when
+  // the handler fails, when a schema is being loaded, when there is no handler for an error, or
+  // when iStop says so.
+  void ReportProblem(int iSeverity, int iLine, int iColumn, const KOVUnicodeString& iSystemId,
+                     const KOVUnicodeString& iMessage, bool iStop) {
+    if (iSeverity > 0)
+      ErrorSeen = true;
+    _LocatorObject().KeepAt(iLine, iColumn, iSystemId);
+    bool stop = iStop || LoadingSchema || (iSeverity > 0 && Errors.IsNull());
+    if (!Errors.IsNull()) {
+      KOVSAXParseException exception(iLine, iColumn, iSystemId, iMessage);
+      HRESULT status = iSeverity == 0   ? Errors->Warning(&exception)
+                       : iSeverity == 1 ? Errors->Error(&exception)
+                                        : Errors->FatalError(&exception);
+      stop = stop || FAILED(status);
+    }
+    if (LoadingSchema)
+      ErrorSeen = true;
+    if (stop) {
+      ErrorSeen = true;
+      throw ParseStopped();
+    }
+  }
+
+  // Counted objects, owned through the handles below; a handler may keep a reference of its own.
+  PelsaLocator* _Locator;
+  PelsaAttributes* _Attributes;
+  KOVISAXLocator_var _LocatorVar;
+  KOVISAXAttributes_var _AttributesVar;
+  KOVUnicodeString _Uri, _Local, _QName, _Text;
+};
+
+KOVPelsaReader* KOVPelsaReader::Create() {
+  SAX2XMLReader* parser = nullptr;
+  try {
+    parser = XMLReaderFactory::createXMLReader();
+  } catch (...) {
+    return nullptr;
+  }
+  return parser ? new (std::nothrow) KOVPelsaReader(parser) : nullptr;
+}
+
+KOVPelsaReader::KOVPelsaReader(SAX2XMLReader* iParser)
+    : _Parser(iParser), _Security(new SecurityManager()),
+      _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false) {
+  // Offline and closed: nothing a document names is fetched, only the loaded schemas validate.
+  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
+  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
+  _Parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
+  _Parser->setFeature(XMLUni::fgXercesDynamic, false);
+  _Parser->setFeature(XMLUni::fgXercesSchema, true);
+  _Parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
+  _Parser->setFeature(XMLUni::fgXercesIdentityConstraintChecking, true);
+  _Parser->setFeature(XMLUni::fgXercesLoadSchema, false);
+  _Parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
+  _Parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, false);
+  _Parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+  _Parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
+  _Parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  _Parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
+  _Parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+  _Security->setEntityExpansionLimit(100);
+  _Parser->setProperty(XMLUni::fgXercesSecurityManager, _Security.get());
+  _Parser->setContentHandler(_Bridge.get());
+  _Parser->setErrorHandler(_Bridge.get());
+  _Parser->setLexicalHandler(_Bridge.get());
+  _Parser->setEntityResolver(_Bridge.get());
+}
+
+KOVPelsaReader::~KOVPelsaReader() {
+  delete _Parser;
+}
+
+HRESULT KOVPelsaReader::SetFeature(KOVSAXXMLReaderOptions::Feature iFeature, int iValue) {
+  if (_InParse || iFeature < KOVSAXXMLReaderOptions::ValidationFeature ||
+      iFeature > KOVSAXXMLReaderOptions::NamespacePrefixFeature)
+    return E_FAIL;
+  static const XMLCh* const kNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
+                                         XMLUni::fgSAX2CoreNameSpacePrefixes};
+  try {
+    _Parser->setFeature(kNames[iFeature], iValue != 0);
+  } catch (...) {
+    return E_FAIL;
+  }
+  _Features[iFeature] = iValue != 0;
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::GetFeature(KOVSAXXMLReaderOptions::Feature iFeature, int& oValue) const {
+  if (iFeature < KOVSAXXMLReaderOptions::ValidationFeature ||
+      iFeature > KOVSAXXMLReaderOptions::NamespacePrefixFeature)
+    return E_FAIL;
+  oValue = _Features[iFeature];
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::SetContentHandler(const KOVISAXContentHandler_var& iHandler) {
+  if (_InParse)
+    return E_FAIL;
+  _Bridge->Content = iHandler;
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::SetErrorHandler(const KOVISAXErrorHandler_var& iHandler) {
+  if (_InParse)
+    return E_FAIL;
+  _Bridge->Errors = iHandler;
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::GetDocumentLocator(KOVISAXLocator_var& oLocator) const {
+  oLocator = _Bridge->GetLocator();
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::Parse(const KOVISAXInputSource_var& iSource) {
+  auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
+  if (!source || _InParse)
+    return E_FAIL;
+  _InParse = true;
+  _Bridge->StartParse();
+  bool stopped = false;
+  try {
+    std::unique_ptr<InputSource> input = source->MakeParserInput();
+    _Parser->parse(*input);
+  } catch (const ParseStopped&) {
+    stopped = true;
+  } catch (const XMLException& iException) {
+    // Reported to the error handler like any other problem, unless it stops there.
+    try {
+      _Bridge->Report(iException);
+    } catch (const ParseStopped&) {
+    }
+    stopped = true;
+  } catch (...) {
+    stopped = true;
+  }
+  _Bridge->EndParse();
+  _InParse = false;
+  return stopped || _Bridge->ErrorSeen ? E_FAIL : S_OK;
+}
+
+HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
+                                   const KOVISAXInputSource_var& iSource) {
+  auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
+  if (!source || _InParse)
+    return E_FAIL;
+  _InParse = true;
+  _Bridge->StartParse();
+  _Bridge->LoadingSchema = true;
+  bool failed = false;
+  try {
+    std::unique_ptr<InputSource> input = source->MakeParserInput();
+    Grammar* grammar = _Parser->loadGrammar(*input, Grammar::SchemaGrammarType, true);
+    failed = !grammar || grammar->getTargetNamespace() == nullptr ||
+             iNamespace.ConvertToUTF16() != grammar->getTargetNamespace();
+  } catch (const ParseStopped&) {
+    failed = true;
+  } catch (const XMLException& iException) {
+    try {
+      _Bridge->Report(iException);
+    } catch (const ParseStopped&) {
+    }
+    failed = true;
+  } catch (...) {
+    failed = true;
+  }
+  _Bridge->LoadingSchema = false;
+  failed = failed || _Bridge->ErrorSeen;
+  // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
+  if (failed)
+    _Parser->resetCachedGrammarPool();
+  _Bridge->EndParse();
+  _InParse = false;
+  return failed ? E_FAIL : S_OK;
+}
