@@ -41,10 +41,14 @@ struct ByHandle {
 };
 
 bool IsPlainTarget(unsigned int iNumber, KOVOxaPosition iPosition, KOVOxaApplyQualifier iQualifier);
+// The kinds' applier half once the owner's model is current: the apply-to list (made when
+// missing; one held of another type is refused with iOtherTypeText, an entity's one list), the
+// target, its element, the out handle.
 HRESULT AppendTarget(KOVOxaModelRootHandler_KOVOxaModelList& ioList, KOVOxaModelDataRoot* iOwner,
                      const char* iListText, KOVOxaModelListElementTarget* (*iMake)(const void*),
                      const void* iArguments, const char* iTargetText,
-                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement);
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement,
+                     const char* iOtherTypeText = nullptr);
 KOVOxaModelListElementTarget* MakeByTag(const void* iArguments);
 KOVOxaModelListElementTarget* MakeByHandle(const void* iArguments);
 // The text an allocation failure of the target records, as the caller's form writes it.
