@@ -316,6 +316,9 @@ TEST_F(ApplyToTest, IntoALinkedModel) {
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "anApplyToModelID == -1");
   EXPECT_EQ(E_FAIL, group->RemoveApplyTo(local, toLibrary));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "thisFieldModel == ApplyByEntityFieldModel");
+  // The context of a removal leads from the applier's model, as it did when it was made.
+  EXPECT_EQ(E_FAIL, group->RemoveApplyTo(material, fromLibrary));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "thisFieldModel != iContext->GetSourceModel()");
   EXPECT_EQ(before, Snapshot(items));
   EXPECT_EQ(1, links->GetNbLinkedModels());
 
