@@ -11,7 +11,10 @@
 // path from the library to the plate: a weak target, realised while both models are loaded.
 //
 // The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
-// used.
+// used. Last, the rules set is checked as its maintainers do: its catalogs and HTML pages (and,
+// for a set to certify, its certification file) are written under the build tree's
+// "rules-check" directory, and the summaries and the commands that compare those files with the
+// official ones are printed.
 #include "KOVEnv.h"
 #include "KOVError.h"
 #include "KOVOxaAnalysisErrors.h"
@@ -32,6 +35,7 @@
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionFactory.h"
+#include "KOVTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +43,7 @@
 #include <string>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -476,6 +481,23 @@ void SummariseLibrary(const KOVOxaModelFieldModel& iModel, const PhysicalTypes& 
                 appliers->GetListLength());
 }
 
+// The two checks of the rules set, on the main trace: as an official set (refused unless
+// certified), then as a set whose certification file is to be written.
+bool CheckRulesSet(const std::string& iOutputDirectory) {
+  using Factory = KOVOxaPhysicalDescriptionFactory;
+  std::fflush(stdout);
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  const bool checked =
+      Check(Factory::InstanciatePhysicalDescriptionForCertifiedCheck(
+                60212, KOVUnicodeString(iOutputDirectory + "/certified"), "Simulation"),
+            "certified check of the rules") &&
+      Check(Factory::InstanciatePhysicalDescriptionForCheck(
+                "", KOVUnicodeString(iOutputDirectory + "/candidate"), "Simulation"),
+            "check of the rules");
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
+  return checked;
+}
+
 } // namespace
 
 int main() {
@@ -536,5 +558,10 @@ int main() {
   }
   model.reset();
   library.reset();
+  if (status == 0) {
+    std::printf("\n");
+    if (!CheckRulesSet(KOV_EXAMPLE_OUTPUT))
+      status = 1;
+  }
   return status;
 }

@@ -24,8 +24,11 @@
 #include "KOVString.h"
 #include "KOVZynKernelExport.h"
 
+#include <memory>
+
 class KOVOxaPhysicalDescriptionDirectory;
 class KOVOxaPhysicalDescriptionFactoryTestAccess;
+class KOVOxaRulesSetParse;
 
 class KOVZYN_EXPORT KOVOxaPhysicalDescriptionFactory {
   friend class KOVOxaPhysicalDescriptionFactoryTestAccess;
@@ -37,7 +40,41 @@ public:
   InstanciatePhysicalDescription(int iVersion, const KOVUnicodeString& iName,
                                  const KOVOxaPhysicalDescriptionDirectory*& oDescriptionDirectory);
 
+  // Tools for the maintainers of rules sets. Each loads the rules set of name N as the factory
+  // does, writes what derives from it into iOutputDirectory (made when missing): the catalogs
+  // N.KOVNls and KOVOxaEnumTypes.KOVNls, and the four HTML pages in iOutputDirectory/HTML; prints
+  // a summary on the main trace, then the shell commands that compare those files with the
+  // official ones of version 60212 (found along "KOVReffilesPath", as are the HTML pages and the
+  // catalogs of the rules set, which must be there); and destroys the directory before it
+  // returns. "OXA_DumpInGlobalRTV" is read before the comparison lines and changes nothing: the
+  // outputs are in iOutputDirectory in every case.
+  //
+  // The check of a rules file that is not certified yet also writes its certification file
+  // N.crc into iOutputDirectory, before it parses the rules file (uncertified, against the whole
+  // schema). iXMLDirectory names the directory of N.xml (empty: the one found for version 60212);
+  // its schema is used when it holds one, else the official one.
+  static HRESULT InstanciatePhysicalDescriptionForCheck(const KOVUnicodeString& iXMLDirectory,
+                                                        const KOVUnicodeString& iOutputDirectory,
+                                                        const KOVUnicodeString& iName);
+  // The check of an official rules set of version iVersion: refused unless it is certified.
+  static HRESULT InstanciatePhysicalDescriptionForCertifiedCheck(
+      int iVersion, const KOVUnicodeString& iOutputDirectory, const KOVUnicodeString& iName);
+  // Writes the HTML pages of iRules into iDirectory; oIndexFile receives the path of the index
+  // page, and is left as it was on failure.
+  static HRESULT ExportRulesDataToHTML(const KOVUnicodeString& iDirectory,
+                                       const KOVOxaPhysicalDescriptionDirectory* iRules,
+                                       KOVUnicodeString& oIndexFile);
+
 private:
+  struct CheckContext;
+  // What both check tools do once their files are read and judged: the validating parse, the
+  // completion without the localised names, the outputs, the summary and the comparison
+  // commands. The parse objects and the directory are the caller's, released when it returns.
+  static HRESULT
+  ReadAndWriteCheckOutputs(const CheckContext& iContext, unsigned char iIsCertified,
+                           const char* iHandlerAllocationText, KOVOxaRulesSetParse& ioParse,
+                           std::unique_ptr<const KOVOxaPhysicalDescriptionDirectory>& oDirectory);
+
   // Static members only: never made.
   KOVOxaPhysicalDescriptionFactory();
   ~KOVOxaPhysicalDescriptionFactory();

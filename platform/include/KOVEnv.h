@@ -27,3 +27,5 @@ KOVPLATFORM_EXPORT int KOVFileAccess(const char* iPath, int iMode);
 // Creates a directory and the missing directories above it; 0 when it exists afterwards (an
 // existing directory included), else KOVLibError.
 KOVPLATFORM_EXPORT int KOVCreateDirectory(const char* iPath);
+// 1 when iPath names an existing directory, else 0.
+KOVPLATFORM_EXPORT int KOVIsDirectory(const char* iPath);

@@ -2,8 +2,9 @@
 // Message catalogs. A catalog named C is the file "C.KOVNls", looked up under
 // resources/msgcatalog/ of each directory of the official variable "KOVReffilesPath"
 // (first found wins). Its lines are `Key = "text";`, optionally followed by `// comment`;
-// inside the quotes, \" and \\ stand for a quote and a backslash. Any other line (a comment,
-// a markup line) is skipped. A missing catalog or key is no error: the message is empty.
+// inside the quotes, \" and \\ stand for a quote and a backslash, \n \t \r for a line feed, a
+// tab and a carriage return. Any other line (a comment, a markup line) is skipped. A missing
+// catalog or key is no error: the message is empty.
 #include "KOVPlatformExport.h"
 #include "KOVString.h"
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +81,47 @@ TEST(ReplacingFile, CommitReplacesAndAFailureLeavesTheOldFileWhole) {
   KOVReplacingFile nowhere((root + "/missing/out.crc").c_str());
   EXPECT_EQ(nowhere.Begin(), -1);
   EXPECT_EQ(nowhere.Commit(), -1);
+  fs::remove_all(root);
+}
+
+TEST(ReplacingFile, FailuresOnDemandLeaveTheOldFileAndNoTemporary) {
+  const std::string root = MakeTemporaryDirectory();
+  const std::string path = root + "/page.htm";
+  std::ofstream(path, std::ios::binary) << "old";
+  auto attempt = [&](const char* iText) {
+    KOVReplacingFile file(path.c_str(), 0666);
+    if (file.Begin() < 0 || file.Write(iText, std::strlen(iText)) != 0 || file.Flush() != 0)
+      return -1;
+    return file.Commit();
+  };
+  KOVReplacingFileFailWritesAfter(3); // a full disk after three more bytes
+  EXPECT_EQ(attempt("too long"), -1);
+  EXPECT_EQ(attempt("ab"), -1); // and it stays full
+  KOVReplacingFileFailWritesAfter(-1);
+  KOVReplacingFileFailBeginsAfter(0);
+  EXPECT_EQ(attempt("x"), -1);
+  KOVReplacingFileFailBeginsAfter(-1);
+  EXPECT_EQ(Slurp(path), "old");
+
+  // A target that became a directory cannot be replaced: the rename fails.
+  const std::string taken = root + "/taken";
+  ASSERT_EQ(KOVCreateDirectory(taken.c_str()), 0);
+  KOVReplacingFile file(taken.c_str(), 0666);
+  ASSERT_GE(file.Begin(), 0);
+  EXPECT_EQ(file.Commit(), -1);
+  EXPECT_TRUE(KOVIsDirectory(taken.c_str()));
+  EXPECT_FALSE(KOVIsDirectory(path.c_str()));
+
+  // Committed with the mode asked for, less the umask.
+  EXPECT_EQ(attempt("new"), 0);
+  EXPECT_EQ(Slurp(path), "new");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ((unsigned)fs::status(path).permissions() & 0777u, 0666u & ~(unsigned)mask);
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(root))
+    entries += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1); // no temporary file left behind
   fs::remove_all(root);
 }
 

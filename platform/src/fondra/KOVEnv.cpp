@@ -43,12 +43,10 @@ int KOVFileAccess(const char* iPath, int iMode) {
   return access(iPath, iMode) == 0 ? 0 : KOVLibError;
 }
 
-namespace {
-bool IsDirectory(const std::string& iPath) {
+int KOVIsDirectory(const char* iPath) {
   struct stat status;
-  return stat(iPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return (iPath && stat(iPath, &status) == 0 && S_ISDIR(status.st_mode)) ? 1 : 0;
 }
-} // namespace
 
 int KOVCreateDirectory(const char* iPath) {
   if (!iPath || !*iPath)
@@ -61,7 +59,7 @@ int KOVCreateDirectory(const char* iPath) {
     if (mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST)
       return KOVLibError;
   }
-  if (mkdir(iPath, 0777) == 0 || (errno == EEXIST && IsDirectory(path)))
+  if (mkdir(iPath, 0777) == 0 || (errno == EEXIST && KOVIsDirectory(iPath)))
     return 0;
   return KOVLibError;
 }

@@ -43,7 +43,7 @@ bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue
   while (pos < size && iLine[pos] != '"') {
     if (iLine[pos] == '\\' && pos + 1 < size) {
       const char c = iLine[pos + 1];
-      oValue += (c == 'n') ? '\n' : (c == 't') ? '\t' : c;
+      oValue += (c == 'n') ? '\n' : (c == 't') ? '\t' : (c == 'r') ? '\r' : c;
       pos += 2;
       continue;
     }

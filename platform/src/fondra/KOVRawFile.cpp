@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 long long KOVRawRead(int iFileDescriptor, void* oData, long long iLength) {
   char* data = static_cast<char*>(oData);
@@ -86,7 +86,20 @@ int KOVReadWholeFile(const char* iPath, std::string& oContent, unsigned long lon
   return result;
 }
 
-KOVReplacingFile::KOVReplacingFile(const char* iPath) : _Path(iPath ? iPath : "") {}
+namespace {
+long long gWritableBytes = -1;
+long gBeginsLeft = -1;
+} // namespace
+
+void KOVReplacingFileFailWritesAfter(long long iBytes) {
+  gWritableBytes = iBytes;
+}
+void KOVReplacingFileFailBeginsAfter(long iCount) {
+  gBeginsLeft = iCount;
+}
+
+KOVReplacingFile::KOVReplacingFile(const char* iPath, unsigned int iMode)
+    : _Path(iPath ? iPath : ""), _Mode(iMode & 0777) {}
 
 KOVReplacingFile::~KOVReplacingFile() {
   Abandon();
@@ -94,17 +107,49 @@ KOVReplacingFile::~KOVReplacingFile() {
 
 int KOVReplacingFile::Begin() {
   Abandon();
-  if (_Path.empty())
+  if (_Path.empty() || gBeginsLeft == 0)
     return -1;
-  std::vector<char> name(_Path.begin(), _Path.end());
-  static const char kSuffix[] = ".tmpXXXXXX";
-  name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix); // with its terminator
-  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0)
+  if (gBeginsLeft > 0)
+    --gBeginsLeft;
+  // A fresh name beside the target, created exclusively with the file's own mode, which the
+  // system lessens by the umask as it creates the file (nothing to change, nor to race with,
+  // afterwards).
+  static unsigned long counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%lx%lx%lx", (unsigned long)::getpid(), ++counter,
+                  (unsigned long)now.tv_nsec);
+    const std::string name = _Path + suffix;
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t)_Mode);
+    if (descriptor >= 0) {
+      _TemporaryPath = name;
+      _Descriptor = descriptor;
+      return descriptor;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  return -1;
+}
+
+int KOVReplacingFile::Write(const void* iData, unsigned long long iLength) {
+  if (_Descriptor < 0 || (iLength && !iData))
     return -1;
-  _TemporaryPath = name.data();
-  _Descriptor = descriptor;
-  return descriptor;
+  if (gWritableBytes >= 0) {
+    if ((long long)iLength > gWritableBytes) {
+      gWritableBytes = 0;
+      return -1;
+    }
+    gWritableBytes -= (long long)iLength;
+  }
+  return KOVRawWrite(_Descriptor, iData, (long long)iLength) == (long long)iLength ? 0 : -1;
+}
+
+int KOVReplacingFile::Flush() {
+  return (_Descriptor >= 0 && ::fsync(_Descriptor) == 0) ? 0 : -1;
 }
 
 int KOVReplacingFile::Commit() {
