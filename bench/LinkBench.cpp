@@ -68,19 +68,22 @@ struct LinkedPair {
   std::vector<DataH> Entities, ProxyItems;
 };
 
+// Each run realises the proxies of a freshly built pair of models, as a host does once the
+// models are loaded.
 void Realize(benchmark::State& state) {
-  LinkedPair pair;
   double realize = 0;
   unsigned failures = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    auto pair = std::make_unique<LinkedPair>();
+    state.ResumeTiming();
     const auto t0 = Clock::now();
-    for (DataH& p : pair.ProxyItems)
+    for (DataH& p : pair->ProxyItems)
       failures += FAILED(p->RealizeProxy());
     const auto t1 = Clock::now();
     realize += std::chrono::duration<double, std::nano>(t1 - t0).count() / kNbProxies;
     state.PauseTiming();
-    for (DataH& p : pair.ProxyItems)
-      p->UnRealizeProxy();
+    pair.reset();
     state.ResumeTiming();
   }
   if (failures)
@@ -89,17 +92,14 @@ void Realize(benchmark::State& state) {
 }
 BENCHMARK(Realize)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// What the realisation spends in the designated model's collection alone: the look-up of the
-// entity by data tag into a handle, for the same keys.
-void CollectionLookUp(benchmark::State& state) {
-  LinkedPair pair;
-  const std::vector<unsigned> keys = ShuffledTags();
+// ns per key of iFind(i, handle) over the shuffled keys, each found root kept in a handle.
+template <class Find> void TimeLookUps(benchmark::State& state, Find iFind) {
   std::vector<DataH> found(kNbProxies);
   double lookup = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (unsigned i = 0; i < kNbProxies; ++i)
-      KOVOxaModelFieldModel::LinkWithTag(keys[i], found[i], pair.Designated.get());
+      iFind(i, found[i]);
     const auto t1 = Clock::now();
     lookup += std::chrono::duration<double, std::nano>(t1 - t0).count() / kNbProxies;
     state.PauseTiming();
@@ -108,6 +108,16 @@ void CollectionLookUp(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["realize_ns"] = lookup / (double)state.iterations();
+}
+
+// What the realisation spends in the designated model's collection alone: the look-up of the
+// entity by data tag into a handle, for the same keys.
+void CollectionLookUp(benchmark::State& state) {
+  LinkedPair pair;
+  const std::vector<unsigned> keys = ShuffledTags();
+  TimeLookUps(state, [&](unsigned i, DataH& oFound) {
+    KOVOxaModelFieldModel::LinkWithTag(keys[i], oFound, pair.Designated.get());
+  });
 }
 BENCHMARK(CollectionLookUp)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -117,20 +127,7 @@ void Baseline(benchmark::State& state) {
   for (DataH& e : pair.Entities)
     byTag.emplace(e->GetDataTag(), e.GetAccess());
   const std::vector<unsigned> keys = ShuffledTags();
-  std::vector<DataH> found(kNbProxies);
-  double lookup = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (unsigned i = 0; i < kNbProxies; ++i)
-      found[i] = byTag.find(keys[i])->second;
-    const auto t1 = Clock::now();
-    lookup += std::chrono::duration<double, std::nano>(t1 - t0).count() / kNbProxies;
-    state.PauseTiming();
-    for (DataH& h : found)
-      h.Nullify();
-    state.ResumeTiming();
-  }
-  state.counters["realize_ns"] = lookup / (double)state.iterations();
+  TimeLookUps(state, [&](unsigned i, DataH& oFound) { oFound = byTag.find(keys[i])->second; });
 }
 BENCHMARK(Baseline)->Iterations(10)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -62,6 +62,8 @@ protected:
   HRESULT Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& oRemoved);
   // Every proxy still listed forgets the owner: its To link becomes unrealized.
   void ForgetLinkedBy();
+  // Frees the array of proxies unless it is the one-entry storage of the link.
+  void ReleaseArray();
 
   KOVOxaExternalLinkType _ExternalLinkType;
   KOVOxaModelDataRoot* _OwnerPointer;
@@ -70,6 +72,8 @@ protected:
   unsigned char _Attached;
   // Whether the owner had ExtPointer when the link was attached: detaching restores it so.
   unsigned char _OwnerHadExtPointer;
+  // The array of a single proxy (a second one moves both to a guarded allocation).
+  KOVOxaModelDataRoot* _FirstLinkedBy;
 
   friend class KOVOxaModelExternalLinkManager;
 };

@@ -14,6 +14,7 @@ class KOVIZynReferencePathManager;
 class KOVMathTransformation;
 class KOVOxaModelDataRoot;
 class KOVOxaModelFieldModel;
+class KOVOxaModelFieldModelHandler;
 class KOVZynReferencePath;
 class KOVZynSequenceOfInt;
 struct KOVOxaExplicitTag;
@@ -85,6 +86,11 @@ protected:
   HRESULT CheckPathManager() const;
 
 private:
+  // The owner's handler, with one reference for the caller.
+  HRESULT OwnerHandler(KOVOxaModelFieldModelHandler*& oModelHandlerSource) const;
+  // A new unrealized path from the owner along those tags, with one reference for the caller.
+  HRESULT NewOwnPath(const KOVZynSequenceOfInt& iAssemblyTags, KOVZynReferencePath*& oPath,
+                     const char* iAllocationText) const;
   // The registered path with those tags (error texts of the callers' own step).
   HRESULT LocateRegistered(const KOVZynSequenceOfInt& iAssemblyTags,
                            KOVZynReferencePath*& oReferencePath) const;

@@ -47,6 +47,9 @@ public:
   static unsigned int HashReferencePath(const KOVZynReferencePath* iReferencePath);
 
 private:
+  // The entry holding a path equal to iReferencePath, or null.
+  HRESULT LocateEntry(KOVZynReferencePath* iReferencePath,
+                      KOVZynReferencePathTableEntry*& oEntry) const;
   static unsigned int HashEntry(void* iReferencePathEntryPtr);
   static int CompareEntries(void* iReferencePathEntry1Ptr, void* iReferencePathEntry2Ptr);
 

@@ -10,7 +10,7 @@
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelHandler.h"
 #include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVTestSupport.h"
+#include "ModelTestSupport.h"
 #include "KOVZynReferencePath.h"
 #include "KOVZynReferencePathFactory.h"
 #include "KOVZynSequenceOfInt.h"
@@ -24,7 +24,6 @@
 #include <vector>
 
 using Tags = std::vector<int>;
-using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 
 // A sequence of int holding the tags (the sequence cannot be copied).
 struct TagSequence {
@@ -132,6 +131,16 @@ public:
         return m.Model.get();
     return nullptr;
   }
+  // The host loses track of a model: its tags no longer resolve, and the paths handed out so
+  // far are forgotten.
+  void Hide(const Tags& iTags) {
+    for (Member& m : _Members)
+      if (m.AssemblyTags == iTags)
+        m.Hidden = true;
+    for (auto& cached : _Paths)
+      cached.second->Release();
+    _Paths.clear();
+  }
   TestAssemblyPathManager* Manager(const Tags& iTags) const {
     for (const Member& m : _Members)
       if (m.AssemblyTags == iTags)
@@ -152,7 +161,7 @@ public:
         place = m.AssemblyTags;
     place.insert(place.end(), tags.begin(), tags.end());
     for (const Member& m : _Members) {
-      if (m.AssemblyTags != place)
+      if (m.AssemblyTags != place || m.Hidden)
         continue;
       KOVOxaModelFieldModelHandler* source = iSource->GetModelHandler();
       KOVOxaModelFieldModelHandler* target = m.Model->GetModelHandler();
@@ -183,6 +192,7 @@ private:
     KOVMathTransformation Placement;
     TestAssemblyPathManager* Manager = nullptr;
     std::unique_ptr<KOVOxaModelFieldModelUnshared> Model;
+    bool Hidden = false;
   };
   std::vector<Member> _Members;
   std::map<std::pair<KOVOxaModelFieldModel*, Tags>, KOVZynReferencePath*> _Paths;

@@ -14,8 +14,6 @@
 namespace {
 
 using LinkManager = KOVOxaModelExternalLinkManager;
-using ElemH = KOVOxaModelRootHandler_KOVOxaModelListElement;
-using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 
 class LinkedModelsTest : public KOVErrorFixture {
 protected:
@@ -153,6 +151,27 @@ TEST_F(LinkedModelsTest, ThreeModels) {
     EXPECT_FALSE(b1->IsPointedByProxy());
     EXPECT_EQ(0u, AppliedBy(b1));
     EXPECT_TRUE(bToC->IsProxy());
+  }
+  EXPECT_EQ("", _Assembly.Unload({1}));
+}
+
+// An applied item suppressed while the applier's model can no longer confirm the link: the
+// application is cut on both sides rather than leave the applier holding the item.
+TEST_F(LinkedModelsTest, UnconfirmedWeakTargetIsCutWithItsItem) {
+  KOVOxaModelFieldModel* A = _Assembly.Load({});
+  KOVOxaModelFieldModel* B = _Assembly.Load({1});
+  ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  {
+    DataH applied = NewEntity(B, 1), applier = NewEntity(A);
+    ElemH element = ApplyWeakly(applier, 1, 0);
+    ASSERT_EQ(S_OK, element->RealizeTarget(KOVOxaListTypeApplyTo));
+    ASSERT_EQ(S_OK, A->GetLinkManager()->UnlinkModel(TagSequence({1})));
+    _Assembly.Hide({1});
+    ASSERT_EQ(S_OK, B->SuppressFromModel(applied));
+    KOVTestResetErrors();
+    ListH applyTo;
+    ASSERT_EQ(S_OK, applier->GetApplyList(applyTo, KOVOxaListTypeApplyTo));
+    EXPECT_EQ(0u, applyTo->GetListLength());
   }
   EXPECT_EQ("", _Assembly.Unload({1}));
 }

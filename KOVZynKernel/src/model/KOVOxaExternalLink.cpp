@@ -19,8 +19,8 @@ HRESULT Misrouted(const char* iText) {
 
 KOVOxaExternalLink::KOVOxaExternalLink(KOVOxaExternalLinkType iType, KOVOxaModelDataRoot* iOwner)
     : _ExternalPointer(0), _ExternalLinkType(iType), _OwnerPointer(iOwner),
-      _LinkedByExplicitPointer(nullptr), _NbLinkedByEntity(0), _Attached(0),
-      _OwnerHadExtPointer(0) {}
+      _LinkedByExplicitPointer(nullptr), _NbLinkedByEntity(0), _Attached(0), _OwnerHadExtPointer(0),
+      _FirstLinkedBy(nullptr) {}
 
 KOVOxaExternalLink::~KOVOxaExternalLink() {
   ForgetLinkedBy();
@@ -28,8 +28,13 @@ KOVOxaExternalLink::~KOVOxaExternalLink() {
   if (_Attached && FAILED(UnlinkToOwner()))
     KOVOxaRecordCallFailure(__FILE__, __LINE__);
   _NbLinkedByEntity = 0;
-  if (_LinkedByExplicitPointer)
+  ReleaseArray();
+}
+
+void KOVOxaExternalLink::ReleaseArray() {
+  if (_LinkedByExplicitPointer && _LinkedByExplicitPointer != &_FirstLinkedBy)
     KOVOxaFree(&_LinkedByExplicitPointer, "_LinkedByExplicitPointer");
+  _LinkedByExplicitPointer = nullptr;
 }
 
 HRESULT KOVOxaExternalLink::LinkToOwner() {
@@ -129,6 +134,14 @@ HRESULT KOVOxaExternalLink::AddLinkedByPointer(KOVOxaModelDataRoot* iLinkedByPoi
     for (int i = 0; i < _NbLinkedByEntity; ++i)
       if (_LinkedByExplicitPointer[i] == iLinkedByPointer)
         return S_OK;
+    if (_NbLinkedByEntity == 0) {
+      // Most entities are designated by one proxy: it is kept in the link itself.
+      ReleaseArray();
+      _FirstLinkedBy = iLinkedByPointer;
+      _LinkedByExplicitPointer = &_FirstLinkedBy;
+      _NbLinkedByEntity = 1;
+      return S_OK;
+    }
     const KOVOxaErrorType aType =
         KOVOxaMalloc(&aNew, (unsigned)sizeof(KOVOxaModelDataRoot*), _NbLinkedByEntity + 1, 10,
                      "_LinkedByExplicitPointer", __FILE__, __LINE__, "KOVOxaExplicitPtr");
@@ -136,8 +149,7 @@ HRESULT KOVOxaExternalLink::AddLinkedByPointer(KOVOxaModelDataRoot* iLinkedByPoi
     for (int i = 0; i < _NbLinkedByEntity; ++i)
       aNew[i] = _LinkedByExplicitPointer[i];
     aNew[_NbLinkedByEntity++] = iLinkedByPointer;
-    if (_LinkedByExplicitPointer)
-      KOVOxaFree(&_LinkedByExplicitPointer, "_LinkedByExplicitPointer");
+    ReleaseArray();
     _LinkedByExplicitPointer = aNew;
   }
   return S_OK;
@@ -157,7 +169,15 @@ HRESULT KOVOxaExternalLink::Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& o
         aFound = i;
     if (aFound < 0)
       return S_OK;
-    if (_NbLinkedByEntity >= 2) {
+    if (_NbLinkedByEntity <= 2) {
+      KOVOxaModelDataRoot* aKept =
+          _NbLinkedByEntity == 2 ? _LinkedByExplicitPointer[1 - aFound] : nullptr;
+      ReleaseArray();
+      if (aKept) {
+        _FirstLinkedBy = aKept;
+        _LinkedByExplicitPointer = &_FirstLinkedBy;
+      }
+    } else {
       const KOVOxaErrorType aType =
           KOVOxaMalloc(&aNew, (unsigned)sizeof(KOVOxaModelDataRoot*), _NbLinkedByEntity - 1, 10,
                        "_LinkedByExplicitPointer", __FILE__, __LINE__, "KOVOxaExplicitPtr");
@@ -165,7 +185,7 @@ HRESULT KOVOxaExternalLink::Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& o
       for (int i = 0, j = 0; i < _NbLinkedByEntity; ++i)
         if (i != aFound)
           aNew[j++] = _LinkedByExplicitPointer[i];
-      KOVOxaFree(&_LinkedByExplicitPointer, "_LinkedByExplicitPointer");
+      ReleaseArray();
       _LinkedByExplicitPointer = aNew;
     }
     --_NbLinkedByEntity;

@@ -6,7 +6,25 @@
 
 namespace {
 const unsigned int s_LinkedFlags = KOVOxaStatusExtPointer | KOVOxaStatusExternalLinked;
+
+// Realizes (iRealize 1) or unrealizes the To link of a proxy; any other item is left alone.
+HRESULT ChangeRealisation(KOVOxaModelDataRoot* iItem, int iRealize) {
+  KOVOXA_GUARD;
+  {
+    if (!(iItem->GetDataStatus() & KOVOxaStatusExternalLinked))
+      return S_OK;
+    KOVOxaExternalLink* aLink;
+    KOVOXA_CHECK(!(aLink = static_cast<KOVOxaExternalLink*>(iItem->GetDataExternal())),
+                 KOVOxaErrorTypeNULL_POINTER, "aLink = (KOVOxaExternalLink*)_ExternalData");
+    const int aRealized = aLink->GetLinkToType() == KOVOxaExternalLinkToTypeRealized;
+    if (aLink->GetType() != KOVOxaExternalLinkTypeTo || aRealized == iRealize)
+      return S_OK;
+    KOVOXA_CALL(iRealize ? aLink->Realize() : aLink->UnRealize());
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
+} // namespace
 
 unsigned char KOVOxaModelDataRoot::IsProxy() const {
   if ((_StatusWord & s_LinkedFlags) != s_LinkedFlags || !_ExternalData)
@@ -29,37 +47,11 @@ unsigned char KOVOxaModelDataRoot::IsProxyRealized() const {
 }
 
 HRESULT KOVOxaModelDataRoot::RealizeProxy() {
-  KOVOXA_GUARD;
-  {
-    if (!(_StatusWord & KOVOxaStatusExternalLinked))
-      return S_OK;
-    KOVOxaExternalLink* aLink;
-    KOVOXA_CHECK(!(aLink = static_cast<KOVOxaExternalLink*>(GetDataExternal())),
-                 KOVOxaErrorTypeNULL_POINTER, "aLink = (KOVOxaExternalLink*)_ExternalData");
-    if (aLink->GetType() != KOVOxaExternalLinkTypeTo ||
-        aLink->GetLinkToType() == KOVOxaExternalLinkToTypeRealized)
-      return S_OK;
-    KOVOXA_CALL(aLink->Realize());
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return ChangeRealisation(this, 1);
 }
 
 HRESULT KOVOxaModelDataRoot::UnRealizeProxy() {
-  KOVOXA_GUARD;
-  {
-    if (!(_StatusWord & KOVOxaStatusExternalLinked))
-      return S_OK;
-    KOVOxaExternalLink* aLink;
-    KOVOXA_CHECK(!(aLink = static_cast<KOVOxaExternalLink*>(GetDataExternal())),
-                 KOVOxaErrorTypeNULL_POINTER, "aLink = (KOVOxaExternalLink*)_ExternalData");
-    if (aLink->GetType() != KOVOxaExternalLinkTypeTo ||
-        aLink->GetLinkToType() != KOVOxaExternalLinkToTypeRealized)
-      return S_OK;
-    KOVOXA_CALL(aLink->UnRealize());
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  return ChangeRealisation(this, 0);
 }
 
 HRESULT KOVOxaModelDataRoot::GetObjectPointedByProxy(

@@ -40,14 +40,15 @@ void CutApplications(KOVOxaModelList* iList) {
     ElementHandle e(iList->CurrentListElement());
     if (e.IsNull())
       break;
-    if (applyBy && e->IsWeakLink()) {
-      // An applier of another model keeps its application, by tag and model ID again: the
-      // element only leaves this list.
-      e->UnRealizeTarget(KOVOxaListTypeApplyBy);
+    // An applier of another model keeps its application, by tag and model ID again: the
+    // element only leaves this list. When its target cannot be unrealised, the application is
+    // cut on both sides, so that nothing of the other model holds the item.
+    if (applyBy && e->IsWeakLink() && SUCCEEDED(e->UnRealizeTarget(KOVOxaListTypeApplyBy))) {
       if (FAILED(iList->UnChainListElement(e.GetAccess())))
         break;
       continue;
-    } else if (applyBy) {
+    }
+    if (applyBy) {
       KOVOxaModelRoot* anApplier = e->GetElementData(KOVOxaListTypeApplyBy);
       if (anApplier && anApplier->IsInheritedFromDataRoot())
         RemoveFromAppliersList(static_cast<KOVOxaModelDataRoot*>(anApplier), e.GetAccess());

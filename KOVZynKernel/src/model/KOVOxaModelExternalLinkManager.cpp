@@ -108,24 +108,46 @@ HRESULT KOVOxaModelExternalLinkManager::Insert(KOVZynReferencePath* iReferencePa
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT
-KOVOxaModelExternalLinkManager::AppendLinkedToModel(const KOVZynSequenceOfInt& iAssemblyTags) {
+HRESULT KOVOxaModelExternalLinkManager::OwnerHandler(
+    KOVOxaModelFieldModelHandler*& oModelHandlerSource) const {
   KOVOXA_GUARD;
-  HandlerHold aSource;
-  PathHold aReferencePath;
   {
-    KOVOXA_CHECK(iAssemblyTags.Size() <= 0, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAssemblyTags.Size() <= 0");
     KOVOxaModelFieldModel* aFieldModelSource;
     KOVOXA_CHECK(!(aFieldModelSource = _OwnerFieldModel), KOVOxaErrorTypeNULL_POINTER,
                  "aFieldModelSource = _OwnerFieldModel");
-    KOVOXA_CHECK(!(aSource._Handler = aFieldModelSource->GetModelHandler()),
+    KOVOXA_CHECK(!(oModelHandlerSource = aFieldModelSource->GetModelHandler()),
                  KOVOxaErrorTypeNULL_POINTER,
                  "aModelHandlerSource = aFieldModelSource->GetModelHandler()");
-    KOVOXA_CHECK(!(aReferencePath._Path =
-                       new (std::nothrow) KOVZynReferencePath(aSource._Handler, iAssemblyTags)),
-                 KOVOxaErrorTypeBAD_ALLOCATION,
-                 "aReferencePath = new KOVZynReferencePath(aModelHandlerSource, iAssemblyTags)");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelExternalLinkManager::NewOwnPath(const KOVZynSequenceOfInt& iAssemblyTags,
+                                                   KOVZynReferencePath*& oPath,
+                                                   const char* iAllocationText) const {
+  KOVOXA_GUARD;
+  HandlerHold aSource;
+  {
+    oPath = nullptr;
+    KOVOXA_CHECK(iAssemblyTags.Size() <= 0, KOVOxaErrorTypeINVALID_CONDITION,
+                 "iAssemblyTags.Size() <= 0");
+    KOVOXA_CALL(OwnerHandler(aSource._Handler));
+    KOVOXA_CHECK(!(oPath = new (std::nothrow) KOVZynReferencePath(aSource._Handler, iAssemblyTags)),
+                 KOVOxaErrorTypeBAD_ALLOCATION, iAllocationText);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelExternalLinkManager::AppendLinkedToModel(const KOVZynSequenceOfInt& iAssemblyTags) {
+  KOVOXA_GUARD;
+  PathHold aReferencePath;
+  {
+    KOVOXA_CALL(NewOwnPath(iAssemblyTags, aReferencePath._Path,
+                           "aReferencePath = new KOVZynReferencePath(aModelHandlerSource, "
+                           "iAssemblyTags)"));
     KOVOXA_CALL(Insert(aReferencePath._Path));
   }
   return S_OK;
@@ -146,12 +168,7 @@ HRESULT KOVOxaModelExternalLinkManager::AppendLinkedToModel(
     KOVOXA_CHECK(!(aTarget._Handler = iLinkedToModel->GetModelHandler()),
                  KOVOxaErrorTypeNULL_POINTER,
                  "aModelHandlerTarget = iLinkedToModel->GetModelHandler()");
-    KOVOxaModelFieldModel* aFieldModelSource;
-    KOVOXA_CHECK(!(aFieldModelSource = _OwnerFieldModel), KOVOxaErrorTypeNULL_POINTER,
-                 "aFieldModelSource = _OwnerFieldModel");
-    KOVOXA_CHECK(!(aSource._Handler = aFieldModelSource->GetModelHandler()),
-                 KOVOxaErrorTypeNULL_POINTER,
-                 "aModelHandlerSource = aFieldModelSource->GetModelHandler()");
+    KOVOXA_CALL(OwnerHandler(aSource._Handler));
     KOVOXA_CHECK(!(aReferencePath._Path = new (std::nothrow) KOVZynReferencePath(
                        aSource._Handler, aTarget._Handler, iAssemblyTags, iModelTransformation)),
                  KOVOxaErrorTypeBAD_ALLOCATION,
@@ -190,22 +207,11 @@ KOVOxaModelExternalLinkManager::LocateReferencePath(KOVZynReferencePath* iRefere
 KOVZynReferencePath* KOVOxaModelExternalLinkManager::LocateLinkedToModelFromAssemblyTags(
     const KOVZynSequenceOfInt& iAssemblyTags) const {
   KOVOXA_GUARD;
-  HandlerHold aSource;
   PathHold aReferencePathToLocate;
   {
-    KOVOXA_CHECK(iAssemblyTags.Size() <= 0, KOVOxaErrorTypeINVALID_CONDITION,
-                 "iAssemblyTags.Size() <= 0");
-    KOVOxaModelFieldModel* aFieldModelSource;
-    KOVOXA_CHECK(!(aFieldModelSource = _OwnerFieldModel), KOVOxaErrorTypeNULL_POINTER,
-                 "aFieldModelSource = _OwnerFieldModel");
-    KOVOXA_CHECK(!(aSource._Handler = aFieldModelSource->GetModelHandler()),
-                 KOVOxaErrorTypeNULL_POINTER,
-                 "aModelHandlerSource = aFieldModelSource->GetModelHandler()");
-    KOVOXA_CHECK(!(aReferencePathToLocate._Path =
-                       new (std::nothrow) KOVZynReferencePath(aSource._Handler, iAssemblyTags)),
-                 KOVOxaErrorTypeBAD_ALLOCATION,
-                 "aReferencePathToLocate = new KOVZynReferencePath(aModelHandlerSource, "
-                 "iAssemblyTags)");
+    KOVOXA_CALL(NewOwnPath(iAssemblyTags, aReferencePathToLocate._Path,
+                           "aReferencePathToLocate = new KOVZynReferencePath(aModelHandlerSource, "
+                           "iAssemblyTags)"));
     return _ReferencePathTable.Locate(aReferencePathToLocate._Path);
   }
   KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)

@@ -120,16 +120,19 @@ HRESULT KOVOxaModelExternalLinkManager::RemoveLink(DataHandle& ioFrom, DataHandl
       KOVOXA_CALL(LinkOf(aLinkedByEntity, 0, aLink,
                          "aLinkTo = (KOVOxaExternalLinkTo*)(aLinkedByEntity->GetDataExternal())"));
       const bool aLast = aCount == 1;
-      bool anUnlisted = false;
-      if (aLink->GetType() == KOVOxaExternalLinkTypeTo) {
-        KOVOxaExternalLinkTo* aLinkTo = static_cast<KOVOxaExternalLinkTo*>(aLink);
-        if (aLinkTo->GetLinkToType() == KOVOxaExternalLinkToTypeRealized &&
-            aLinkTo->_RealizedLink == ioTo.GetAccess())
-          // Unrealizing takes the proxy out of the entity's link.
-          anUnlisted = SUCCEEDED(aLinkTo->UnRealize());
-      }
-      if (!anUnlisted)
+      KOVOxaExternalLinkTo* aLinkTo = nullptr;
+      if (aLink->GetType() == KOVOxaExternalLinkTypeTo &&
+          static_cast<KOVOxaExternalLinkTo*>(aLink)->GetLinkToType() ==
+              KOVOxaExternalLinkToTypeRealized &&
+          static_cast<KOVOxaExternalLinkTo*>(aLink)->_RealizedLink == ioTo.GetAccess())
+        aLinkTo = static_cast<KOVOxaExternalLinkTo*>(aLink);
+      // Unrealizing takes the proxy out of the entity's link; when it cannot, the proxy is
+      // taken out here and forgets the entity all the same.
+      if (!aLinkTo || FAILED(aLinkTo->UnRealize())) {
+        if (aLinkTo)
+          aLinkTo->ForgetTarget();
         KOVOXA_CALL(aLinkBy->RemoveLinkedByPointer(aLinkedByEntity));
+      }
       if (aLast && aSelfDeleting)
         break;
     }

@@ -83,36 +83,31 @@ int KOVZynReferencePathTable::Insert(KOVZynReferencePath* iReferencePath) {
   return -1;
 }
 
-KOVZynReferencePath* KOVZynReferencePathTable::Locate(KOVZynReferencePath* iReferencePath) const {
+HRESULT KOVZynReferencePathTable::LocateEntry(KOVZynReferencePath* iReferencePath,
+                                              KOVZynReferencePathTableEntry*& oEntry) const {
   KOVOXA_GUARD;
   {
+    oEntry = nullptr;
     KOVZynReferencePathTableEntry aTableEntryToLocate(nullptr, 0);
     KOVOXA_CHECK(!(aTableEntryToLocate._ReferencePath = iReferencePath),
                  KOVOxaErrorTypeNULL_POINTER,
                  "aTableEntryToLocate._ReferencePath = iReferencePath");
-    KOVZynReferencePathTableEntry* aTableEntryLocated =
+    oEntry =
         static_cast<KOVZynReferencePathTableEntry*>(_ReferenceTable.Locate(&aTableEntryToLocate));
-    return aTableEntryLocated ? aTableEntryLocated->_ReferencePath : nullptr;
   }
-  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
-  KOVOXA_EXIT_END
-  return nullptr;
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+KOVZynReferencePath* KOVZynReferencePathTable::Locate(KOVZynReferencePath* iReferencePath) const {
+  KOVZynReferencePathTableEntry* anEntry = nullptr;
+  return SUCCEEDED(LocateEntry(iReferencePath, anEntry)) && anEntry ? anEntry->_ReferencePath
+                                                                    : nullptr;
 }
 
 int KOVZynReferencePathTable::GetIndex(KOVZynReferencePath* iReferencePath) const {
-  KOVOXA_GUARD;
-  {
-    KOVZynReferencePathTableEntry aTableEntryToLocate(nullptr, 0);
-    KOVOXA_CHECK(!(aTableEntryToLocate._ReferencePath = iReferencePath),
-                 KOVOxaErrorTypeNULL_POINTER,
-                 "aTableEntryToLocate._ReferencePath = iReferencePath");
-    KOVZynReferencePathTableEntry* aTableEntryLocated =
-        static_cast<KOVZynReferencePathTableEntry*>(_ReferenceTable.Locate(&aTableEntryToLocate));
-    return aTableEntryLocated ? aTableEntryLocated->_Index : -1;
-  }
-  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
-  KOVOXA_EXIT_END
-  return -1;
+  KOVZynReferencePathTableEntry* anEntry = nullptr;
+  return SUCCEEDED(LocateEntry(iReferencePath, anEntry)) && anEntry ? anEntry->_Index : -1;
 }
 
 KOVZynReferencePath* KOVZynReferencePathTable::LocateByIndex(int iTableIndex) const {
