@@ -21,7 +21,6 @@ using ElementHandle = KOVOxaModelRootHandler_KOVOxaModelListElement;
 bool IsSetOrEntity(KOVOxaDataType iDataType) {
   return iDataType == KOVOxaDataTypeSet || iDataType == KOVOxaDataTypeEntity;
 }
-
 } // namespace
 
 bool KOVOxaModelDataRoot::EntityListIs(KOVOxaListType iType) const {
@@ -57,7 +56,8 @@ const char* KOVOxaModelDataRoot::ApplicationRefusal(const KOVOxaModelDataRoot* i
 // Both halves of one application: the kind's element in this item's apply-to list, then the
 // same element in the applied item's apply-by list, made in the applied item's own model. When
 // the second half cannot be made the first is undone. The applier's model is current after.
-// Unguarded (it runs once per application): the callee's error stands for the caller's check.
+// Without a guard of its own, to keep the path of every application short: the callee's error
+// stands for the caller's call check.
 HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const int& iModelID,
                                              const unsigned int* iPositionNumber,
                                              const KOVOxaPosition& iPosition,
@@ -184,7 +184,9 @@ HRESULT KOVOxaModelDataRoot::ApplyTo(const DataHandle& iAppliedEntity,
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "!((iAppliedEntityDataType == KOVOxaDataTypeSet || iAppliedEntityDataType == "
                  "KOVOxaDataTypeEntity) && GetDataType() == KOVOxaDataTypeEntity)");
-    const char* refused = ApplicationRefusal(anApplied, iPosition, iQualifier);
+    // Applied to itself, the item passes the model checks below and nothing is made.
+    const char* refused =
+        anApplied == this ? nullptr : ApplicationRefusal(anApplied, iPosition, iQualifier);
     KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
     KOVOxaModelFieldModel* anAppliedFieldModel =
         anApplied->GetModelTag() == GetModelTag() ? thisFieldModel : anApplied->GetFieldModel();
