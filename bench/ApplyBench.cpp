@@ -2,14 +2,14 @@
 // each bound to 10^3 of 10^6 other entities, once by AddApplyTo (a strong target, one element
 // in the applier's apply-to list and the applied item's apply-by list) and once by AddChild
 // (one element in the parent's children list and the child's parent list), each in a model of
-// its own built the same way, in the same run. Counters: ns per pair for each, and their ratio
-// (goal: apply_over_child at most 1.2).
+// its own built the same way, timed in the same iteration in alternating order. Counters: ns per
+// pair for each, and their ratio (goal: apply_over_child at most 1.2).
+#include "BenchPair.h"
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -17,7 +17,6 @@ namespace {
 constexpr unsigned kNbOwners = 1000;
 constexpr unsigned kNbPairs = 1000000;
 
-using Clock = std::chrono::steady_clock;
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using ModelPtr = std::unique_ptr<KOVOxaModelFieldModelUnshared>;
 
@@ -45,29 +44,26 @@ ModelPtr Build(std::vector<DataH>& oOwners, std::vector<DataH>& oItems) {
   return model;
 }
 
-double NsPerPair(Clock::time_point iStart, Clock::time_point iEnd) {
-  return std::chrono::duration<double, std::nano>(iEnd - iStart).count() / kNbPairs;
-}
-
 void ApplyToBesideAddChild(benchmark::State& state) {
-  double child = 0, apply = 0;
+  const int64_t layout = state.range(0);
+  BenchPair pair;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<DataH> parents, children, appliers, applied;
     ModelPtr children_model = Build(parents, children);
     ModelPtr apply_model = Build(appliers, applied);
     state.ResumeTiming();
-
-    const auto t0 = Clock::now();
-    for (unsigned p = 0; p < kNbPairs; ++p)
-      parents[OwnerOf(p, state.range(0))]->AddChild(children[p]);
-    const auto t1 = Clock::now();
-    for (unsigned p = 0; p < kNbPairs; ++p)
-      appliers[OwnerOf(p, state.range(0))]->AddApplyTo(applied[p], nullptr, KOVOxaPositionNode);
-    const auto t2 = Clock::now();
-    child += NsPerPair(t0, t1);
-    apply += NsPerPair(t1, t2);
-
+    pair.Run(
+        "apply",
+        [&] {
+          for (unsigned p = 0; p < kNbPairs; ++p)
+            appliers[OwnerOf(p, layout)]->AddApplyTo(applied[p], nullptr, KOVOxaPositionNode);
+        },
+        "child",
+        [&] {
+          for (unsigned p = 0; p < kNbPairs; ++p)
+            parents[OwnerOf(p, layout)]->AddChild(children[p]);
+        });
     state.PauseTiming();
     parents.clear();
     children.clear();
@@ -77,10 +73,8 @@ void ApplyToBesideAddChild(benchmark::State& state) {
     apply_model.reset();
     state.ResumeTiming();
   }
-  const double n = (double)state.iterations();
-  state.counters["child_ns"] = child / n;
-  state.counters["apply_ns"] = apply / n;
-  state.counters["apply_over_child"] = apply / child;
+  pair.ReportNs(state, kNbPairs);
+  pair.ReportRatio(state, "apply_over_child", "apply", "child");
 }
-BENCHMARK(ApplyToBesideAddChild)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyToBesideAddChild)->Arg(0)->Arg(1)->Iterations(4)->Unit(benchmark::kMillisecond);
 } // namespace
