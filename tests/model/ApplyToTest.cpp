@@ -122,7 +122,9 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
         far = NewEntity(library), none;
   ASSERT_EQ(S_OK, applying->AddApplyTo(set, nullptr, KOVOxaPositionSet));
   ASSERT_EQ(S_OK, group->AddApplyTo(applied, nullptr, KOVOxaPositionNode));
-  const std::vector<DataH*> items = {&entity, &group, &set, &applying, &applied, &far};
+  DataH retyped = NewSet(_Plate);
+  retyped->SetDataType(KOVOxaDataTypeEntity);
+  const std::vector<DataH*> items = {&entity, &group, &set, &applying, &applied, &far, &retyped};
   const auto before = Snapshot(items);
   const char* types = "!((iAppliedEntityDataType == KOVOxaDataTypeSet || iAppliedEntityDataType "
                       "== KOVOxaDataTypeEntity) && GetDataType() == KOVOxaDataTypeEntity)";
@@ -145,6 +147,9 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
        "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
       // An entity either applies or is applied to.
       {&applied, &set, KOVOxaPositionSet, 6, "_ApplyList->GetListType() != KOVOxaListTypeApplyTo"},
+      // A set whose data type was changed keeps no apply-to list.
+      {&retyped, &entity, KOVOxaPositionNode, 6,
+       "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))"},
       {&group, &applying, KOVOxaPositionNode, 6,
        "_ApplyList->GetListType() != KOVOxaListTypeApplyBy"},
   };
@@ -365,11 +370,17 @@ TEST_F(ApplyToTest, ApplierModelDestroyedFirst) {
   KOVZynReferencePath* path = PathTo({1});
   ASSERT_EQ(S_OK, before->AddApplyTo(material, nullptr, KOVOxaPositionNode));
   {
-    // The applied item's list grows in its own model's pools, never in the applier's: it
-    // outlives the plate with the applications of its own model.
+    // The applied item's list grows in its own model's pools, never in the applier's, whether
+    // the application is made across the models or realised later: it outlives the plate with
+    // the applications of its own model.
     DataH first = Group(_Plate), second = Group(_Plate);
     ASSERT_EQ(S_OK, first->AddApplyTo(material, path, KOVOxaPositionNode));
-    ASSERT_EQ(S_OK, second->AddApplyTo(material, path, KOVOxaPositionNode));
+    int type[] = {1}, tag[] = {(int)material->GetDataTag()}, id[] = {0};
+    const KOVOxaApplyQualifier q[] = {KOVOxaApplyQualifierLast};
+    ASSERT_EQ(S_OK, second->AddApplyTo(1u, type, tag, id, nullptr, KOVOxaPositionNode, q));
+    ASSERT_EQ(S_OK,
+              Elements(second, KOVOxaListTypeApplyTo)[0]->RealizeTarget(KOVOxaListTypeApplyTo));
+    ASSERT_EQ(3u, Elements(material, KOVOxaListTypeApplyBy).size());
   }
   ASSERT_EQ(S_OK, after->AddApplyTo(material, nullptr, KOVOxaPositionNode));
   path->Release();

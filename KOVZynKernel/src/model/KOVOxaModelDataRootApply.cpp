@@ -54,7 +54,7 @@ const char* KOVOxaModelDataRoot::ApplicationRefusal(const KOVOxaModelDataRoot* i
 }
 
 // Both halves of one application: the kind's element in this item's apply-to list, then the
-// same element in the applied item's apply-by list, made in the applied item's own model. When
+// same element in the applied item's apply-by list (made in the applied item's own model). When
 // the second half cannot be made the first is undone. The applier's model is current after.
 // Without a guard of its own, to keep the path of every application short: the callee's error
 // stands for the caller's call check.
@@ -86,7 +86,6 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
   };
   HRESULT added;
   try {
-    anApplied->MakeOwnModelCurrent();
     added = anApplied->AddInApplyByList(this, e.GetAccess());
   } catch (...) {
     undo(); // a pool that cannot allocate throws

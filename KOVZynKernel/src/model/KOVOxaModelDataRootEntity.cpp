@@ -54,6 +54,7 @@ static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelLis
 // is refused as an error rather than a stop of the program.
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                     KOVOxaModelListElement* iElement) {
+  MakeOwnModelCurrent(); // the list grows in the item's own pools, whoever applies
   return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement,
                             "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
 }
