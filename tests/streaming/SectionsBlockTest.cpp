@@ -426,11 +426,14 @@ TEST_F(SectionsBlock, ReadingArguments) {
 }
 
 namespace {
-// A byte stream that cannot tell how many bytes it holds.
-class OpaqueBytes : public KOVStream {
+// A byte stream that can tell how many bytes it holds or not, and notes the largest read asked
+// of it: what a reader sized from a stored length.
+class ProbedBytes : public KOVStream {
 public:
-  explicit OpaqueBytes(std::string iBytes) : _Bytes(std::move(iBytes)) {}
+  ProbedBytes(std::string iBytes, bool iTellsSize)
+      : _Bytes(std::move(iBytes)), _TellsSize(iTellsSize) {}
   HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    MaxAsked = std::max<size_t>(MaxAsked, iSize);
     const size_t n = std::min<size_t>(iSize, _Bytes.size() - _At);
     std::memcpy(oBuffer, _Bytes.data() + _At, n);
     _At += n;
@@ -442,27 +445,36 @@ public:
     return E_FAIL;
   }
   HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+  HRESULT GetRemaining(unsigned long long* oRemaining) override {
+    if (!_TellsSize)
+      return E_NOTIMPL;
+    *oRemaining = _Bytes.size() - _At;
+    return S_OK;
+  }
+  size_t MaxAsked = 0;
 
 private:
   std::string _Bytes;
   size_t _At = 0;
+  bool _TellsSize;
 };
 
-HRESULT ReadOpaque(const std::string& iSections, ReadingModel& ioModel,
-                   KOVOxaPhysicalDescriptionDirectory& iRules) {
-  OpaqueBytes bytes(StoredFrame({false, false, 60212}, iSections));
+HRESULT ReadProbed(const std::string& iSections, bool iTellsSize, ReadingModel& ioModel,
+                   KOVOxaPhysicalDescriptionDirectory& iRules, size_t& oMaxAsked) {
+  ProbedBytes bytes(StoredFrame({false, false, 60212}, iSections), iTellsSize);
   Agent agent(bytes, Agent::UpStream);
   KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
   const char* name = nullptr;
   unsigned char certified = 0;
   EXPECT_EQ(agent.UnstreamModelHeader(0, type), S_OK);
   EXPECT_EQ(agent.UnstreamModelRulesInfos(name, certified), S_OK);
-  return agent.UnstreamModelSections(&ioModel, &iRules);
+  const HRESULT result = agent.UnstreamModelSections(&ioModel, &iRules);
+  oMaxAsked = bytes.MaxAsked;
+  return result;
 }
 } // namespace
 
-TEST_F(SectionsBlock, ReadsLargeSectionsFromAStreamThatCannotTellItsSize) {
-  // Content is taken in pieces that double, as far as the bytes go.
+TEST_F(SectionsBlock, SectionContentIsTakenOnlyAsFarAsTheBytesGo) {
   StoredBytes large;
   large.I32(2);
   StoredBytes filler = large.Sub();
@@ -470,13 +482,19 @@ TEST_F(SectionsBlock, ReadsLargeSectionsFromAStreamThatCannotTellItsSize) {
     filler.I32(i);
   large.Section("Filler", filler);
   large.Section("PhysicalType", large.Sub().I32(4).I32(3).Str("A").I32(-1));
-  ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
-  EXPECT_EQ(ReadOpaque(large.Bytes(), model, *Rules), S_OK);
-  EXPECT_EQ(Conversions(model), (std::vector<int>{-1, 0, 0, 1, -1}));
-
+  // A stored length far beyond the bytes: refused before a block of that length is asked for,
+  // or, from a stream that cannot tell its size, read in doubling pieces as far as bytes come.
   StoredBytes cut;
   cut.I32(1).Str("Filler").U32(0x7ffffff0).Raw(filler.Bytes());
-  ReadingModel other(KOVSimulationFieldModelType_FEM, 4);
-  EXPECT_EQ(ReadOpaque(cut.Bytes(), other, *Rules), E_FAIL);
-  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+  for (bool tellsSize : {true, false}) {
+    SCOPED_TRACE(tellsSize ? "size known" : "size unknown");
+    ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+    size_t maxAsked = 0;
+    EXPECT_EQ(ReadProbed(large.Bytes(), tellsSize, model, *Rules, maxAsked), S_OK);
+    EXPECT_EQ(Conversions(model), (std::vector<int>{-1, 0, 0, 1, -1}));
+    ReadingModel other(KOVSimulationFieldModelType_FEM, 4);
+    EXPECT_EQ(ReadProbed(cut.Bytes(), tellsSize, other, *Rules, maxAsked), E_FAIL);
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    EXPECT_LE(maxAsked, tellsSize ? 64u : 2 * cut.Size());
+  }
 }

@@ -58,7 +58,11 @@ TEST_F(StreamBuffer, ReadsAreBoundedByTheCapacity) {
   EXPECT_EQ(s.Read(value), S_OK);
   EXPECT_EQ(value, 0x01020304);
 
-  // Past what was written but within the capacity reads the zeroed storage.
+  // Past what was written but within the capacity reads as zeros, never as stale memory.
+  EXPECT_EQ(s.SetPosition(8), S_OK);
+  double after = 1;
+  EXPECT_EQ(s.Read(after), S_OK);
+  EXPECT_EQ(after, 0.0);
   EXPECT_EQ(s.SetPosition(65536 - 4), S_OK);
   EXPECT_EQ(s.Read(value), S_OK);
   EXPECT_EQ(value, 0);
