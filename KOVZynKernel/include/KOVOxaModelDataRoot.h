@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
@@ -228,8 +229,22 @@ public:
   HRESULT Delete(const unsigned char& iDelete);
   HRESULT Activate(const unsigned char& iActivate);
 
-  // Cleans the item's relations and takes it out of its model's collection.
+  // ---- Collectors: plug-in objects held by the collector characteristics among the children.
+  // Tells whether a characteristic collector depends on the numbering and whether one of those
+  // is out of date (made not streamable and obsolete).
+  HRESULT CheckNumberingDependantCollector(unsigned char& oHasNumberingDependant,
+                                           unsigned char& oHasNotUpToDate);
+  HRESULT DeleteAllCollectors(unsigned char iSuppressCharacCollector,
+                              unsigned char iSuppressEntityCollector);
+
+  // ---- Suppression (the entry points are the field model's SuppressFromModel).
+  // Cleans the relations of an item being suppressed: collectors, collection, mesh datum,
+  // expression, external links, apply lists, children and extension. Failures are recorded.
+  // With a table, the items whose apply lists keep entries of suppressed items are collected
+  // there (marked Check) instead of being cleaned at once.
   void Suppress(KOVSysSimpleHashTable* ioImpactedData);
+  // Cleans an impacted item: Check removed, entries of suppressed items left its apply lists.
+  HRESULT UpdateApplyList();
 
   // The very-large-models switch: read once from "KOVOxaAllowVeryLargeModels"; while 1, tags
   // given by number may be 0 or negative as signed numbers.
@@ -269,6 +284,17 @@ protected:
   // (iChildrenList), without the checks of RemoveParent; a null list fails, recording nothing.
   HRESULT RemoveParentForSuppress(KOVOxaModelList* iChildrenList,
                                   KOVOxaModelListElement*& ioElement);
+  // One item's steps; the children it alone held are handed back in ioPending.
+  void SuppressItem(KOVSysSimpleHashTable* ioImpactedData,
+                    std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot>& ioPending);
+  HRESULT SuppressApplyTo(KOVSysSimpleHashTable* ioImpactedData);
+  HRESULT SuppressApplyBy(KOVSysSimpleHashTable* ioImpactedData);
+  // One application out of the item's list and out of the other side's list.
+  HRESULT RemoveApplyToForSuppress(KOVOxaModelList* iApplyToList,
+                                   KOVOxaModelListElement* iApplyToListElement);
+  HRESULT RemoveApplyByForSuppress(KOVOxaModelList* iApplyByList,
+                                   KOVOxaModelListElement* iApplyByListElement);
+  HRESULT UnlinkAllCollectorsFromCharac();
   // Both halves of a link, the first undone when the second fails.
   static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 
