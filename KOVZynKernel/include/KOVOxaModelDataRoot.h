@@ -295,6 +295,9 @@ protected:
   HRESULT RemoveApplyByForSuppress(KOVOxaModelList* iApplyByList,
                                    KOVOxaModelListElement* iApplyByListElement);
   HRESULT UnlinkAllCollectorsFromCharac();
+  // A collector characteristic that is suppressed gives back the hold it took with its
+  // collector, and forgets it.
+  void ReleaseOwnCollector();
   // Both halves of a link, the first undone when the second fails.
   static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 

@@ -172,3 +172,11 @@ HRESULT KOVOxaModelDataRoot::UnlinkAllCollectorsFromCharac() {
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
 }
+
+void KOVOxaModelDataRoot::ReleaseOwnCollector() {
+  KOVOxaModelExternalData* aCollector = CollectorOf(this);
+  if (!aCollector)
+    return;
+  static_cast<void**>(GetDataValuesArea())[0] = nullptr;
+  aCollector->Release();
+}

@@ -142,27 +142,15 @@ HRESULT KOVOxaModelDataRoot::RemoveApplyByForSuppress(KOVOxaModelList* iApplyByL
   KOVOXA_RETURN_E_FAIL;
 }
 
+// Both apply lists are emptied the same way: each application leaves the item's list and the
+// other side's list at once. With a table, the other side is also collected as impacted, so
+// that it is cleaned once more and loses its Check mark at the end.
 HRESULT KOVOxaModelDataRoot::SuppressApplyTo(KOVSysSimpleHashTable* ioImpactedData) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(GetDataType() > KOVOxaDataTypeEntity, KOVOxaErrorTypeKO, "");
     ListHandle aList;
-    if (!ioImpactedData) {
-      KOVOXA_CALL(GetApplyList(aList, KOVOxaListTypeApplyTo));
-      if (aList.IsNull() || aList->IsMustBeEmpty())
-        return S_OK;
-      RootHandle aData;
-      for (aList->First(aData); aList->GetListLength() != 0; aList->First(aData)) {
-        ElementHandle anElement;
-        KOVOXA_CALL(CurrentElement(aList, anElement));
-        KOVOXA_CALL(RemoveApplyToForSuppress(aList, anElement.GetAccess()));
-      }
-      ListHandle aDetached;
-      KOVOXA_CALL(GetAndRemoveApplyList(aDetached, KOVOxaListTypeApplyTo));
-      return S_OK;
-    }
-    // The elements stay in the applied items' lists until those items are cleaned.
-    KOVOXA_CALL(GetAndRemoveApplyList(aList, KOVOxaListTypeApplyTo));
+    KOVOXA_CALL(GetApplyList(aList, KOVOxaListTypeApplyTo));
     if (aList.IsNull() || aList->IsMustBeEmpty())
       return S_OK;
     RootHandle aData;
@@ -175,16 +163,12 @@ HRESULT KOVOxaModelDataRoot::SuppressApplyTo(KOVSysSimpleHashTable* ioImpactedDa
                         !aListCurrent->IsAKindOf(KOVOxaModelClassTypeListElementTarget)),
                    KOVOxaErrorTypeINVALID_CONDITION,
                    "!aListCurrent->IsAKindOf(KOVOxaModelClassType(KOVOxaModelListElementTarget))");
-      KOVOxaModelDataRoot* anApplied = AppliedItemOf(aListCurrent);
-      if (!anApplied) {
-        // A weak target that is not realized is in no applied item's list.
-        KOVOXA_CALL(aList->UnChainListElement(anElement.GetAccess()));
-        continue;
-      }
-      KOVOXA_CALL(InsertImpacted(ioImpactedData, anApplied));
-      KOVOxaModelListElement* aRemoved = anElement.GetAccess();
-      KOVOXA_CALL(aList->Remove(aRemoved));
+      if (ioImpactedData)
+        KOVOXA_CALL(InsertImpacted(ioImpactedData, AppliedItemOf(aListCurrent)));
+      KOVOXA_CALL(RemoveApplyToForSuppress(aList, anElement.GetAccess()));
     }
+    ListHandle aDetached;
+    KOVOXA_CALL(GetAndRemoveApplyList(aDetached, KOVOxaListTypeApplyTo));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -195,38 +179,16 @@ HRESULT KOVOxaModelDataRoot::SuppressApplyBy(KOVSysSimpleHashTable* ioImpactedDa
   {
     KOVOXA_CHECK(GetDataType() > KOVOxaDataTypeEntity, KOVOxaErrorTypeKO, "");
     ListHandle aList;
-    if (!ioImpactedData) {
-      KOVOXA_CALL(GetApplyList(aList, KOVOxaListTypeApplyBy));
-      if (aList.IsNull() || aList->IsMustBeEmpty())
-        return S_OK;
-      RootHandle aData;
-      for (aList->First(aData); aList->GetListLength() != 0; aList->First(aData)) {
-        ElementHandle anElement;
-        KOVOXA_CALL(CurrentElement(aList, anElement));
-        // An applier of another model keeps its application by tag and model ID: the element
-        // only leaves this list. When its target cannot be unrealised, the application is cut
-        // on both sides, so that nothing of the other model holds the item.
-        if (anElement->IsWeakLink() &&
-            SUCCEEDED(anElement->UnRealizeTarget(KOVOxaListTypeApplyBy))) {
-          KOVOXA_CALL(aList->UnChainListElement(anElement.GetAccess()));
-          continue;
-        }
-        KOVOXA_CALL(RemoveApplyByForSuppress(aList, anElement.GetAccess()));
-      }
-      ListHandle aDetached;
-      KOVOXA_CALL(GetAndRemoveApplyList(aDetached, KOVOxaListTypeApplyBy));
-      return S_OK;
-    }
-    KOVOXA_CALL(GetAndRemoveApplyList(aList, KOVOxaListTypeApplyBy));
+    KOVOXA_CALL(GetApplyList(aList, KOVOxaListTypeApplyBy));
     if (aList.IsNull() || aList->IsMustBeEmpty())
       return S_OK;
     RootHandle aData;
     for (aList->First(aData); aList->GetListLength() != 0; aList->First(aData)) {
       ElementHandle anElement;
       KOVOXA_CALL(CurrentElement(aList, anElement));
-      // An applier of another model keeps its application by tag: the element only leaves
-      // this list, with the applier still its source. When the target cannot be unrealised,
-      // the applier is cleaned at the end like any other, which drops the entry.
+      // An applier of another model keeps its application by tag and model ID: the element
+      // only leaves this list. When its target cannot be unrealised, the application is cut
+      // on both sides, so that nothing of the other model holds the item.
       if (anElement->IsWeakLink() && SUCCEEDED(anElement->UnRealizeTarget(KOVOxaListTypeApplyBy))) {
         KOVOXA_CALL(aList->UnChainListElement(anElement.GetAccess()));
         continue;
@@ -234,15 +196,16 @@ HRESULT KOVOxaModelDataRoot::SuppressApplyBy(KOVSysSimpleHashTable* ioImpactedDa
       KOVOxaModelDataRoot* anApplier = nullptr;
       if (!aData.IsNull() && aData->IsInheritedFromDataRoot())
         anApplier = static_cast<KOVOxaModelDataRoot*>(aData.GetAccess());
-      if (anApplier && !anApplier->IsSuppressed() &&
+      if (ioImpactedData && anApplier && !anApplier->IsSuppressed() &&
           !(anApplier->GetDataStatus() & KOVOxaStatusCheck)) {
         KOVOXA_ASSERT(ioImpactedData->Insert(anApplier) != -1,
                       "ioImpactedData->Insert(ImpactedDataPtr) != -1");
         KOVOXA_CALL(anApplier->AddFlagToDataStatus(KOVOxaStatusCheck, 0));
       }
-      KOVOxaModelListElement* aRemoved = anElement.GetAccess();
-      KOVOXA_CALL(aList->Remove(aRemoved));
+      KOVOXA_CALL(RemoveApplyByForSuppress(aList, anElement.GetAccess()));
     }
+    ListHandle aDetached;
+    KOVOXA_CALL(GetAndRemoveApplyList(aDetached, KOVOxaListTypeApplyBy));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -338,8 +301,10 @@ void KOVOxaModelDataRoot::SuppressItem(
     } else {
       RemoveExternalLinks(self);
     }
-    if (aDataType == KOVOxaDataTypeCharac)
+    if (aDataType == KOVOxaDataTypeCharac) {
+      ReleaseOwnCollector();
       return;
+    }
     if (HadApplyTo())
       KOVOXA_CALL(SuppressApplyTo(ioImpactedData));
     if (HadApplyBy())
