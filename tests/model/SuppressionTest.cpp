@@ -29,6 +29,7 @@ public:
   void Release() override {
     if (--_Count == 0) {
       ++s_Released;
+      s_ObsoleteAtRelease += Obsolete;
       delete this;
     }
   }
@@ -45,7 +46,7 @@ public:
   bool Attached;
   int Obsolete = 0, Unstreamable = 0;
   std::vector<int> Detachments;
-  static inline int s_Created = 0, s_Released = 0;
+  static inline int s_Created = 0, s_Released = 0, s_ObsoleteAtRelease = 0;
 
 private:
   int _Count = 1;
@@ -148,7 +149,7 @@ class SuppressionTest : public DataRootFixture {
 protected:
   void SetUp() override {
     DataRootFixture::SetUp();
-    CountedData::s_Created = CountedData::s_Released = 0;
+    CountedData::s_Created = CountedData::s_Released = CountedData::s_ObsoleteAtRelease = 0;
   }
   void TearDown() override {
     RegisterPlugIn(false);
@@ -158,14 +159,8 @@ protected:
     EXPECT_EQ(S_OK, iParent->AddChild(iChild));
     return iChild;
   }
-  static KOVOxaModelDataRootEntity* AsEntity(const DataH& iData) {
-    return static_cast<KOVOxaModelDataRootEntity*>(iData.GetAccess());
-  }
   void Apply(DataH iApplier, DataH iApplied) {
-    ElemH e;
-    ASSERT_EQ(S_OK, AsEntity(iApplier)->AddApplyTo(iApplied, -1, KOVOxaPositionSet, e));
-    // The applied item's half, as the entity's AddApplyTo on this base leaves it to the caller.
-    ASSERT_EQ(S_OK, iApplied->AddInApplyByList(iApplier.GetAccess(), e.GetAccess()));
+    ASSERT_EQ(S_OK, iApplier->AddApplyTo(iApplied, nullptr, KOVOxaPositionSet));
   }
   // Destroys the case's model and returns what its pools reported.
   std::string DestroyModel() {
@@ -196,9 +191,7 @@ TEST_F(SuppressionTest, ExclusiveChildrenGoSharedAndIsolatedOnesStay) {
   ExpectConsistent({_Model.get()});
 }
 
-// Disabled: the lists are consistent, but the model's pools still report two 16-byte blocks
-// after this sequence (an open leak in the suppression of applications).
-TEST_F(SuppressionTest, DISABLED_ApplicationsBothWaysAreCleanedOnBothSides) {
+TEST_F(SuppressionTest, ApplicationsBothWaysAreCleanedOnBothSides) {
   DataH applier = Entity(1, 2, KOVOxaValueLoad), applied = Set(2),
         second = Entity(3, 2, KOVOxaValueLoad);
   DataH target = Entity(4, 2, KOVOxaValueLoad);
@@ -229,9 +222,12 @@ TEST_F(SuppressionTest, DISABLED_ApplicationsBothWaysAreCleanedOnBothSides) {
   h = node;
   ASSERT_EQ(S_OK, _Model->SuppressFromModel(h));
   ExpectConsistent({_Model.get()});
-  // The model goes with items applying to each other and the test's handles let go.
-  for (DataH* h2 : {&applier, &applied, &node, &second, &target})
+  // The model goes with items applying to each other once the test's handles let go: a list
+  // handle kept past the model would show as a leak of its pools.
+  for (DataH* h2 : {&applier, &applied, &node, &second, &target, &h})
     h2->Nullify();
+  by.Nullify();
+  to.Nullify();
   EXPECT_EQ("", DestroyModel());
 }
 
@@ -313,7 +309,6 @@ TEST_F(SuppressionTest, ExpressionsAndCollectorsAreGivenBackOnce) {
   DataH expression = Entity(1, 2, KOVOxaValueIExpression);
   KOVOxaModelExternalData* data = nullptr;
   ASSERT_EQ(S_OK, KOVOxaModelExternalDataFactory::CreateIExpression(data));
-  CountedData* counted = static_cast<CountedData*>(data);
   ASSERT_EQ(S_OK, expression->SetDataStatus(
                       KOVOxaStatus(expression->GetDataStatus() | KOVOxaStatusExtPointer)));
   expression->SetDataExternal(data);
@@ -334,7 +329,9 @@ TEST_F(SuppressionTest, ExpressionsAndCollectorsAreGivenBackOnce) {
   set->SetHadCollectors(1); // as the stream reader marks it
   DataH h = expression;
   ASSERT_EQ(S_OK, _Model->SuppressFromModel(h));
-  EXPECT_EQ(1, counted->Obsolete == 1 ? CountedData::s_Released : -1);
+  // Made obsolete, then released once (the object is gone: only the counters are read).
+  EXPECT_EQ(1, CountedData::s_Released);
+  EXPECT_EQ(1, CountedData::s_ObsoleteAtRelease);
   h = set;
   ASSERT_EQ(S_OK, _Model->SuppressFromModel(h));
   // Unlinked, not deleted: SetAttachedToModel(0, charac, 0); only the characteristic collector
