@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+class KOVOxaExternalLink;
 class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
 class KOVOxaModelListElement;
@@ -254,6 +255,27 @@ public:
   // The entity a proxy stands for, realizing the proxy when needed; a null handle when the
   // linked model is not loaded.
   HRESULT GetObjectPointedByProxy(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oObject) const;
+  // The path registered in this item's model that leads to the model of the entity a proxy
+  // stands for; no reference for the caller. oPointedObjectPath must be null on entry.
+  HRESULT GetObjectPathPointedByProxy(KOVZynReferencePath*& oPointedObjectPath) const;
+  // An entity of a combined physical type (load, mass, restraint).
+  unsigned char IsACombinedEntity() const;
+  // The set of this model that a combined entity designates by its external tag; a null
+  // handle when no item has that tag.
+  HRESULT GetPointedSetByCombinedEntity(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oSet) const;
+  // The entities the children stand for: plain entities 1 each, combined entities and (when
+  // iFollowProxy) proxies of sets through the set; dead children and sub-sets add nothing. A
+  // proxy whose linked model is not loaded adds nothing. 0 after any recorded failure.
+  unsigned int GetEntitiesNumberInChildren(const unsigned char& iFollowProxy) const;
+
+  // ---- External pointer and external tag, wherever a link has moved them: a proxy's
+  // pointer is the entity it stands for and its tag sits in its link; an item pointed by
+  // proxies keeps its pointer in its By link and has no tag. An item that holds a pointer
+  // without link has no tag either: asking for one, or setting one, is refused (error 6).
+  HRESULT GetExternalPointer(void*& oExternalPointer) const;
+  HRESULT SetExternalPointer(const void* iExternalPointer) const;
+  HRESULT GetExternalTag(int& oExternalTag) const;
+  HRESULT SetExternalTag(int iExternalTag) const;
 
   // ---- Status flags, propagation, deletion and activation.
   HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
@@ -287,6 +309,12 @@ public:
   static unsigned int InternalGetReferenceCount(KOVOxaModelRoot* iObject);
 
 protected:
+  // For the stream writers: whether the item is written, the status to write (ioStatus, given
+  // as the item's status bits), whether its external data is written as its own, and the link
+  // of a proxy. A recorded failure answers 1 and, when oFailure is given, sets it to E_FAIL so
+  // that the writer fails instead of writing (else S_OK).
+  unsigned char IsStreamable(unsigned char& oOwnExternalData, KOVOxaExternalLink*& oLink,
+                             int& ioStatus, HRESULT* oFailure = nullptr) const;
   // Built in the current field model: takes its model tag and its collection's bucket count.
   KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType, const unsigned int& iTag,
                       const KOVOxaDataType& iDataType, const int& iPhysicalType,
@@ -393,6 +421,8 @@ protected:
   friend class KOVOxaModelDataRootEntity;
   friend class KOVOxaModelDataExtension;
   friend class KOVOxaModelFactory;
+  friend class KOVOxaModelStreamEngineR000;
+  friend class KOVOxaModelStreamEngineR001;
 };
 static_assert(sizeof(KOVOxaModelDataRoot) == (sizeof(void*) == 8 ? 48 : 40),
               "a data root is 48 bytes on 64-bit hosts: header, tag, count, sequence number, "
