@@ -33,8 +33,10 @@ class KOVOxaExternalLink;
 class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
 class KOVOxaModelListElement;
+class KOVRawCollPV;
 class KOVSysSimpleHashTable;
 class KOVZynReferencePath;
+class KOVZynSequenceOfInt;
 
 // The bucket of a data root in its model's collection lives in the 18 low bits of its hash and
 // physical type word; the physical type in the 14 high bits.
@@ -267,6 +269,19 @@ public:
   // iFollowProxy) proxies of sets through the set; dead children and sub-sets add nothing. A
   // proxy whose linked model is not loaded adds nothing. 0 after any recorded failure.
   unsigned int GetEntitiesNumberInChildren(const unsigned char& iFollowProxy) const;
+
+  // ---- Proxies through an assembly. The chain of proxies, one per level, that reaches this
+  // entity from the source model of iAssemblyContext: ioFollowedPath holds the tags followed
+  // upward (empty on the first call), oProxyList receives the proxies with the top model's
+  // first, oFound (0 on entry) becomes 1 when the chain reaches the source model. An attempt
+  // that does not reach it leaves the path and the list as they were before it.
+  HRESULT BuildProxyPathToEntityFromAssemblyContext(KOVZynReferencePath* iAssemblyContext,
+                                                    KOVZynSequenceOfInt& ioFollowedPath,
+                                                    KOVRawCollPV* oProxyList,
+                                                    unsigned char& oFound) const;
+  // Suppresses, each from its own model, every proxy that designates this item; the item gets
+  // back the external data it kept.
+  HRESULT CleanProxyLink();
 
   // ---- External pointer and external tag, wherever a link has moved them: a proxy's
   // pointer is the entity it stands for and its tag sits in its link; an item pointed by

@@ -20,7 +20,9 @@ class KOVOxaModelDataRootCollection;
 class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
+class KOVPyxPath;
 class KOVSysSimpleHashTable;
+class KOVZynReferencePath;
 
 typedef unsigned int KOVUINT32;
 
@@ -120,6 +122,20 @@ public:
   HRESULT SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelList& ioModelDataList);
   // Every data root of a physical type (1 to the highest).
   HRESULT SuppressFromModel(const int& iPhysicalType);
+
+  // Proxies and links of the whole model, visited from the last collection position to the
+  // first. Suppresses the proxies of other models that designate items of this one (the
+  // argument has no effect).
+  HRESULT CleanProxyFromModel(const unsigned char& iUnused);
+  // Realizes every unrealized proxy with error display set to iRaiseError during the visit;
+  // with iRaiseError, a failed realization fails the call (error 6) once the visit is done.
+  HRESULT ParseAndRealizeProxy(unsigned char iRaiseError);
+  // Unrealizes the realized cross-model targets of the apply-to lists (characteristics, nodes
+  // and elements passed over).
+  HRESULT UnrealizeExternalLinks();
+  // The reference path registered in the link manager for a mesh assembly path (registered on
+  // first request); null for a null path. No reference for the caller.
+  HRESULT GetAssemblyPath(KOVPyxPath* iPath, KOVZynReferencePath*& oReferencePath) const;
 
   // Collect allocator: while active, model objects go to the temporary pool set 1.
   static void SetCollectAllocatorActivity(unsigned char iActive);

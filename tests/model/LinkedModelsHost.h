@@ -56,10 +56,8 @@ public:
     oFieldModel = ServedModel;
     return S_OK;
   }
-  HRESULT GetReferencePath(KOVPyxPath*, KOVZynReferencePath*& oPath) override {
-    oPath = nullptr;
-    return E_FAIL;
-  }
+  // A mesh assembly path, as the tests hand one over, stands for the Tags it points at.
+  HRESULT GetReferencePath(KOVPyxPath* iPath, KOVZynReferencePath*& oPath) override;
   HRESULT GetRealizedReferencePath(const KOVZynSequenceOfInt& iAssemblyTags,
                                    KOVZynReferencePath*& oPath) override;
 
@@ -203,6 +201,18 @@ TestAssemblyPathManager::GetRealizedReferencePath(const KOVZynSequenceOfInt& iAs
                                                   KOVZynReferencePath*& oPath) {
   ++Realizations;
   return _Assembly.Resolve(ServedModel, iAssemblyTags, oPath);
+}
+
+inline HRESULT TestAssemblyPathManager::GetReferencePath(KOVPyxPath* iPath,
+                                                         KOVZynReferencePath*& oPath) {
+  oPath = nullptr;
+  if (!iPath)
+    return E_FAIL;
+  TagSequence tags(*reinterpret_cast<const Tags*>(iPath));
+  return _Assembly.Resolve(ServedModel, tags, oPath);
+}
+inline KOVPyxPath* AsMeshPath(const Tags& iTags) {
+  return reinterpret_cast<KOVPyxPath*>(const_cast<Tags*>(&iTags));
 }
 
 // Items made through a model's factory: sets and entities without parent are kept as orphans.
