@@ -141,6 +141,30 @@ void ExpectConsistent(const std::vector<KOVOxaModelFieldModel*>& iModels) {
         EXPECT_FALSE(a->IsSuppressed());
         EXPECT_TRUE(Holds(Items(to, true), d.GetAccess()));
       }
+      // Links: a realized proxy is listed by what it designates, and whatever is pointed by
+      // proxies lists live proxies that designate it.
+      if (d->IsProxyRealized()) {
+        DataH pointed;
+        ASSERT_EQ(S_OK, d->GetObjectPointedByProxy(pointed));
+        ASSERT_FALSE(pointed.IsNull());
+        EXPECT_FALSE(pointed->IsSuppressed());
+        ASSERT_TRUE(pointed->IsPointedByProxy());
+        auto* by = static_cast<KOVOxaExternalLink*>(pointed->GetDataExternal());
+        EXPECT_TRUE(
+            Holds({by->GetLinkedByEntity(), by->GetLinkedByEntity() + by->GetNbLinkedByEntity()},
+                  d.GetAccess()));
+      } else if (d->IsPointedByProxy()) {
+        auto* by = static_cast<KOVOxaExternalLink*>(d->GetDataExternal());
+        EXPECT_LT(0, by->GetNbLinkedByEntity());
+        for (int k = 0; k < by->GetNbLinkedByEntity(); ++k) {
+          KOVOxaModelDataRoot* proxy = by->GetLinkedByEntity()[k];
+          EXPECT_FALSE(proxy->IsSuppressed());
+          DataH pointed;
+          ASSERT_TRUE(proxy->IsProxyRealized());
+          ASSERT_EQ(S_OK, proxy->GetObjectPointedByProxy(pointed));
+          EXPECT_EQ(d.GetAccess(), pointed.GetAccess());
+        }
+      }
     }
   }
 }
@@ -376,3 +400,153 @@ TEST_F(SuppressionTest, DeleteAllCollectorsTreatsTheKindsAsked) {
 }
 
 } // namespace
+
+// Models of an assembly linked by proxies and by applications whose targets are weak.
+class SuppressionAcrossModelsTest : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    CountedData::s_Created = CountedData::s_Released = CountedData::s_ObsoleteAtRelease = 0;
+    A = _Assembly.Load({});
+    B = _Assembly.Load({1});
+    ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  }
+  void TearDown() override {
+    RegisterPlugIn(false);
+    KOVErrorFixture::TearDown();
+  }
+  static DataH Proxy(KOVOxaModelFieldModel* iModel, unsigned iTag, KOVOxaValue iCategory) {
+    DataH proxy = NewEntity(iModel, 0, iCategory);
+    EXPECT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{iTag, 0}));
+    EXPECT_EQ(S_OK, proxy->RealizeProxy());
+    return proxy;
+  }
+  // iApplier applies to the item iTag of its linked model 0, the target realised.
+  static ElemH ApplyAcross(const DataH& iApplier, unsigned iTag) {
+    ElemH element;
+    EXPECT_EQ(S_OK,
+              static_cast<KOVOxaModelDataRootEntity*>(iApplier.GetAccess())
+                  ->AddApplyTo(iTag, 0, 0, KOVOxaPositionNode, KOVOxaApplyQualifierLast, element));
+    element->SetElementData(KOVOxaListTypeApplyBy) = iApplier.GetAccess();
+    EXPECT_EQ(S_OK, element->RealizeTarget(KOVOxaListTypeApplyTo));
+    return element;
+  }
+  static unsigned AppliedBy(const DataH& iItem) {
+    ListH list;
+    if (FAILED(iItem->GetApplyList(list, KOVOxaListTypeApplyBy)) || list.IsNull())
+      return 0;
+    return list->GetListLength();
+  }
+  static HRESULT Suppress(KOVOxaModelFieldModel* iModel, DataH iItem) {
+    return iModel->SuppressFromModel(iItem);
+  }
+  TestAssembly _Assembly;
+  KOVOxaModelFieldModel* A = nullptr;
+  KOVOxaModelFieldModel* B = nullptr;
+};
+
+TEST_F(SuppressionAcrossModelsTest, ProxiesAndApplicationsOfTheOtherModel) {
+  {
+    DataH pointed = NewEntity(B, 1), other = NewEntity(B, 2), applied = NewEntity(B, 3),
+          target = NewEntity(B, 4);
+    DataH p1 = Proxy(A, 1, KOVOxaValueMaterial), p2 = Proxy(A, 1, KOVOxaValueMaterial),
+          p3 = Proxy(A, 2, KOVOxaValueMaterial);
+    DataH applier = NewEntity(A, 0, KOVOxaValueLoad), second = NewEntity(A, 0, KOVOxaValueLoad);
+    ElemH onApplied = ApplyAcross(applier, 3), onTarget = ApplyAcross(second, 4);
+    ExpectConsistent({A, B});
+
+    // The designated entity goes: its proxies stay proxies, unrealized.
+    ASSERT_EQ(S_OK, Suppress(B, pointed));
+    EXPECT_TRUE(p1->IsProxy() && p2->IsProxy());
+    EXPECT_FALSE(p1->IsProxyRealized() || p2->IsProxyRealized());
+    // A proxy goes: what it designated is no longer pointed by proxy.
+    ASSERT_EQ(S_OK, Suppress(A, p3));
+    EXPECT_FALSE(other->GetDataStatus() & KOVOxaStatusExternalLinked);
+    // The applied item goes: the applier of the other model keeps its application by tag.
+    ASSERT_EQ(S_OK, Suppress(B, applied));
+    ListH to;
+    ASSERT_EQ(S_OK, applier->GetApplyList(to, KOVOxaListTypeApplyTo));
+    EXPECT_EQ(1u, to->GetListLength());
+    EXPECT_EQ(
+        KOVOxaModelListTargetTypeWeakUnRealized,
+        static_cast<KOVOxaModelListElementTarget*>(onApplied->GetElementData(KOVOxaListTypeApplyTo))
+            ->GetTargetType());
+    // The applier goes: the item of the other model loses it.
+    ASSERT_EQ(1u, AppliedBy(target));
+    ASSERT_EQ(S_OK, Suppress(A, second));
+    EXPECT_EQ(0u, AppliedBy(target));
+    ExpectConsistent({A, B});
+    // A proxy whose designated model is gone is suppressed like any other item.
+    for (DataH* h : {&pointed, &other, &applied, &target})
+      h->Nullify();
+    to.Nullify();
+    onApplied.Nullify();
+    onTarget.Nullify();
+    EXPECT_EQ("", _Assembly.Unload({1}));
+    KOVOxaModelFieldModel::SetCurrentFieldModel(A);
+    ASSERT_EQ(S_OK, Suppress(A, p1));
+    EXPECT_TRUE(p1->IsSuppressed());
+    ExpectConsistent({A});
+  }
+  EXPECT_EQ("", _Assembly.Unload({}));
+}
+
+// A model full of every kind of item, links and plug-in data is destroyed: no pool reports a
+// leak and every plug-in object is given back exactly once.
+TEST_F(SuppressionAcrossModelsTest, WholeModelDestroyedWithEveryKindOfItem) {
+  RegisterPlugIn(true);
+  ASSERT_EQ(S_OK, A->SetLastPhysicalType(20));
+  {
+    const KOVOxaModelFactory& f = A->GetModelDataFactory();
+    DataH top, mid, shared, group, entity, node;
+    ASSERT_EQ(S_OK, f.CreateSet(1, KOVOxaValueSet, DataH(), top, 0, 1));
+    ASSERT_EQ(S_OK, f.CreateSet(1, KOVOxaValueSet, top, mid, 0, 0));
+    ASSERT_EQ(S_OK, f.CreateEntity(2, KOVOxaValueLoad, top, entity, 0, 0));
+    ASSERT_EQ(S_OK, f.CreateEntity(2, KOVOxaValueNode, mid, node, 0, 0));
+    ASSERT_EQ(S_OK, f.CreateEntity(2, KOVOxaValueLoad, top, shared, 0, 0));
+    ASSERT_EQ(S_OK, mid->AddChild(shared));
+    ASSERT_EQ(S_OK, f.CreateEntity(3, KOVOxaValueGroup, top, group, 0, 0));
+    ASSERT_EQ(S_OK, entity->AddApplyTo(mid, nullptr, KOVOxaPositionSet));
+    ASSERT_EQ(S_OK, shared->AddApplyTo(node, nullptr, KOVOxaPositionNode));
+    // An expression entity and two collector characteristics with the plug-in's objects.
+    DataH expression;
+    ASSERT_EQ(S_OK, f.CreateEntity(5, KOVOxaValueIExpression, top, expression, 0, 0));
+    KOVOxaModelExternalData* data = nullptr;
+    ASSERT_EQ(S_OK, KOVOxaModelExternalDataFactory::CreateIExpression(data));
+    ASSERT_EQ(S_OK, expression->SetExternalPointer(data));
+    for (int type : {16, 17}) {
+      DataH charac;
+      ASSERT_EQ(S_OK, f.CreateCharac(type, KOVOxaValuePointer, KOVOxaMathTypeScalar, 1, 1,
+                                     KOVOxaValuesDistributionModeLast, mid, charac, 0, 0));
+      KOVOxaModelExternalData* c = nullptr;
+      ASSERT_EQ(S_OK, KOVOxaModelExternalDataFactory::CreateCharacCollector(c));
+      static_cast<void**>(charac->GetDataValuesArea())[0] = c;
+    }
+    mid->SetHadCollectors(1);
+    DataH plain;
+    ASSERT_EQ(S_OK, f.CreateCharac(4, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                                   KOVOxaValuesDistributionModeLast, entity, plain, 0, 0));
+    // A user list, an orphan, proxies both ways and an application across.
+    ListH user;
+    ASSERT_EQ(S_OK, f.CreateUserList(user));
+    ASSERT_EQ(S_OK, user->Add(node.GetAccess()));
+    DataH orphan = NewEntity(A);
+    DataH inB = NewEntity(B, 1), appliedInB = NewEntity(B, 2);
+    DataH proxy = Proxy(A, 1, KOVOxaValueMaterial);
+    ElemH across = ApplyAcross(entity, 2);
+    ASSERT_EQ(3, CountedData::s_Created);
+    for (DataH* h :
+         {&top, &mid, &shared, &group, &entity, &node, &expression, &plain, &orphan, &proxy})
+      h->Nullify();
+    user.Nullify();
+    across.Nullify();
+    // A goes while B's items are designated and applied from it.
+    EXPECT_EQ("", _Assembly.Unload({}));
+    EXPECT_EQ(3, CountedData::s_Released);
+    KOVOxaModelFieldModel::SetCurrentFieldModel(B);
+    EXPECT_EQ(0u, AppliedBy(appliedInB));
+    EXPECT_FALSE(inB->GetDataStatus() & KOVOxaStatusExternalLinked);
+    ExpectConsistent({B});
+  }
+  EXPECT_EQ("", _Assembly.Unload({1}));
+}
