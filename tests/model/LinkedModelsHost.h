@@ -229,3 +229,17 @@ inline DataH NewSet(KOVOxaModelFieldModel* iModel, unsigned iTag = 0) {
             iModel->GetModelDataFactory().CreateSet(3, KOVOxaValueNode, DataH(), set, iTag, 1));
   return set;
 }
+
+// Two models of an assembly: A at the top, B under tag 1, which A knows as linked model 0.
+class TwoLinkedModelsFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    A = _Assembly.Load({});
+    B = _Assembly.Load({1});
+    ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  }
+  TestAssembly _Assembly;
+  KOVOxaModelFieldModel* A = nullptr;
+  KOVOxaModelFieldModel* B = nullptr;
+};

@@ -19,13 +19,10 @@ struct StreamWriterView : KOVOxaModelDataRoot {
   }
 };
 
-class ProxyRolesTest : public KOVErrorFixture {
+class ProxyRolesTest : public TwoLinkedModelsFixture {
 protected:
   void SetUp() override {
-    KOVErrorFixture::SetUp();
-    A = _Assembly.Load({});
-    B = _Assembly.Load({1});
-    ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+    TwoLinkedModelsFixture::SetUp();
     ASSERT_EQ(S_OK, A->SetLastPhysicalType(20)); // room for the combined types
   }
   DataH Proxy(KOVOxaModelFieldModel* iModel, unsigned iTag, int iModelID,
@@ -48,9 +45,6 @@ protected:
   static KOVOxaExternalLink* LinkOf(const DataH& iItem) {
     return static_cast<KOVOxaExternalLink*>(iItem->GetDataExternal());
   }
-  TestAssembly _Assembly;
-  KOVOxaModelFieldModel* A = nullptr;
-  KOVOxaModelFieldModel* B = nullptr;
 };
 
 TEST_F(ProxyRolesTest, ExternalTagAndPointerOfAnItemWithoutLink) {

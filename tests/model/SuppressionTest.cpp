@@ -402,18 +402,15 @@ TEST_F(SuppressionTest, DeleteAllCollectorsTreatsTheKindsAsked) {
 } // namespace
 
 // Models of an assembly linked by proxies and by applications whose targets are weak.
-class SuppressionAcrossModelsTest : public KOVErrorFixture {
+class SuppressionAcrossModelsTest : public TwoLinkedModelsFixture {
 protected:
   void SetUp() override {
-    KOVErrorFixture::SetUp();
+    TwoLinkedModelsFixture::SetUp();
     CountedData::s_Created = CountedData::s_Released = CountedData::s_ObsoleteAtRelease = 0;
-    A = _Assembly.Load({});
-    B = _Assembly.Load({1});
-    ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
   }
   void TearDown() override {
     RegisterPlugIn(false);
-    KOVErrorFixture::TearDown();
+    TwoLinkedModelsFixture::TearDown();
   }
   static DataH Proxy(KOVOxaModelFieldModel* iModel, unsigned iTag, KOVOxaValue iCategory) {
     DataH proxy = NewEntity(iModel, 0, iCategory);
@@ -440,9 +437,6 @@ protected:
   static HRESULT Suppress(KOVOxaModelFieldModel* iModel, DataH iItem) {
     return iModel->SuppressFromModel(iItem);
   }
-  TestAssembly _Assembly;
-  KOVOxaModelFieldModel* A = nullptr;
-  KOVOxaModelFieldModel* B = nullptr;
 };
 
 TEST_F(SuppressionAcrossModelsTest, ProxiesAndApplicationsOfTheOtherModel) {
