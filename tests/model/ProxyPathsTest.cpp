@@ -90,6 +90,34 @@ TEST_F(ProxyPathsTest, ChainOfProxiesThroughTwoLevels) {
   EXPECT_EQ("", _Assembly.Unload({}));
 }
 
+// X1 in Mid stands for P but sits in a set nobody designates: its deeper search finds nothing
+// and is undone, so that X2, the next proxy of P, is compared with this level's path.
+TEST_F(ProxyPathsTest, FailedDeeperSearchIsUndoneBeforeTheNextProxy) {
+  KOVOxaModelFieldModel* top = _Assembly.Load({});
+  KOVOxaModelFieldModel* mid = _Assembly.Load({1});
+  KOVOxaModelFieldModel* bottom = _Assembly.Load({1, 2});
+  KOVZynReferencePath* context = Context(top, {1, 2});
+  ASSERT_EQ(S_OK, top->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  ASSERT_EQ(S_OK, mid->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+  {
+    DataH p = NewSet(bottom, 100), e = NewEntity(bottom, 101, KOVOxaValueNode);
+    ASSERT_EQ(S_OK, p->AddChild(e));
+    DataH lonely = NewSet(mid, 300), q = NewSet(mid, 200);
+    DataH x1 = Proxy(mid, 100, 0, lonely), x2 = Proxy(mid, 100, 0, q);
+    DataH y = Proxy(top, 200, 1);
+    KOVZynSequenceOfInt followed;
+    KOVRawCollPV list;
+    unsigned char found = 0;
+    ASSERT_EQ(S_OK, e->BuildProxyPathToEntityFromAssemblyContext(context, followed, &list, found));
+    EXPECT_EQ(1, found);
+    EXPECT_EQ((Tags{1, 2}), TagsOf(followed));
+    EXPECT_EQ((std::vector<void*>{y.GetAccess(), x2.GetAccess()}), Items(list));
+  }
+  EXPECT_EQ("", _Assembly.Unload({1, 2}));
+  EXPECT_EQ("", _Assembly.Unload({1}));
+  EXPECT_EQ("", _Assembly.Unload({}));
+}
+
 // Mid and a second model at the same place both stand for P: the complete path through the
 // second model leads elsewhere than the context's source, and is undone before Mid's proxy.
 TEST_F(ProxyPathsTest, CompletePathFromAnotherModelIsUndone) {

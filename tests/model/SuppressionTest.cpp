@@ -305,6 +305,27 @@ TEST_F(SuppressionTest, BadInputIsRefusedAndChangesNothing) {
   again.Nullify();
 }
 
+TEST_F(SuppressionTest, NullHandleAndAChainTooDeepForRecursion) {
+  DataH none;
+  ExpectError(_Model->SuppressFromModel(none), KOVOxaErrorTypeNULL_POINTER, "ioData");
+  // Each item is the only parent of the next: the whole chain goes with its top.
+  constexpr unsigned kDepth = 200000;
+  DataH top = Set(1), parent = top;
+  for (unsigned i = 0; i < kDepth; ++i)
+    parent = Child(parent, Entity(2 + i, 2, KOVOxaValueLoad));
+  parent.Nullify();
+  ASSERT_EQ(kDepth + 1, _Model->GetNbDataInCollection());
+  ASSERT_EQ(S_OK, _Model->SuppressFromModel(top));
+  EXPECT_EQ(0u, _Model->GetNbDataInCollection());
+  // The same chain left to the model's destruction.
+  top = parent = Set(1);
+  for (unsigned i = 0; i < kDepth; ++i)
+    parent = Child(parent, Entity(2 + i, 2, KOVOxaValueLoad));
+  parent.Nullify();
+  top.Nullify();
+  EXPECT_EQ("", DestroyModel());
+}
+
 TEST(ExternalDataFactory, PlugInCreatesAndRefusals) {
   KOVTestResetErrors();
   KOVOxaModelExternalData* data = nullptr;
