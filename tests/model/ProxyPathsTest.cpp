@@ -43,15 +43,33 @@ protected:
   TestAssembly _Assembly;
 };
 
-// Top (tags ()) holds Mid under 1, Mid holds Bottom under 2. E in Bottom sits in P; X in Mid
-// stands for P and sits in Q; Y in Top stands for Q.
-TEST_F(ProxyPathsTest, ChainOfProxiesThroughTwoLevels) {
-  KOVOxaModelFieldModel* top = _Assembly.Load({});
-  KOVOxaModelFieldModel* mid = _Assembly.Load({1});
-  KOVOxaModelFieldModel* bottom = _Assembly.Load({1, 2});
-  KOVZynReferencePath* context = Context(top, {1, 2}); // Top knows Bottom as 0, Mid as 1
-  ASSERT_EQ(S_OK, top->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
-  ASSERT_EQ(S_OK, mid->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+// Top (tags ()) holds Mid under 1, Mid holds Bottom under 2. Top knows Bottom as 0 (the
+// context, Top's path to Bottom) and Mid as 1; Mid knows Bottom as 0.
+class ThreeLevelsTest : public ProxyPathsTest {
+protected:
+  void SetUp() override {
+    ProxyPathsTest::SetUp();
+    top = _Assembly.Load({});
+    mid = _Assembly.Load({1});
+    bottom = _Assembly.Load({1, 2});
+    context = Context(top, {1, 2});
+    ASSERT_EQ(S_OK, top->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+    ASSERT_EQ(S_OK, mid->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+  }
+  // Every model goes without a leak report once the case's handles are gone.
+  void TearDown() override {
+    for (const Tags& tags : {Tags{1, 2}, Tags{1}, Tags{}})
+      EXPECT_EQ("", _Assembly.Unload(tags));
+    ProxyPathsTest::TearDown();
+  }
+  KOVOxaModelFieldModel* top = nullptr;
+  KOVOxaModelFieldModel* mid = nullptr;
+  KOVOxaModelFieldModel* bottom = nullptr;
+  KOVZynReferencePath* context = nullptr;
+};
+
+// E in Bottom sits in P; X in Mid stands for P and sits in Q; Y in Top stands for Q.
+TEST_F(ThreeLevelsTest, ChainOfProxiesThroughTwoLevels) {
   {
     DataH p = NewSet(bottom, 100), e = NewEntity(bottom, 101, KOVOxaValueNode);
     ASSERT_EQ(S_OK, p->AddChild(e));
@@ -85,20 +103,11 @@ TEST_F(ProxyPathsTest, ChainOfProxiesThroughTwoLevels) {
         NewSet(mid)->BuildProxyPathToEntityFromAssemblyContext(context, empty, &list, found),
         KOVOxaErrorTypeINVALID_CONDITION, "GetDataType() != KOVOxaDataTypeEntity");
   }
-  EXPECT_EQ("", _Assembly.Unload({1, 2}));
-  EXPECT_EQ("", _Assembly.Unload({1}));
-  EXPECT_EQ("", _Assembly.Unload({}));
 }
 
 // X1 in Mid stands for P but sits in a set nobody designates: its deeper search finds nothing
 // and is undone, so that X2, the next proxy of P, is compared with this level's path.
-TEST_F(ProxyPathsTest, FailedDeeperSearchIsUndoneBeforeTheNextProxy) {
-  KOVOxaModelFieldModel* top = _Assembly.Load({});
-  KOVOxaModelFieldModel* mid = _Assembly.Load({1});
-  KOVOxaModelFieldModel* bottom = _Assembly.Load({1, 2});
-  KOVZynReferencePath* context = Context(top, {1, 2});
-  ASSERT_EQ(S_OK, top->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
-  ASSERT_EQ(S_OK, mid->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+TEST_F(ThreeLevelsTest, FailedDeeperSearchIsUndoneBeforeTheNextProxy) {
   {
     DataH p = NewSet(bottom, 100), e = NewEntity(bottom, 101, KOVOxaValueNode);
     ASSERT_EQ(S_OK, p->AddChild(e));
@@ -113,9 +122,6 @@ TEST_F(ProxyPathsTest, FailedDeeperSearchIsUndoneBeforeTheNextProxy) {
     EXPECT_EQ((Tags{1, 2}), TagsOf(followed));
     EXPECT_EQ((std::vector<void*>{y.GetAccess(), x2.GetAccess()}), Items(list));
   }
-  EXPECT_EQ("", _Assembly.Unload({1, 2}));
-  EXPECT_EQ("", _Assembly.Unload({1}));
-  EXPECT_EQ("", _Assembly.Unload({}));
 }
 
 // Mid and a second model at the same place both stand for P: the complete path through the
@@ -143,12 +149,8 @@ TEST_F(ProxyPathsTest, CompletePathFromAnotherModelIsUndone) {
   EXPECT_EQ("", _Assembly.Unload({1, 2}));
 }
 
-TEST_F(ProxyPathsTest, ProxiesOfAnItemAreSuppressedFromTheirModels) {
-  KOVOxaModelFieldModel* a = _Assembly.Load({});
-  KOVOxaModelFieldModel* b = _Assembly.Load({1});
-  KOVOxaModelFieldModel* c = _Assembly.Load({1, 2});
-  ASSERT_EQ(S_OK, a->GetLinkManager()->AppendLinkedToModel(TagSequence({1, 2})));
-  ASSERT_EQ(S_OK, b->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+TEST_F(ThreeLevelsTest, ProxiesOfAnItemAreSuppressedFromTheirModels) {
+  KOVOxaModelFieldModel *a = top, *b = mid, *c = bottom;
   {
     int kept = 0;
     DataH e = NewEntity(c, 1, KOVOxaValueNode), f = NewEntity(c, 2, KOVOxaValueNode);
@@ -174,9 +176,6 @@ TEST_F(ProxyPathsTest, ProxiesOfAnItemAreSuppressedFromTheirModels) {
     EXPECT_FALSE(f->IsPointedByProxy());
     ASSERT_EQ(S_OK, e->SetExternalPointer(nullptr));
   }
-  EXPECT_EQ("", _Assembly.Unload({1, 2}));
-  EXPECT_EQ("", _Assembly.Unload({1}));
-  EXPECT_EQ("", _Assembly.Unload({}));
 }
 
 TEST_F(ProxyPathsTest, EveryProxyRealizedWithOrWithoutRaisingErrors) {

@@ -30,10 +30,10 @@ HRESULT KOVOxaModelDataRoot::GetExternalPointer(void*& oExternalPointer) const {
       oExternalPointer = (void*)(uintptr_t)aLink->_ExternalPointer;
       return S_OK;
     }
-    KOVOxaModelDataRoot* aPointed = nullptr;
-    KOVOxaModelFieldModel* aPointedModel = nullptr;
-    KOVOXA_CALL(aLink->GetPointers(aPointed, aPointedModel));
-    oExternalPointer = aPointed;
+    // A proxy's pointer is the entity it stands for.
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot aPointed;
+    KOVOXA_CALL(GetObjectPointedByProxy(aPointed));
+    oExternalPointer = aPointed.GetAccess();
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
