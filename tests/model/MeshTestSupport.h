@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 // The mesh: nodes and elements live in deques, so that the address of each, its datum, stays
@@ -32,8 +33,8 @@ public:
   static Item& Of(void* iDatum) { return *static_cast<Item*>(iDatum); }
 
   HRESULT NotifyReset() override { return S_OK; }
-  HRESULT UnbindNode(void* iDatum, int) override { return Unbind(iDatum); }
-  HRESULT UnbindElement(void* iDatum, int) override { return Unbind(iDatum); }
+  HRESULT UnbindNode(void* iDatum, int) override { return Unbind(Known(Nodes, iDatum)); }
+  HRESULT UnbindElement(void* iDatum, int) override { return Unbind(Known(Elements, iDatum)); }
   HRESULT BindNode(void* iDatum, KOVOxaModelDataRoot* iNode) override {
     return Bind(iDatum, iNode);
   }
@@ -49,22 +50,28 @@ public:
   HRESULT Reserved3() override { return E_NOTIMPL; }
   HRESULT GetMeshTotals(int& oNbNodes, int& oNbElements) override {
     ++Calls;
-    oNbNodes = (int)Nodes.size();
-    oNbElements = (int)Elements.size();
+    oNbNodes = Totals ? Totals->first : (int)Nodes.size();
+    oNbElements = Totals ? Totals->second : (int)Elements.size();
     return S_OK;
   }
   HRESULT GetNodeIndex(void* iDatum, int& oIndex, unsigned char& oDeleted,
                        unsigned char& oSkip) override {
     ++Calls;
-    oIndex = Of(iDatum).Index;
-    oDeleted = Of(iDatum).Deleted;
-    oSkip = Of(iDatum).Skip;
+    Item* item = Known(Nodes, iDatum);
+    if (!item)
+      return E_FAIL;
+    oIndex = item->Index;
+    oDeleted = item->Deleted;
+    oSkip = item->Skip;
     return S_OK;
   }
   HRESULT GetElementIndex(void* iDatum, int& oIndex, unsigned char& oDeleted) override {
     ++Calls;
-    oIndex = Of(iDatum).Index;
-    oDeleted = Of(iDatum).Deleted;
+    Item* item = Known(Elements, iDatum);
+    if (!item)
+      return E_FAIL;
+    oIndex = item->Index;
+    oDeleted = item->Deleted;
     return S_OK;
   }
   HRESULT RepairOrphanMeshSets(KOVSysSimpleHashTable* ioOrphanMeshSets) override {
@@ -77,6 +84,8 @@ public:
 
   std::deque<Item> Nodes, Elements;
   int Calls = 0, Binds = 0, Unbinds = 0, Repairs = 0;
+  // The totals reported in place of the mesh's own.
+  std::optional<std::pair<int, int>> Totals;
   // Makes every datum look-up fail.
   bool FailLookups = false;
   // What the repair does with the table of orphan MESH sets; nothing by default.
@@ -103,10 +112,19 @@ private:
     Of(iDatum).Bound = iEntity;
     return S_OK;
   }
-  HRESULT Unbind(void* iDatum) {
+  // What the model hands back that is not one of the mesh's data is refused, never read.
+  static Item* Known(std::deque<Item>& iItems, void* iDatum) {
+    for (Item& item : iItems)
+      if (&item == iDatum)
+        return &item;
+    return nullptr;
+  }
+  HRESULT Unbind(Item* iItem) {
     ++Calls;
+    if (!iItem)
+      return E_FAIL;
     ++Unbinds;
-    Of(iDatum).Bound = nullptr;
+    iItem->Bound = nullptr;
     return S_OK;
   }
 };

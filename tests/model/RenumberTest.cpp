@@ -153,8 +153,8 @@ TEST_F(RenumberFixture, TopologyMessages) {
   MakeMesh();
   // The provider reports no node: a bound node stays unnumbered, an unbound one is numbered,
   // which is more than the provider has.
-  InMemoryMesh elsewhere;
-  DataH bound = MakeBound(KOVOxaValueNode, elsewhere.AddNode(9), _NodesSet);
+  _Mesh.Totals = std::make_pair(0, 0);
+  DataH bound = MakeBound(KOVOxaValueNode, _Mesh.AddNode(9), _NodesSet);
   bound->SetDataSeqNumber(-9);
   DataH loose = MakeEntity(KOVOxaValueNode, 3, _NodesSet);
   KOVTraControle("OXATraceExpli").TraPutFlg(1);
@@ -166,7 +166,7 @@ TEST_F(RenumberFixture, TopologyMessages) {
     EXPECT_EQ("\nWarning: Topology is not updated\n\n", capture.Text());
   }
   // A provider with one node and one element, and three nodes numbered.
-  _Mesh.AddNode(1);
+  _Mesh.Totals.reset();
   _Mesh.AddElement(1);
   MakeEntity(KOVOxaValueNode, 4, _NodesSet);
   KOVTraceCapture capture;

@@ -7,7 +7,6 @@
 #include "KOVOxaExternalLink.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCollection.h"
-#include "KOVOxaModelDataRootExternalAccess.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelList.h"
@@ -117,19 +116,7 @@ HRESULT KOVOxaModelFieldModel::LinkToMeshManager(unsigned char iLinkNodes,
       KOVOXA_CALL(aIsNode ? aProvider->BindNode(aDatum, aModelData)
                           : aProvider->BindElement(aDatum, aModelData));
     }
-    {
-      // Each collected entity comes off the list, then out of the model.
-      std::vector<DataH> aCollected;
-      RootH aData;
-      const unsigned int aNbUnbound = aUnbound->GetListLength();
-      for (unsigned int i = 0; i < aNbUnbound; ++i) {
-        i ? aUnbound->Next(aData) : aUnbound->First(aData);
-        aCollected.emplace_back(static_cast<KOVOxaModelDataRoot*>(aData.GetAccess()));
-      }
-      KOVOXA_CALL(aUnbound->RemoveAll());
-      for (DataH& aEntity : aCollected)
-        KOVOXA_CALL(SuppressFromModel(aEntity));
-    }
+    KOVOXA_CALL(SuppressFromModel(aUnbound));
     KOVOXA_CALL(RemoveListUser(aUnbound));
     aUnbound.Nullify();
     _LinkToMesh = 1;
@@ -150,7 +137,7 @@ HRESULT KOVOxaModelDataRoot::GetMSHDatum(void*& oMSHDatum) const {
   {
     if (!(GetDataStatus() & KOVOxaStatusExtPointer)) {
       int aTag = -1;
-      KOVOXA_CALL(KOVOxaReadExternalTag(this, aTag));
+      KOVOXA_CALL(GetExternalTag(aTag));
       if (aTag == -1)
         return S_OK;
       KOVOxaModelFieldModel* myFieldModel =
@@ -170,7 +157,7 @@ HRESULT KOVOxaModelDataRoot::GetMSHDatum(void*& oMSHDatum) const {
       if (oMSHDatum)
         return S_OK;
       void* pExtPointer = nullptr;
-      KOVOXA_CALL(KOVOxaReadExternalPointer(this, pExtPointer));
+      KOVOXA_CALL(GetExternalPointer(pExtPointer));
       const KOVOxaModelDataRoot* pExplicitExtPointer =
           static_cast<const KOVOxaModelDataRoot*>(pExtPointer);
       KOVOXA_CHECK(!pExplicitExtPointer, KOVOxaErrorTypeNULL_POINTER,
@@ -181,7 +168,7 @@ HRESULT KOVOxaModelDataRoot::GetMSHDatum(void*& oMSHDatum) const {
       KOVOXA_CHECK(!oMSHDatum, KOVOxaErrorTypeINVALID_CONDITION, "!oMSHDatum");
       return S_OK;
     }
-    KOVOXA_CALL(KOVOxaReadExternalPointer(this, oMSHDatum));
+    KOVOXA_CALL(GetExternalPointer(oMSHDatum));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

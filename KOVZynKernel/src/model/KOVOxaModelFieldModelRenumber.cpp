@@ -4,7 +4,6 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaMalloc.h"
 #include "KOVOxaModelDataRoot.h"
-#include "KOVOxaModelDataRootExternalAccess.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListDataWalk.h"
@@ -135,11 +134,11 @@ KOVOxaModelFieldModel::RenumberSet(
         }
         if (iChild->GetDataType() != KOVOxaDataTypeEntity || !iChild->IsActive())
           return S_OK;
-        if (KOVOxaIsCombinedEntity(iChild)) {
+        if (iChild->IsACombinedEntity()) {
           DataH aSet;
-          KOVOXA_CALL(KOVOxaGetCombinedEntitySet(iChild, aSet));
+          KOVOXA_CALL(iChild->GetPointedSetByCombinedEntity(aSet));
           iChild->SetDataSeqNumber(r);
-          r += aSet.IsNull() ? 1 : (int)KOVOxaCountEntitiesInChildren(aSet.GetAccess(), 1);
+          r += aSet.IsNull() ? 1 : (int)aSet->GetEntitiesNumberInChildren(1);
           return S_OK;
         }
         ListH& aGroup = iChild->IsProxy() ? aProxies : aPlains;
@@ -167,7 +166,7 @@ KOVOxaModelFieldModel::RenumberSet(
           // provider serve it.
           KOVOXA_CALL(aPointedObject->GetFieldModel()->RenumberSet(iPhysicalDescriptionDirectory,
                                                                    aPointedObject));
-          aReserved = (int)KOVOxaCountEntitiesInChildren(aPointedObject.GetAccess(), 1);
+          aReserved = (int)aPointedObject->GetEntitiesNumberInChildren(1);
         }
         iProxy->SetDataSeqNumber(r);
         r += aReserved;
