@@ -232,3 +232,69 @@ TEST_F(RenumberFixture, ProviderOfALinkedMeshModel) {
 }
 
 } // namespace
+
+#include "KOVOxaExplicitTag.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "LinkedModelsHost.h"
+
+namespace {
+
+class RenumberLinkedFixture : public TwoLinkedModelsFixture {
+protected:
+  void SetUp() override {
+    TwoLinkedModelsFixture::SetUp();
+    KOVSetEnv("KOVReffilesPath", KOV_RULES_DIR);
+    ASSERT_EQ(S_OK, KOVOxaPhysicalDescriptionFactory::InstanciatePhysicalDescription(
+                        60212, "Simulation", _Rules));
+  }
+  void TearDown() override {
+    delete _Rules;
+    KOVSetEnv("KOVReffilesPath", nullptr);
+    TwoLinkedModelsFixture::TearDown();
+  }
+  static DataH Child(KOVOxaModelFieldModel* iModel, const DataH& iParent, int iType,
+                     KOVOxaValue iCategory) {
+    DataH out;
+    EXPECT_EQ(S_OK,
+              iModel->GetModelDataFactory().CreateEntity(iType, iCategory, iParent, out, 0, 0));
+    return out;
+  }
+  static DataH SetWith(KOVOxaModelFieldModel* iModel, int iEntities) {
+    DataH set;
+    EXPECT_EQ(S_OK, iModel->GetModelDataFactory().CreateSet(3, KOVOxaValueSet, DataH(), set, 0, 1));
+    for (int i = 0; i < iEntities; ++i)
+      Child(iModel, set, 4, KOVOxaValueNode);
+    return set;
+  }
+  const KOVOxaPhysicalDescriptionDirectory* _Rules = nullptr;
+};
+
+TEST_F(RenumberLinkedFixture, CombinedEntitiesThenProxiesThenPlainEntities) {
+  int mesh = 0;
+  ASSERT_EQ(S_OK, _Rules->GetPhysicalTypeNumber("MESH", mesh));
+  ASSERT_NE(3, mesh);
+  // [A, combined M on a set of 5, proxy P of a set of 3 in the linked model, B].
+  DataH five = SetWith(A, 5), three = SetWith(B, 3);
+  DataH set = SetWith(A, 0);
+  DataH a = Child(A, set, 4, KOVOxaValueNode);
+  DataH m = Child(A, set, 10, KOVOxaValueSet);
+  m->SetDataExternalTag((int)five->GetDataTag());
+  DataH p = Child(A, set, 4, KOVOxaValueNode);
+  ASSERT_EQ(S_OK,
+            KOVOxaModelExternalLinkManager::AddLink(p, KOVOxaExplicitTag{three->GetDataTag(), 0}));
+  DataH b = Child(A, set, 4, KOVOxaValueNode);
+  ASSERT_EQ(S_OK, A->RenumberSet(const_cast<KOVOxaPhysicalDescriptionDirectory*>(_Rules), set));
+  EXPECT_EQ((std::vector<int>{0, 5, 8, 9}),
+            (std::vector<int>{m->GetDataSeqNumber(), p->GetDataSeqNumber(), a->GetDataSeqNumber(),
+                              b->GetDataSeqNumber()}));
+  // The set the proxy stands for was numbered too, from 0.
+  ListH children;
+  ASSERT_EQ(S_OK, three->GetChildrenList(children));
+  RootH child;
+  children->Last(child);
+  EXPECT_EQ(2, static_cast<KOVOxaModelDataRoot*>(child.GetAccess())->GetDataSeqNumber());
+  EXPECT_EQ(0, A->GetNbListUser());
+  EXPECT_EQ(0, B->GetNbListUser());
+}
+
+} // namespace
