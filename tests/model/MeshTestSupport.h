@@ -83,7 +83,7 @@ public:
   }
 
   std::deque<Item> Nodes, Elements;
-  int Calls = 0, Binds = 0, Unbinds = 0, Repairs = 0;
+  int Calls = 0, Binds = 0, Unbinds = 0, UnknownUnbinds = 0, Repairs = 0;
   // The totals reported in place of the mesh's own.
   std::optional<std::pair<int, int>> Totals;
   // Makes every datum look-up fail.
@@ -112,17 +112,21 @@ private:
     Of(iDatum).Bound = iEntity;
     return S_OK;
   }
-  // What the model hands back that is not one of the mesh's data is refused, never read.
+  // What the model hands back that is not one of the mesh's data is never read.
   static Item* Known(std::deque<Item>& iItems, void* iDatum) {
     for (Item& item : iItems)
       if (&item == iDatum)
         return &item;
     return nullptr;
   }
+  // Unbinding what it does not hold changes nothing (the model hands back the number a proxy's
+  // link keeps when that proxy was never bound).
   HRESULT Unbind(Item* iItem) {
     ++Calls;
-    if (!iItem)
-      return E_FAIL;
+    if (!iItem) {
+      ++UnknownUnbinds;
+      return S_OK;
+    }
     ++Unbinds;
     iItem->Bound = nullptr;
     return S_OK;
