@@ -15,7 +15,6 @@
 #include "KOVOxaModelListDataWalk.h"
 #include "KOVOxaModelListElementTarget.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace {
