@@ -189,3 +189,19 @@ TEST_F(StatisticsFixture, ClassSizeReport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatisticsFixture, ACategoryBeyondTheEnumerationHasNoCount) {
+  // The data root keeps 6 bits of category; the table counts the enumeration's 23.
+  MakeEntity(2, (KOVOxaValue)40, DataH());
+  KOVOxaModelFieldModelInfos infos;
+  ASSERT_EQ(S_OK, _Model->DumpStatistic(infos));
+  EXPECT_EQ(1u, infos.NumberOfEntities);
+  for (KOVUINT32 count : infos.NumberOfCharacteristicsPerValueType)
+    EXPECT_EQ(0u, count);
+  for (KOVUINT32 count : infos.NumberOfEntitiesPerCategory)
+    EXPECT_EQ(0u, count);
+}
+
+} // namespace
