@@ -312,6 +312,13 @@ TEST_F(ExternalLinksTest, LinkObjectsOnTheirOwn) {
   EXPECT_FALSE(second->IsAttached());
   delete second;
   EXPECT_EQ(to, LinkOf(proxy));
+  // Nor does a second realized one, whose deletion leaves the proxy listed by the entity.
+  auto* secondRealized = new KOVOxaExternalLinkTo(proxy, entity, path);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "anOwnerStatus & KOVOxaStatusExternalLinked");
+  EXPECT_FALSE(secondRealized->IsAttached());
+  delete secondRealized;
+  EXPECT_EQ(to, LinkOf(proxy));
+  EXPECT_EQ(std::vector<KOVOxaModelDataRoot*>{proxy.GetAccess()}, ProxiesOf(entity));
   // Adding twice lists once; removing one that is not listed changes nothing.
   KOVOxaExternalLink* by = LinkOf(entity);
   EXPECT_EQ(S_OK, by->AddLinkedByPointer(proxy));
