@@ -341,24 +341,30 @@ TEST_F(ApplyToTest, IntoALinkedModel) {
 
 TEST_F(ApplyToTest, ApplicationUndoneWhenTheAppliedItemCannotTakeIt) {
   KOVOxaModelFieldModel* library = _Assembly.Load({1});
-  DataH group = Group(_Plate), material = NewEntity(library);
+  DataH group = Group(_Plate), entity = NewEntity(_Plate), material = NewEntity(library);
   KOVZynReferencePath* path = PathTo({1});
-  // The applied item's list comes from its own model, whose pool now fails.
+  // The applied item's list comes from its own model, whose pool now fails. A first application
+  // refused so leaves the applier without the apply-to list it started.
   KOVPool* lists = static_cast<KOVPool*>(library->GetPool(KOVOxaModelClassTypeList));
-  KOVSysPoolFailAfter(lists, 0);
-  bool thrown = false;
-  try {
-    group->AddApplyTo(material, path, KOVOxaPositionNode);
-  } catch (KOVError::ThrowSmartPtr&) {
-    thrown = true;
+  for (DataH* applier : {&group, &entity}) {
+    KOVSysPoolFailAfter(lists, 0);
+    bool thrown = false;
+    try {
+      (*applier)->AddApplyTo(material, path, KOVOxaPositionNode);
+    } catch (KOVError::ThrowSmartPtr&) {
+      thrown = true;
+    }
+    KOVSysPoolFailAfter(lists, -1);
+    KOVTestResetErrors();
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE((*applier)->HadApplyTo());
+    EXPECT_FALSE(material->HadApplyBy());
   }
-  KOVSysPoolFailAfter(lists, -1);
-  KOVTestResetErrors();
-  EXPECT_TRUE(thrown);
-  EXPECT_TRUE(Elements(group, KOVOxaListTypeApplyTo).empty());
-  EXPECT_FALSE(material->HadApplyBy());
-  // And it can be made once the pool serves again.
+  // So the entity can still be applied to.
   KOVOxaModelFieldModel::SetCurrentFieldModel(_Plate);
+  DataH other = NewEntity(_Plate);
+  EXPECT_EQ(S_OK, other->AddApplyTo(entity, nullptr, KOVOxaPositionNode));
+  // And the application can be made once the pool serves again.
   ASSERT_EQ(S_OK, group->AddApplyTo(material, path, KOVOxaPositionNode));
   EXPECT_TRUE(material->HadApplyBy());
   path->Release();

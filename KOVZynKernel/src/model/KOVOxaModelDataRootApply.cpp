@@ -64,6 +64,8 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
                                              const KOVOxaApplyQualifier& iQualifier) {
   ElementHandle e;
   HRESULT made;
+  // A refused application changes neither side: an apply-to list this call starts goes again.
+  const unsigned char hadApplyTo = HadApplyTo();
   if (IsA(KOVOxaModelClassTypeDataRootGroup)) {
     KOVOxaModelDataRootGroup* group = static_cast<KOVOxaModelDataRootGroup*>(this);
     made = iPositionNumber
@@ -83,6 +85,10 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
     KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
     KOVOxaDisplayErrorScope displayOff(0);
     RemoveInApplyToList(anApplied, iModelID, e.GetAccess());
+    if (!hadApplyTo) {
+      KOVOxaModelRootHandler_KOVOxaModelList started;
+      GetAndRemoveApplyList(started, KOVOxaListTypeApplyTo);
+    }
   };
   HRESULT added;
   try {
