@@ -7,9 +7,55 @@
 #include "KOVOxaExternalLinkTo.h"
 #include "KOVOxaModelExternalLinkManager.h"
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KOV_TEST_ASAN 1
+#endif
 
 namespace {
+
+// While alive, the process's address space is capped just above its size and the heap is
+// filled: every further allocation fails.
+class HeapExhausted {
+public:
+  HeapExhausted() {
+    _Hoard.reserve(1u << 20);
+    unsigned long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    getrlimit(RLIMIT_AS, &_Old);
+    rlimit tight = _Old;
+    tight.rlim_cur = (rlim_t)pages * 4096u + (16u << 20);
+    setrlimit(RLIMIT_AS, &tight);
+    for (size_t size : {size_t(1) << 16, size_t(16)})
+      while (_Hoard.size() < _Hoard.capacity())
+        if (void* block = std::malloc(size))
+          _Hoard.push_back(block);
+        else
+          break;
+  }
+  ~HeapExhausted() {
+    setrlimit(RLIMIT_AS, &_Old);
+    for (void* block : _Hoard)
+      std::free(block);
+  }
+  HeapExhausted(const HeapExhausted&) = delete;
+  HeapExhausted& operator=(const HeapExhausted&) = delete;
+
+private:
+  rlimit _Old{};
+  std::vector<void*> _Hoard;
+};
 
 using LinkManager = KOVOxaModelExternalLinkManager;
 
@@ -238,6 +284,25 @@ TEST_F(ExternalLinksTest, RemoveLinkFromTheProxySide) {
   EXPECT_TRUE(toPointed->IsProxyRealized());
   EXPECT_EQ(E_FAIL, LinkManager::RemoveLink(stranger, none));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!(aStatus & KOVOxaStatusExtPointer)");
+}
+
+// Taking a proxy out of a list of three needs no memory: deleting its link while nothing can be
+// allocated still unlists it.
+TEST_F(ExternalLinksTest, UnlistingNeedsNoMemory) {
+#ifdef KOV_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer's allocator stops the program instead of returning null";
+#endif
+  std::vector<DataH> proxies = {Proxy(), Proxy(), Proxy()};
+  for (DataH& p : proxies)
+    ASSERT_EQ(S_OK, p->RealizeProxy());
+  KOVOxaExternalLink* link = LinkOf(proxies[1]);
+  {
+    HeapExhausted full;
+    delete link;
+  }
+  EXPECT_EQ(0, LinkFlags(proxies[1]));
+  EXPECT_EQ((std::vector<KOVOxaModelDataRoot*>{proxies[0].GetAccess(), proxies[2].GetAccess()}),
+            ProxiesOf(Target));
 }
 
 TEST_F(ExternalLinksTest, RemoveLinkFromTheEntitySide) {
