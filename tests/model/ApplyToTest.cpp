@@ -152,6 +152,13 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
        "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))"},
       {&group, &applying, KOVOxaPositionNode, 6,
        "_ApplyList->GetListType() != KOVOxaListTypeApplyBy"},
+      // Applied to itself nothing is made, but the position and qualifier are checked.
+      {&entity, &entity, KOVOxaPositionLast, 6, "iPosition < 0 || iPosition >= KOVOxaPositionLast"},
+      {&group, &group, KOVOxaPositionNode, 8,
+       "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      // The checks of the models come first.
+      {&entity, &far, KOVOxaPositionLast, 8, "thisFieldModel != iAppliedEntity->GetFieldModel()"},
+      {&applied, &far, KOVOxaPositionNode, 6, "thisFieldModel != iAppliedEntity->GetFieldModel()"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(E_FAIL, (*c.applier)
@@ -161,6 +168,21 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
     KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c.text);
     EXPECT_EQ(before, Snapshot(items)) << c.text;
   }
+  // So with a context, whose path is not registered for a refused application.
+  KOVZynReferencePath* path = PathTo({1});
+  KOVOxaModelExternalLinkManager* links = _Plate->GetLinkManager();
+  const int linked = links->GetNbLinkedModels();
+  EXPECT_EQ(E_FAIL,
+            entity->AddApplyTo(group, path, 1u, KOVOxaPositionLast, KOVOxaApplyQualifierLast));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "thisFieldModel == iAppliedEntity->GetFieldModel()");
+  EXPECT_EQ(E_FAIL,
+            applied->AddApplyTo(far, path, 1u, KOVOxaPositionNode, KOVOxaApplyQualifierLast));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ApplyList->GetListType() != KOVOxaListTypeApplyTo");
+  EXPECT_EQ(linked, links->GetNbLinkedModels());
+  EXPECT_EQ(before, Snapshot(items));
+  path->Release();
   // The empty handle of a removal is refused too, not a stop of the program.
   EXPECT_EQ(E_FAIL, group->RemoveApplyTo(none, nullptr));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iAppliedEntity.IsNull()");
@@ -235,6 +257,9 @@ TEST_F(ApplyToTest, ByTagsRefused) {
        "aAppliedEntityDataType == KOVOxaDataTypeEntity)"},
       {&applier, 0, 21, -1, 7, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy"},
       {&applier, 0, 20, -1, 9, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      // Entries passed over (no item with the tag, the applier itself) are checked as well.
+      {&applier, 0, 999, -1, 9, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      {&applier, 0, 10, -1, -1, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
       // A model ID its link manager never gave.
       {&applier, 1, 5, 1, 7,
        "iAppliedEntitiesModelID[iTag] < 0 || iAppliedEntitiesModelID[iTag] >= "
@@ -253,9 +278,12 @@ TEST_F(ApplyToTest, ByTagsRefused) {
     KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c.text);
     EXPECT_EQ(before, Snapshot(items)) << c.text;
   }
-  EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, type, tag, id, nullptr, KOVOxaPositionLast, q));
-  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
-                 "iPosition < 0 || iPosition >= KOVOxaPositionLast");
+  for (int t : {20, 999, 10}) {
+    int oneTag[] = {t};
+    EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, type, oneTag, id, nullptr, KOVOxaPositionLast, q));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPosition < 0 || iPosition >= KOVOxaPositionLast");
+  }
   // Null arguments, in the order they are checked.
   EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, nullptr, nullptr, nullptr, nullptr, KOVOxaPositionNode,
                                         nullptr));
