@@ -2,6 +2,7 @@
 // designate: creation, realisation, removal from either side, and what the designated entity
 // keeps of its own external data.
 #include "LinkedModelsHost.h"
+#include "KOVTestSanitizer.h"
 
 #include "KOVOxaExternalLinkBy.h"
 #include "KOVOxaExternalLinkTo.h"
@@ -13,15 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOV_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KOV_TEST_ASAN 1
-#endif
 
 namespace {
 

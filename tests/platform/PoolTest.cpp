@@ -1,4 +1,5 @@
 #include "KOVSysPool.h"
+#include "KOVTestSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOV_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KOV_TEST_ASAN 1
-#endif
 #ifdef KOV_TEST_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
