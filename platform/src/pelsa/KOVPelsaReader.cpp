@@ -1,9 +1,11 @@
 #include "KOVPelsaReader.h"
 
+#include "KOVPelsaGrammarCache.h"
 #include "KOVPelsaInputSource.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -294,55 +296,84 @@ private:
   KOVUnicodeString _Uri, _Local, _QName, _Text;
 };
 
-KOVPelsaReader* KOVPelsaReader::Create() {
+namespace {
+const XMLCh* const kFeatureNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
+                                       XMLUni::fgSAX2CoreNameSpacePrefixes};
+
+// A parser validating with iPool's grammars (its own pool when null), offline and closed:
+// nothing a document names is fetched, only the loaded schemas validate. Null when the library
+// cannot make one.
+SAX2XMLReader* NewParser(XMLGrammarPool* iPool, SecurityManager* iSecurity, KOVPelsaBridge* iBridge,
+                         const int (&iFeatures)[3]) {
   SAX2XMLReader* parser = nullptr;
   try {
-    parser = XMLReaderFactory::createXMLReader();
+    parser = XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager, iPool);
+    for (int i = 0; i < 3; ++i)
+      parser->setFeature(kFeatureNames[i], iFeatures[i] != 0);
+    parser->setFeature(XMLUni::fgXercesDynamic, false);
+    parser->setFeature(XMLUni::fgXercesSchema, true);
+    parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
+    parser->setFeature(XMLUni::fgXercesIdentityConstraintChecking, true);
+    parser->setFeature(XMLUni::fgXercesLoadSchema, false);
+    parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
+    parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, false);
+    parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
+    parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
+    parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+    parser->setProperty(XMLUni::fgXercesSecurityManager, iSecurity);
   } catch (...) {
+    delete parser;
     return nullptr;
   }
-  return parser ? new (std::nothrow) KOVPelsaReader(parser) : nullptr;
+  parser->setContentHandler(iBridge);
+  parser->setErrorHandler(iBridge);
+  parser->setLexicalHandler(iBridge);
+  parser->setEntityResolver(iBridge);
+  return parser;
 }
 
-KOVPelsaReader::KOVPelsaReader(SAX2XMLReader* iParser)
-    : _Parser(iParser), _Security(new SecurityManager()),
-      _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false) {
-  // Offline and closed: nothing a document names is fetched, only the loaded schemas validate.
-  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
-  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-  _Parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
-  _Parser->setFeature(XMLUni::fgXercesDynamic, false);
-  _Parser->setFeature(XMLUni::fgXercesSchema, true);
-  _Parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
-  _Parser->setFeature(XMLUni::fgXercesIdentityConstraintChecking, true);
-  _Parser->setFeature(XMLUni::fgXercesLoadSchema, false);
-  _Parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
-  _Parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, false);
-  _Parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-  _Parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
-  _Parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  _Parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
-  _Parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+// The key of a schema in the process's cache: its namespace and what the parser reads of it.
+bool SchemaKey(const KOVUnicodeString& iNamespace, const KOVPelsaInputSource& iSource,
+               std::string& oKey) {
+  std::string content;
+  if (!iSource.GetContentKey(content))
+    return false;
+  const size_t length = iNamespace.Std().size();
+  oKey.assign(reinterpret_cast<const char*>(&length), sizeof length);
+  oKey += iNamespace.Std();
+  oKey += content;
+  return true;
+}
+} // namespace
+
+KOVPelsaReader* KOVPelsaReader::Create() {
+  auto* reader = new (std::nothrow) KOVPelsaReader();
+  if (reader && !reader->_Parser) {
+    delete reader;
+    reader = nullptr;
+  }
+  return reader;
+}
+
+KOVPelsaReader::KOVPelsaReader()
+    : _Parser(nullptr), _Security(new SecurityManager()),
+      _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false), _HasSchema(false) {
   _Security->setEntityExpansionLimit(100);
-  _Parser->setProperty(XMLUni::fgXercesSecurityManager, _Security.get());
-  _Parser->setContentHandler(_Bridge.get());
-  _Parser->setErrorHandler(_Bridge.get());
-  _Parser->setLexicalHandler(_Bridge.get());
-  _Parser->setEntityResolver(_Bridge.get());
+  _Parser = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
 }
 
 KOVPelsaReader::~KOVPelsaReader() {
-  delete _Parser;
+  delete _Parser; // before the shared grammar it may validate with
 }
 
 HRESULT KOVPelsaReader::SetFeature(KOVSAXXMLReaderOptions::Feature iFeature, int iValue) {
   if (_InParse || iFeature < KOVSAXXMLReaderOptions::ValidationFeature ||
       iFeature > KOVSAXXMLReaderOptions::NamespacePrefixFeature)
     return E_FAIL;
-  static const XMLCh* const kNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
-                                         XMLUni::fgSAX2CoreNameSpacePrefixes};
   try {
-    _Parser->setFeature(kNames[iFeature], iValue != 0);
+    _Parser->setFeature(kFeatureNames[iFeature], iValue != 0);
   } catch (...) {
     return E_FAIL;
   }
@@ -409,13 +440,77 @@ HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
   auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
   if (!source || _InParse)
     return E_FAIL;
+  std::string key;
+  if (!_HasSchema && SchemaKey(iNamespace, *source, key))
+    return LoadSharedSchema(iNamespace, *source, key);
+
+  // A second schema, or one from a file: loaded into this parser's own pool, beside the schema
+  // it already validates with.
+  if (_Shared) {
+    SAX2XMLReader* own = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
+    if (!own)
+      return E_FAIL;
+    const bool reloaded = SUCCEEDED(LoadInto(*own, _SharedNamespace, *_SharedSource.Get()));
+    delete _Parser;
+    _Parser = own;
+    _Shared.reset();
+    _SharedSource = KOVSAXVar<KOVPelsaInputSource>();
+    if (!reloaded) {
+      _Parser->resetCachedGrammarPool();
+      _HasSchema = false;
+      return E_FAIL;
+    }
+  }
+  const HRESULT status = LoadInto(*_Parser, iNamespace, *source);
+  // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
+  if (FAILED(status))
+    _Parser->resetCachedGrammarPool();
+  _HasSchema = SUCCEEDED(status);
+  return status;
+}
+
+HRESULT KOVPelsaReader::LoadSharedSchema(const KOVUnicodeString& iNamespace,
+                                         KOVPelsaInputSource& iSource, const std::string& iKey) {
+  std::shared_ptr<const KOVPelsaGrammarCache::Entry> entry;
+  try {
+    entry = KOVPelsaGrammarCache::Find(iKey);
+    if (!entry) {
+      // Built once in a pool of its own; the parser that built it is not kept, so that no
+      // parser ever adds to the pool once it is shared.
+      std::unique_ptr<XMLGrammarPool> pool(
+          new XMLGrammarPoolImpl(XMLPlatformUtils::fgMemoryManager));
+      std::unique_ptr<SAX2XMLReader> builder(
+          NewParser(pool.get(), _Security.get(), _Bridge.get(), _Features));
+      if (!builder || FAILED(LoadInto(*builder, iNamespace, iSource)))
+        return E_FAIL;
+      builder.reset();
+      entry = KOVPelsaGrammarCache::Add(iKey, pool.get());
+      pool.release();
+    }
+  } catch (...) {
+    return E_FAIL;
+  }
+  SAX2XMLReader* parser = NewParser(entry->Pool, _Security.get(), _Bridge.get(), _Features);
+  if (!parser)
+    return E_FAIL;
+  delete _Parser;
+  _Parser = parser;
+  _Shared = entry;
+  _SharedNamespace = iNamespace;
+  _SharedSource = KOVSAXVar<KOVPelsaInputSource>(&iSource);
+  _HasSchema = true;
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::LoadInto(SAX2XMLReader& ioParser, const KOVUnicodeString& iNamespace,
+                                 const KOVPelsaInputSource& iSource) {
   _InParse = true;
   _Bridge->StartParse();
   _Bridge->LoadingSchema = true;
   bool failed = false;
   try {
-    std::unique_ptr<InputSource> input = source->MakeParserInput();
-    Grammar* grammar = _Parser->loadGrammar(*input, Grammar::SchemaGrammarType, true);
+    std::unique_ptr<InputSource> input = iSource.MakeParserInput();
+    Grammar* grammar = ioParser.loadGrammar(*input, Grammar::SchemaGrammarType, true);
     failed = !grammar || grammar->getTargetNamespace() == nullptr ||
              iNamespace.ConvertToUTF16() != grammar->getTargetNamespace();
   } catch (const ParseStopped&) {
@@ -431,9 +526,6 @@ HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
   }
   _Bridge->LoadingSchema = false;
   failed = failed || _Bridge->ErrorSeen;
-  // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
-  if (failed)
-    _Parser->resetCachedGrammarPool();
   _Bridge->EndParse();
   _InParse = false;
   return failed ? E_FAIL : S_OK;
