@@ -18,6 +18,7 @@
 #include <xercesc/validators/common/Grammar.hpp>
 
 #include <new>
+#include <string>
 #include <vector>
 
 using namespace xercesc;
@@ -169,11 +170,11 @@ public:
                     const XMLCh* const iQName, const xercesc::Attributes& iAttributes) override {
     if (Content.IsNull())
       return;
-    Convert(iUri, _Uri);
+    ConvertElementUri(iUri);
     Convert(iLocalName, _Local);
     Convert(iQName, _QName);
     _AttributesObject().Attach(&iAttributes);
-    HRESULT status = Content->StartElement(_Uri, _Local, _QName, _AttributesVar);
+    HRESULT status = Content->StartElement(_ElementUri, _Local, _QName, _AttributesVar);
     _AttributesObject().Detach();
     Check(status);
   }
@@ -181,10 +182,10 @@ public:
                   const XMLCh* const iQName) override {
     if (Content.IsNull())
       return;
-    Convert(iUri, _Uri);
+    ConvertElementUri(iUri);
     Convert(iLocalName, _Local);
     Convert(iQName, _QName);
-    Check(Content->EndElement(_Uri, _Local, _QName));
+    Check(Content->EndElement(_ElementUri, _Local, _QName));
   }
   void characters(const XMLCh* const iChars, const XMLSize_t iLength) override {
     if (Content.IsNull())
@@ -249,6 +250,16 @@ private:
   PelsaLocator& _LocatorObject() { return *_Locator; }
   PelsaAttributes& _AttributesObject() { return *_Attributes; }
 
+  // The elements of a document mostly share one namespace: it is converted when it changes.
+  void ConvertElementUri(const XMLCh* iUri) {
+    const size_t length = iUri ? XMLString::stringLen(iUri) : 0;
+    if (length == _ElementUriUtf16.size() &&
+        std::char_traits<char16_t>::compare(_ElementUriUtf16.data(), iUri, length) == 0)
+      return;
+    _ElementUriUtf16.assign(iUri ? iUri : u"", length);
+    _ElementUri.BuildFromUTF16(iUri, length);
+  }
+
   void Check(HRESULT iStatus) {
     if (FAILED(iStatus)) {
       _LocatorObject().Keep();
@@ -294,6 +305,8 @@ private:
   KOVISAXLocator_var _LocatorVar;
   KOVISAXAttributes_var _AttributesVar;
   KOVUnicodeString _Uri, _Local, _QName, _Text;
+  KOVUnicodeString _ElementUri;
+  std::u16string _ElementUriUtf16; // what _ElementUri was converted from
 };
 
 namespace {
@@ -349,19 +362,21 @@ bool SchemaKey(const KOVUnicodeString& iNamespace, const KOVPelsaInputSource& iS
 } // namespace
 
 KOVPelsaReader* KOVPelsaReader::Create() {
-  auto* reader = new (std::nothrow) KOVPelsaReader();
-  if (reader && !reader->_Parser) {
-    delete reader;
-    reader = nullptr;
-  }
-  return reader;
+  return new (std::nothrow) KOVPelsaReader();
 }
 
+// The parser is made when first needed: a reader whose first schema is shared gets the parser
+// that validates with it, and no other.
 KOVPelsaReader::KOVPelsaReader()
     : _Parser(nullptr), _Security(new SecurityManager()),
       _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false), _HasSchema(false) {
   _Security->setEntityExpansionLimit(100);
-  _Parser = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
+}
+
+bool KOVPelsaReader::HasParser() {
+  if (!_Parser)
+    _Parser = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
+  return _Parser != nullptr;
 }
 
 KOVPelsaReader::~KOVPelsaReader() {
@@ -373,7 +388,8 @@ HRESULT KOVPelsaReader::SetFeature(KOVSAXXMLReaderOptions::Feature iFeature, int
       iFeature > KOVSAXXMLReaderOptions::NamespacePrefixFeature)
     return E_FAIL;
   try {
-    _Parser->setFeature(kFeatureNames[iFeature], iValue != 0);
+    if (_Parser)
+      _Parser->setFeature(kFeatureNames[iFeature], iValue != 0);
   } catch (...) {
     return E_FAIL;
   }
@@ -410,7 +426,7 @@ HRESULT KOVPelsaReader::GetDocumentLocator(KOVISAXLocator_var& oLocator) const {
 
 HRESULT KOVPelsaReader::Parse(const KOVISAXInputSource_var& iSource) {
   auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
-  if (!source || _InParse)
+  if (!source || _InParse || !HasParser())
     return E_FAIL;
   _InParse = true;
   _Bridge->StartParse();
@@ -461,6 +477,8 @@ HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
       return E_FAIL;
     }
   }
+  if (!HasParser())
+    return E_FAIL;
   const HRESULT status = LoadInto(*_Parser, iNamespace, *source);
   // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
   if (FAILED(status))

@@ -18,7 +18,7 @@ class KOVPelsaBridge;
 
 class KOVPelsaReader : public KOVISAXXMLReader, public KOVIXMLSchemaLoader {
 public:
-  // Null when the library cannot make a reader.
+  // Null when out of memory; a parser the library cannot make fails the first call needing it.
   static KOVPelsaReader* Create();
   ~KOVPelsaReader() override;
 
@@ -34,6 +34,8 @@ public:
 
 private:
   KOVPelsaReader();
+  // Makes the parser if there is none yet; false when the library cannot.
+  bool HasParser();
   // Binds the reader to the cached grammar of iKey, building and caching it first if needed.
   HRESULT LoadSharedSchema(const KOVUnicodeString& iNamespace, KOVPelsaInputSource& iSource,
                            const std::string& iKey);
@@ -46,7 +48,7 @@ private:
   std::shared_ptr<const KOVPelsaGrammarCache::Entry> _Shared;
   KOVUnicodeString _SharedNamespace;
   KOVSAXVar<KOVPelsaInputSource> _SharedSource;
-  xercesc::SAX2XMLReader* _Parser;
+  xercesc::SAX2XMLReader* _Parser; // null until first needed
   std::unique_ptr<xercesc::SecurityManager> _Security;
   std::unique_ptr<KOVPelsaBridge> _Bridge;
   int _Features[3];
