@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -104,28 +105,20 @@ void RulesSetLoad(benchmark::State& state) {
     std::unique_ptr<xercesc::SAX2XMLReader> plain = BareReader(nothing, nullptr);
     XMLCh* path = xercesc::XMLString::transcode(kRulesFile.c_str());
     double loadMs = 0, bareMs = 0, plainMs = 0;
+    // Adds the time of kLoads runs of iRun to ioMs; stops the benchmark at the first failure.
+    auto timed = [&](double& ioMs, const char* iFailure, const std::function<bool()>& iRun) {
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < kLoads; ++i)
+        if (!iRun()) {
+          state.SkipWithError(iFailure);
+          break;
+        }
+      ioMs += MsSince(start);
+    };
     for (auto _ : state) {
-      Clock::time_point start = Clock::now();
-      for (int i = 0; i < kLoads; ++i)
-        if (!LoadOnce()) {
-          state.SkipWithError("the rules set did not load certified");
-          break;
-        }
-      loadMs += MsSince(start);
-      start = Clock::now();
-      for (int i = 0; i < kLoads; ++i)
-        if (!ThreeBareParses(*validating, path)) {
-          state.SkipWithError("bare parse");
-          break;
-        }
-      bareMs += MsSince(start);
-      start = Clock::now();
-      for (int i = 0; i < kLoads; ++i)
-        if (!ThreeBareParses(*plain, path)) {
-          state.SkipWithError("plain parse");
-          break;
-        }
-      plainMs += MsSince(start);
+      timed(loadMs, "the rules set did not load certified", LoadOnce);
+      timed(bareMs, "bare parse", [&] { return ThreeBareParses(*validating, path); });
+      timed(plainMs, "plain parse", [&] { return ThreeBareParses(*plain, path); });
     }
     xercesc::XMLString::release(&path);
     const double runs = double(state.iterations()) * kLoads;
