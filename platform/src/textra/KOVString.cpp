@@ -49,9 +49,7 @@ void KOVUnicodeString::BuildFromUTF16(const char16_t* iText, size_t iLength) {
   size_t ascii = 0;
   while (ascii < iLength && iText[ascii] < 0x80)
     ++ascii;
-  _Text.resize(ascii);
-  for (size_t i = 0; i < ascii; ++i)
-    _Text[i] = (char)iText[i];
+  _Text.assign(iText, iText + ascii);
   for (size_t i = ascii; i < iLength; ++i) {
     char32_t c = iText[i];
     if (c < 0x80) {
