@@ -1,10 +1,14 @@
-// The exported containers on their hot paths: filling and searching the paged hash collection,
-// walking a smart array of many segments in order.
+// The exported containers on their hot paths, each beside a standard container doing the same
+// work in the same iteration: filling and searching the paged hash collection (beside a
+// std::unordered_map), walking a smart array of many segments in order (beside a vector of
+// fixed-size segments).
+#include "BenchPair.h"
 #include "KOVOxaCollectionHashRoot.h"
 #include "KOVZynMemoryArea.h"
 #include "KOVZynSmartArrayOfInt.h"
 
-#include <benchmark/benchmark.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 struct Item {
@@ -27,20 +31,34 @@ public:
 
 void BM_CollectionAddFind(benchmark::State& ioState) {
   const unsigned int count = (unsigned int)ioState.range(0);
+  BenchPair pair;
+  unsigned int found = 0;
   for (auto _ : ioState) {
-    Collection c(count);
-    for (unsigned int k = 0; k < count; ++k) {
-      Item item{k, k};
-      c.Add(&item, 1);
-    }
-    unsigned int found = 0;
-    for (unsigned int k = 0; k < count; ++k) {
-      Item key{k, 0};
-      found += c.Find(&key, nullptr) >= 0;
-    }
-    benchmark::DoNotOptimize(found);
+    pair.Run(
+        "collection",
+        [&] {
+          Collection c(count);
+          for (unsigned int k = 0; k < count; ++k) {
+            Item item{k, k};
+            c.Add(&item, 1);
+          }
+          for (unsigned int k = 0; k < count; ++k) {
+            Item key{k, 0};
+            found += c.Find(&key, nullptr) >= 0;
+          }
+        },
+        "map",
+        [&] {
+          std::unordered_map<unsigned int, unsigned int> map;
+          for (unsigned int k = 0; k < count; ++k)
+            map.emplace(k, k);
+          for (unsigned int k = 0; k < count; ++k)
+            found += map.count(k);
+        });
   }
-  ioState.SetItemsProcessed(ioState.iterations() * (int64_t)count * 2);
+  benchmark::DoNotOptimize(found);
+  pair.ReportNs(ioState, count);
+  pair.ReportRatio(ioState, "ratio", "collection", "map");
 }
 BENCHMARK(BM_CollectionAddFind)->Arg(1000)->Arg(100000);
 
@@ -49,24 +67,41 @@ public:
   using KOVZynSmartArray::AppendMemoryArea;
 };
 
+constexpr int kSegments = 1000, kSegmentValues = 64;
+
+// Each value read once, in index order, one access at a time (the sum is kept in memory, so
+// that neither loop is vectorised); counter "ratio": smart array over fixed segments.
 void BM_SmartArraySequential(benchmark::State& ioState) {
   IntArray a;
-  for (int s = 0; s < 1000; ++s) {
+  std::vector<std::vector<int>> segments(kSegments, std::vector<int>(kSegmentValues));
+  for (int s = 0; s < kSegments; ++s) {
     KOVZynMemoryAreaRef area;
-    KOVZynMemoryArea::AllocateMemoryArea(64 * sizeof(int), area);
+    KOVZynMemoryArea::AllocateMemoryArea(kSegmentValues * sizeof(int), area);
     int* values = (int*)area.GetAllocationZone();
-    for (int i = 0; i < 64; ++i)
-      values[i] = i;
-    a.AppendMemoryArea(area, 64);
+    for (int i = 0; i < kSegmentValues; ++i)
+      values[i] = segments[s][i] = s * kSegmentValues + i;
+    a.AppendMemoryArea(area, kSegmentValues);
   }
   const unsigned int count = a.GetNumberOfValues();
+  BenchPair pair;
+  long sum = 0;
   for (auto _ : ioState) {
-    long sum = 0;
-    for (unsigned int i = 0; i < count; ++i)
-      sum += a[i];
+    for (int pass = 0; pass < 100; ++pass)
+      pair.Run(
+          "smart_array",
+          [&] {
+            for (unsigned int i = 0; i < count; ++i)
+              benchmark::DoNotOptimize(sum += a[i]);
+          },
+          "segments",
+          [&] {
+            for (unsigned int i = 0; i < count; ++i)
+              benchmark::DoNotOptimize(sum += segments[i / kSegmentValues][i % kSegmentValues]);
+          });
     benchmark::DoNotOptimize(sum);
   }
-  ioState.SetItemsProcessed(ioState.iterations() * (int64_t)count);
+  pair.ReportNs(ioState, 100.0 * count);
+  pair.ReportRatio(ioState, "ratio", "smart_array", "segments");
 }
-BENCHMARK(BM_SmartArraySequential);
+BENCHMARK(BM_SmartArraySequential)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,17 +1,15 @@
 // Building and walking a containment graph: 10^6 entities under 10^3 sets, each entity bound as
 // the child of one set, then every children list walked. The model (pooled data roots, one
-// list element per link sitting in two lists) side by side with a plain struct-and-vector
-// baseline of the same relations. Counters: ns per item for creation, binding and the walk,
-// and bytes per item (the model's from its pool statistics), for two layouts of the links.
+// list element per link sitting in two lists) beside plain structures with the same relations
+// (vectors of pointers), both in the same iteration. Counters: ns per item of each phase, the
+// model over plain ratio of each, and bytes per item (the model's from its pools), for two
+// layouts of the links.
+#include "BenchPair.h"
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
-#include "KOVSysPool.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,87 +17,12 @@ namespace {
 constexpr unsigned kNbSets = 1000;
 constexpr unsigned kNbEntities = 1000000;
 
-using Clock = std::chrono::steady_clock;
-
 // Argument 0: consecutive entities go to different sets (each set's children lie far apart in
 // memory); 1: each set takes a run of consecutive entities, as a model built set by set does.
 unsigned ParentOf(unsigned iEntity, int64_t iLayout) {
   return iLayout ? iEntity / (kNbEntities / kNbSets) : iEntity % kNbSets;
 }
-double NsPerItem(Clock::time_point iStart, Clock::time_point iEnd) {
-  return std::chrono::duration<double, std::nano>(iEnd - iStart).count() / kNbEntities;
-}
 
-size_t PoolBytes(KOVOxaModelFieldModel& iModel) {
-  size_t bytes = 0;
-  // One pool per pool id: other objects, data roots, values areas.
-  for (KOVOxaModelClassType t : {KOVOxaModelClassTypeList, KOVOxaModelClassTypeDataRootSet,
-                                 KOVOxaModelClassTypeValuesArea}) {
-    if (!iModel.IsPoolAllocated(t))
-      continue;
-    KOVPoolInfo info{};
-    KOVSysGetPoolInfo(static_cast<KOVPool*>(iModel.GetPool(t)), nullptr, &info, 1);
-    bytes += info.AllocatedSize;
-  }
-  return bytes;
-}
-
-void Model(benchmark::State& state) {
-  double create = 0, bind = 0, walk = 0, bytes = 0;
-  for (auto _ : state) {
-    auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                                 10, nullptr, nullptr);
-    using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-    std::vector<KOVOxaModelDataRoot*> sets(kNbSets), entities(kNbEntities);
-    const auto t0 = Clock::now();
-    unsigned tag = 1;
-    for (unsigned s = 0; s < kNbSets; ++s) {
-      KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
-      DataH h(new KOVOxaModelDataRootSet(tag++, 1, KOVOxaValueSet));
-      model->InsertInModelDataCollection(h);
-      sets[s] = h;
-    }
-    for (unsigned e = 0; e < kNbEntities; ++e) {
-      KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
-      DataH h(new KOVOxaModelDataRootEntity(tag++, 2, KOVOxaValueNode));
-      model->InsertInModelDataCollection(h);
-      entities[e] = h;
-    }
-    const auto t1 = Clock::now();
-    for (unsigned e = 0; e < kNbEntities; ++e) {
-      DataH child(entities[e]);
-      sets[ParentOf(e, state.range(0))]->AddChild(child);
-    }
-    const auto t2 = Clock::now();
-    unsigned long long sum = 0;
-    {
-      KOVOxaModelRootHandler_KOVOxaModelList list;
-      KOVOxaModelRootHandler_KOVOxaModelRoot child;
-      for (unsigned s = 0; s < kNbSets; ++s) {
-        sets[s]->GetChildrenList(list);
-        for (list->First(child); !child.IsNull(); list->Next(child))
-          sum += static_cast<KOVOxaModelDataRoot*>(child.GetAccess())->GetDataTag();
-      }
-    }
-    const auto t3 = Clock::now();
-    benchmark::DoNotOptimize(sum);
-    create += NsPerItem(t0, t1);
-    bind += NsPerItem(t1, t2);
-    walk += NsPerItem(t2, t3);
-    bytes += (double)PoolBytes(*model) / kNbEntities;
-    state.PauseTiming();
-    model.reset();
-    state.ResumeTiming();
-  }
-  const double n = (double)state.iterations();
-  state.counters["create_ns"] = create / n;
-  state.counters["bind_ns"] = bind / n;
-  state.counters["walk_ns"] = walk / n;
-  state.counters["bytes"] = bytes / n;
-}
-BENCHMARK(Model)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The same relations in plain structures: children and parents as vectors of pointers.
 struct PlainSet;
 struct PlainEntity {
   unsigned Tag;
@@ -114,45 +37,93 @@ struct PlainSet {
   std::vector<PlainEntity*> Children;
 };
 
-void Baseline(benchmark::State& state) {
-  double create = 0, bind = 0, walk = 0, bytes = 0;
+void ContainmentGraph(benchmark::State& state) {
+  using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+  const int64_t layout = state.range(0);
+  BenchPair pair;
+  double bytes = 0, plainBytes = 0;
+  unsigned long long sum = 0;
   for (auto _ : state) {
-    std::vector<std::unique_ptr<PlainSet>> sets(kNbSets);
-    std::vector<std::unique_ptr<PlainEntity>> entities(kNbEntities);
-    const auto t0 = Clock::now();
-    unsigned tag = 1;
-    for (auto& s : sets)
-      s.reset(new PlainSet{tag++, 1, 0, {}});
-    for (auto& e : entities)
-      e.reset(new PlainEntity{tag++, 2, 0, {}});
-    const auto t1 = Clock::now();
-    for (unsigned e = 0; e < kNbEntities; ++e) {
-      PlainSet* parent = sets[ParentOf(e, state.range(0))].get();
-      parent->Children.push_back(entities[e].get());
-      entities[e]->Parents.push_back(parent);
-    }
-    const auto t2 = Clock::now();
-    unsigned long long sum = 0;
-    for (auto& s : sets)
-      for (PlainEntity* e : s->Children)
-        sum += e->Tag;
-    const auto t3 = Clock::now();
-    benchmark::DoNotOptimize(sum);
-    size_t total = sets.capacity() * sizeof(void*) + entities.capacity() * sizeof(void*);
-    for (auto& s : sets)
+    auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
+                                                                 10, nullptr, nullptr);
+    std::vector<KOVOxaModelDataRoot*> sets(kNbSets), entities(kNbEntities);
+    std::vector<std::unique_ptr<PlainSet>> plainSets(kNbSets);
+    std::vector<std::unique_ptr<PlainEntity>> plainEntities(kNbEntities);
+    pair.Run(
+        "create",
+        [&] {
+          unsigned tag = 1;
+          for (unsigned s = 0; s < kNbSets; ++s) {
+            KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+            DataH h(new KOVOxaModelDataRootSet(tag++, 1, KOVOxaValueSet));
+            model->InsertInModelDataCollection(h);
+            sets[s] = h;
+          }
+          for (unsigned e = 0; e < kNbEntities; ++e) {
+            KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+            DataH h(new KOVOxaModelDataRootEntity(tag++, 2, KOVOxaValueNode));
+            model->InsertInModelDataCollection(h);
+            entities[e] = h;
+          }
+        },
+        "plain_create",
+        [&] {
+          unsigned tag = 1;
+          for (auto& s : plainSets)
+            s.reset(new PlainSet{tag++, 1, 0, {}});
+          for (auto& e : plainEntities)
+            e.reset(new PlainEntity{tag++, 2, 0, {}});
+        });
+    pair.Run(
+        "bind",
+        [&] {
+          for (unsigned e = 0; e < kNbEntities; ++e) {
+            DataH child(entities[e]);
+            sets[ParentOf(e, layout)]->AddChild(child);
+          }
+        },
+        "plain_bind",
+        [&] {
+          for (unsigned e = 0; e < kNbEntities; ++e) {
+            PlainSet* parent = plainSets[ParentOf(e, layout)].get();
+            parent->Children.push_back(plainEntities[e].get());
+            plainEntities[e]->Parents.push_back(parent);
+          }
+        });
+    pair.Run(
+        "walk",
+        [&] {
+          KOVOxaModelRootHandler_KOVOxaModelList list;
+          KOVOxaModelRootHandler_KOVOxaModelRoot child;
+          for (unsigned s = 0; s < kNbSets; ++s) {
+            sets[s]->GetChildrenList(list);
+            for (list->First(child); !child.IsNull(); list->Next(child))
+              sum += static_cast<KOVOxaModelDataRoot*>(child.GetAccess())->GetDataTag();
+          }
+        },
+        "plain_walk",
+        [&] {
+          for (auto& s : plainSets)
+            for (PlainEntity* e : s->Children)
+              sum += e->Tag;
+        });
+    bytes = (double)BenchModelPoolBytes(*model).Live / kNbEntities;
+    size_t total = 0;
+    for (auto& s : plainSets)
       total += sizeof(PlainSet) + s->Children.capacity() * sizeof(void*);
-    for (auto& e : entities)
+    for (auto& e : plainEntities)
       total += sizeof(PlainEntity) + e->Parents.capacity() * sizeof(void*);
-    create += NsPerItem(t0, t1);
-    bind += NsPerItem(t1, t2);
-    walk += NsPerItem(t2, t3);
-    bytes += (double)total / kNbEntities;
+    plainBytes = (double)total / kNbEntities;
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
   }
-  const double n = (double)state.iterations();
-  state.counters["create_ns"] = create / n;
-  state.counters["bind_ns"] = bind / n;
-  state.counters["walk_ns"] = walk / n;
-  state.counters["bytes"] = bytes / n;
+  benchmark::DoNotOptimize(sum);
+  pair.ReportNs(state, kNbEntities);
+  for (const char* phase : {"create", "bind", "walk"})
+    pair.ReportRatio(state, std::string(phase) + "_ratio", phase, std::string("plain_") + phase);
+  state.counters["bytes"] = bytes;
+  state.counters["plain_bytes"] = plainBytes;
 }
-BENCHMARK(Baseline)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainmentGraph)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,15 +1,17 @@
 // Building a mesh through the model factory: one node entity per node under a mesh set, each
-// with a characteristic of three double coordinates; every coordinate written and read back.
-// Beside it, the same data in a plain array of structs. Counters: ns and bytes per node.
+// with a characteristic of three double coordinates, written once. Beside it, in the same
+// iteration, plain structures with the same relations (parent and child links in vectors, the
+// coordinates in a vector) and a per-model tag map. Counters: ns and bytes per node of each,
+// their ratios, and what the process maps and keeps resident for the first model it builds and
+// for a second one.
+#include "BenchPair.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <malloc.h>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,92 +26,133 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-void FactoryNodesWithCoordinates(benchmark::State& state) {
-  double bytesPerNode = 0;
-  double checksum = 0;
-  double createNs = 0, setNs = 0, getNs = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const size_t heapBefore = HeapInUse();
-    const Clock::time_point start = Clock::now();
-    auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last,
-                                                                 10, nullptr, nullptr);
-    const KOVOxaModelFactory& factory = model->GetModelDataFactory();
-    DataH mesh;
-    if (FAILED(factory.CreateSet(kMeshSetType, KOVOxaValueNode, DataH(), mesh, 0, 0)))
-      state.SkipWithError("mesh set");
-    std::vector<KOVOxaModelDataRootCharac*> coordinates(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
-      DataH node, charac;
-      if (FAILED(factory.CreateEntity(kNodeType, KOVOxaValueNode, mesh, node, 0, 0)) ||
-          FAILED(factory.CreateCharac(kCoordinatesType, KOVOxaValueDouble, KOVOxaMathTypeVector, 3,
-                                      1, KOVOxaValuesDistributionModeLast, node, charac, 0, 0))) {
-        state.SkipWithError("node");
-        break;
-      }
-      coordinates[i] = static_cast<KOVOxaModelDataRootCharac*>(charac.GetAccess());
-    }
-    const Clock::time_point created = Clock::now();
-    for (int i = 0; i < kNodes; ++i) {
-      const double xyz[3] = {i * 0.5, i * 0.25, -i * 0.125};
-      coordinates[i]->SetValues(xyz);
-    }
-    const Clock::time_point set = Clock::now();
-    double xyz[3];
-    for (int i = 0; i < kNodes; ++i) {
-      coordinates[i]->GetValues(xyz);
-      checksum += xyz[0] + xyz[1] + xyz[2];
-    }
-    const Clock::time_point read = Clock::now();
-    createNs += std::chrono::duration<double, std::nano>(created - start).count() / kNodes;
-    setNs += std::chrono::duration<double, std::nano>(set - created).count() / kNodes;
-    getNs += std::chrono::duration<double, std::nano>(read - set).count() / kNodes;
-    // The vector of pointers is the benchmark's own, not the model's.
-    bytesPerNode = double(HeapInUse() - heapBefore - kNodes * sizeof(void*)) / kNodes;
-    state.PauseTiming();
-    mesh.Nullify();
-    model.reset();
-    state.ResumeTiming();
+// The model of kNodes nodes with their coordinates; null when the factory refuses.
+std::unique_ptr<KOVOxaModelFieldModelUnshared> BuildModel() {
+  auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(KOVSimulationFieldModelType_Last, 10,
+                                                               nullptr, nullptr);
+  const KOVOxaModelFactory& factory = model->GetModelDataFactory();
+  DataH mesh, node, charac;
+  if (FAILED(factory.CreateSet(kMeshSetType, KOVOxaValueNode, DataH(), mesh, 0, 0)))
+    return nullptr;
+  for (int i = 0; i < kNodes; ++i) {
+    if (FAILED(factory.CreateEntity(kNodeType, KOVOxaValueNode, mesh, node, 0, 0)) ||
+        FAILED(factory.CreateCharac(kCoordinatesType, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
+                                    KOVOxaValuesDistributionModeLast, node, charac, 0, 0)))
+      return nullptr;
+    const double xyz[3] = {i * 0.5, i * 0.25, -i * 0.125};
+    static_cast<KOVOxaModelDataRootCharac*>(charac.GetAccess())->SetValues(xyz);
   }
-  benchmark::DoNotOptimize(checksum);
-  state.counters["ns_per_node"] =
-      benchmark::Counter(double(kNodes) * state.iterations(),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["bytes_per_node"] = bytesPerNode;
-  state.counters["create_ns"] = createNs / double(state.iterations());
-  state.counters["set_ns"] = setNs / double(state.iterations());
-  state.counters["get_ns"] = getNs / double(state.iterations());
+  return model;
 }
-BENCHMARK(FactoryNodesWithCoordinates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct PlainNode {
-  unsigned int Tag;
-  double Coordinates[3];
+size_t ModelBytes(KOVOxaModelFieldModel& iModel) {
+  return BenchModelPoolBytes(iModel).Held + BenchCollectionBytes(*iModel.GetModelDataCollection());
+}
+
+// The same relations in plain structures.
+struct PlainItem {
+  unsigned Tag;
+  int PhysicalType;
+  int Category;
+  std::vector<PlainItem*> Parents;
+  std::vector<PlainItem*> Children;
+};
+struct PlainCharac : PlainItem {
+  int ValueType, MathType, Dimension;
+  std::vector<double> Values;
+};
+struct PlainModel {
+  unsigned LastTag = 0;
+  std::unordered_map<unsigned, std::unique_ptr<PlainItem>> Items;
+  PlainItem* Add(PlainItem* iItem, PlainItem* iParent) {
+    iItem->Tag = ++LastTag;
+    if (iParent) {
+      iParent->Children.push_back(iItem);
+      iItem->Parents.push_back(iParent);
+    }
+    Items.emplace(iItem->Tag, std::unique_ptr<PlainItem>(iItem));
+    return iItem;
+  }
 };
 
-void PlainArrayOfStructs(benchmark::State& state) {
-  double bytesPerNode = 0;
-  double checksum = 0;
-  for (auto _ : state) {
-    const size_t heapBefore = HeapInUse();
-    std::vector<PlainNode> nodes(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
-      nodes[i].Tag = unsigned(i + 1);
-      nodes[i].Coordinates[0] = i * 0.5;
-      nodes[i].Coordinates[1] = i * 0.25;
-      nodes[i].Coordinates[2] = -i * 0.125;
-    }
-    for (const PlainNode& node : nodes)
-      checksum += node.Coordinates[0] + node.Coordinates[1] + node.Coordinates[2];
-    bytesPerNode = double(HeapInUse() - heapBefore) / kNodes;
-    benchmark::DoNotOptimize(nodes.data());
+std::unique_ptr<PlainModel> BuildPlain() {
+  auto model = std::make_unique<PlainModel>();
+  PlainItem* mesh = model->Add(new PlainItem{0, kMeshSetType, KOVOxaValueNode, {}, {}}, nullptr);
+  for (int i = 0; i < kNodes; ++i) {
+    PlainItem* node = model->Add(new PlainItem{0, kNodeType, KOVOxaValueNode, {}, {}}, mesh);
+    auto* charac = new PlainCharac{};
+    charac->PhysicalType = kCoordinatesType;
+    charac->ValueType = KOVOxaValueDouble;
+    charac->MathType = KOVOxaMathTypeVector;
+    charac->Dimension = 3;
+    charac->Values = {i * 0.5, i * 0.25, -i * 0.125};
+    model->Add(charac, node);
   }
-  benchmark::DoNotOptimize(checksum);
-  state.counters["ns_per_node"] =
-      benchmark::Counter(double(kNodes) * state.iterations(),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["bytes_per_node"] = bytesPerNode;
+  return model;
 }
-BENCHMARK(PlainArrayOfStructs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first model of the process: registered first, so that nothing before it has used the
+// pools (with repetitions, only the first one is). Mapped and resident bytes are the growth of
+// the process while the model is built.
+void FirstAndSecondModel(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* which : {"first", "second"}) {
+      const BenchProcessBytes before = BenchProcessMemory();
+      auto model = BuildModel();
+      if (!model) {
+        state.SkipWithError("factory");
+        return;
+      }
+      const BenchProcessBytes after = BenchProcessMemory();
+      const BenchPoolBytes pools = BenchModelPoolBytes(*model);
+      const std::string name(which);
+      state.counters[name + "_mapped_per_node"] = double(after.Mapped - before.Mapped) / kNodes;
+      state.counters[name + "_resident_per_node"] =
+          double(after.Resident - before.Resident) / kNodes;
+      state.counters[name + "_pool_live_per_node"] = double(pools.Live) / kNodes;
+      const size_t collection = BenchCollectionBytes(*model->GetModelDataCollection());
+      state.counters[name + "_collection_per_node"] = double(collection) / kNodes;
+      // Mapped growth over the live pool bytes, and over those with the collection's bytes.
+      state.counters[name + "_mapped_ratio"] = double(after.Mapped - before.Mapped) / pools.Live;
+      state.counters[name + "_mapped_ratio_with_collection"] =
+          double(after.Mapped - before.Mapped) / double(pools.Live + collection);
+      model.reset();
+    }
+  }
+}
+BENCHMARK(FirstAndSecondModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FactoryNodesWithCoordinates(benchmark::State& state) {
+  // The plain structures' bytes, from the heap, in a build of their own (the heap statistics
+  // are too slow for the timed builds).
+  const size_t heapBefore = HeapInUse();
+  const double plainBytes = [&] {
+    auto plain = BuildPlain();
+    return double(HeapInUse() - heapBefore) / kNodes;
+  }();
+  BenchPair pair;
+  double modelBytes = 0;
+  for (auto _ : state) {
+    std::unique_ptr<KOVOxaModelFieldModelUnshared> model;
+    std::unique_ptr<PlainModel> plain;
+    pair.Run(
+        "model", [&] { model = BuildModel(); }, "plain", [&] { plain = BuildPlain(); });
+    if (!model) {
+      state.SkipWithError("factory");
+      return;
+    }
+    modelBytes = double(ModelBytes(*model)) / kNodes;
+    state.PauseTiming();
+    model.reset();
+    plain.reset();
+    state.ResumeTiming();
+  }
+  pair.ReportNs(state, kNodes);
+  pair.ReportRatio(state, "time_ratio", "model", "plain");
+  state.counters["model_bytes_per_node"] = modelBytes;
+  state.counters["plain_bytes_per_node"] = plainBytes;
+  state.counters["bytes_ratio"] = modelBytes / plainBytes;
+}
+BENCHMARK(FactoryNodesWithCoordinates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,17 +1,19 @@
-// Appending 10^6 data roots to one list and walking it, against std::vector push_back and
-// iteration of the same pointers. The bytes per element are reported as counters.
+// Appending data roots to one list and walking it, each beside a std::vector of counted
+// handles to the same data roots doing the same in the same iteration. Counters: ns per element
+// of each path, "append_ratio" and "walk_ratio" (list over vector), "walk_handle_ratio" (over a
+// vector walk that also hands each element out in a counted handle), bytes per element.
+#include "BenchPair.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaModelList.h"
-#include "KOVSysPool.h"
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int kCount = 1000000;
+
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 
 class BenchDataRoot : public KOVOxaModelDataRoot {
 public:
@@ -31,14 +33,8 @@ struct BenchModel {
     for (int i = 0; i < kCount; ++i)
       Data.emplace_back(new BenchDataRoot((unsigned)i + 1));
   }
-  size_t SmallPartsBytes() const {
-    KOVPoolInfo info{};
-    KOVSysGetPoolInfo(static_cast<KOVPool*>(Model->GetPool(KOVOxaModelClassTypeList)), nullptr,
-                      &info, 1);
-    return info.AllocatedSize;
-  }
   std::unique_ptr<KOVOxaModelFieldModelUnshared> Model;
-  std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> Data;
+  std::vector<DataH> Data;
 };
 
 BenchModel& Model() {
@@ -46,44 +42,62 @@ BenchModel& Model() {
   return s_Model;
 }
 
+// Argument: the number of elements (10^4 stay in the caches, 10^6 do not).
 void ListAppendAndWalk(benchmark::State& state) {
   BenchModel& model = Model();
-  double bytesPerElement = 0;
+  const int count = (int)state.range(0);
+  BenchPair pair;
+  double bytesPerElement = 0, vectorBytesPerElement = 0;
+  unsigned long long sum = 0;
   for (auto _ : state) {
     KOVOxaModelRootHandler_KOVOxaModelList list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
-    const size_t before = model.SmallPartsBytes();
-    for (int i = 0; i < kCount; ++i)
-      list->Add(model.Data[i].GetAccess());
-    unsigned long long sum = 0;
-    KOVOxaModelRootHandler_KOVOxaModelRoot data;
-    for (list->First(data); !data.IsNull(); list->Next(data))
-      sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
-    benchmark::DoNotOptimize(sum);
+    std::vector<DataH> handles;
+    const size_t before = BenchModelPoolBytes(*model.Model).Live;
+    pair.Run(
+        "list_append",
+        [&] {
+          for (int i = 0; i < count; ++i)
+            list->Add(model.Data[i].GetAccess());
+        },
+        "vector_append",
+        [&] {
+          for (int i = 0; i < count; ++i)
+            handles.push_back(model.Data[i].GetAccess());
+        });
+    pair.Run(
+        "list_walk",
+        [&] {
+          KOVOxaModelRootHandler_KOVOxaModelRoot data;
+          for (list->First(data); !data.IsNull(); list->Next(data))
+            sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
+        },
+        "vector_walk",
+        [&] {
+          for (const DataH& data : handles)
+            sum += data.GetAccess()->GetDataTag();
+        });
+    // The list hands each element out in a counted handle: the vector walk that does the same.
+    pair.Time("vector_walk_handle", [&] {
+      KOVOxaModelRootHandler_KOVOxaModelRoot data;
+      for (const DataH& element : handles) {
+        data = element.GetAccess();
+        sum += static_cast<KOVOxaModelDataRoot*>(data.GetAccess())->GetDataTag();
+      }
+    });
     state.PauseTiming();
-    bytesPerElement = double(model.SmallPartsBytes() - before) / kCount;
+    bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / count;
+    vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / count;
     list.Nullify();
+    handles.clear();
     state.ResumeTiming();
   }
+  benchmark::DoNotOptimize(sum);
+  pair.ReportNs(state, count);
+  pair.ReportRatio(state, "append_ratio", "list_append", "vector_append");
+  pair.ReportRatio(state, "walk_ratio", "list_walk", "vector_walk");
+  pair.ReportRatio(state, "walk_handle_ratio", "list_walk", "vector_walk_handle");
   state.counters["bytes_per_element"] = bytesPerElement;
-  state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["vector_bytes_per_element"] = vectorBytesPerElement;
 }
-BENCHMARK(ListAppendAndWalk)->Unit(benchmark::kMillisecond);
-
-void VectorPushBackAndIterate(benchmark::State& state) {
-  BenchModel& model = Model();
-  for (auto _ : state) {
-    std::vector<KOVOxaModelDataRoot*> pointers;
-    for (int i = 0; i < kCount; ++i)
-      pointers.push_back(model.Data[i].GetAccess());
-    unsigned long long sum = 0;
-    for (KOVOxaModelDataRoot* data : pointers)
-      sum += data->GetDataTag();
-    benchmark::DoNotOptimize(sum);
-    state.PauseTiming();
-    state.counters["bytes_per_element"] = double(pointers.capacity() * sizeof(void*)) / kCount;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(VectorPushBackAndIterate)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListAppendAndWalk)->Arg(1000000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

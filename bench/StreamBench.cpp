@@ -1,18 +1,18 @@
 // Typed stream array writes and reads over the memory byte stream, each timed beside a plain
-// memcpy of the same bytes between two warm buffers. Counter "ratio" is typed time over memcpy
-// time; "memcpy_ms" is the memcpy time of one iteration.
+// memcpy of the same bytes between two warm buffers, in the same iteration; a read that
+// reverses every value (argument 1) is timed beside a memcpy followed by a byte swap of each
+// value. Counter "ratio": typed time over baseline time; "<name>_ns": ns per value.
+#include "BenchPair.h"
 #include "KOVMemoryStream.h"
 #include "KOVOxaStreamNew.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
 const unsigned int kValues = 10000000;
-using Clock = std::chrono::steady_clock;
 
 template <class T> std::vector<T> Source() {
   std::vector<T> values(kValues);
@@ -21,17 +21,25 @@ template <class T> std::vector<T> Source() {
   return values;
 }
 
-struct Totals {
-  double Typed = 0, Copy = 0;
-  void Report(benchmark::State& ioState, size_t iValueSize) {
-    ioState.counters["ratio"] = Copy > 0 ? Typed / Copy : 0;
-    ioState.counters["memcpy_ms"] = 1e3 * Copy / static_cast<double>(ioState.iterations());
-    ioState.SetBytesProcessed(static_cast<int64_t>(ioState.iterations() * kValues * iValueSize));
+// The baseline of a reversing read: the copy, then each value's bytes swapped in place.
+template <class T> void SwapEach(std::vector<T>& ioValues) {
+  using Word = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+  static_assert(sizeof(Word) == sizeof(T), "4- or 8-byte values");
+  for (T& value : ioValues) {
+    Word w;
+    std::memcpy(&w, &value, sizeof w);
+    if constexpr (sizeof(T) == 8)
+      w = __builtin_bswap64(w);
+    else
+      w = __builtin_bswap32(w);
+    std::memcpy(&value, &w, sizeof w);
   }
-};
+}
 
-double Seconds(Clock::time_point iFrom, Clock::time_point iTo) {
-  return std::chrono::duration<double>(iTo - iFrom).count();
+void Report(benchmark::State& ioState, const BenchPair& iPair, size_t iValueSize) {
+  iPair.ReportNs(ioState, kValues);
+  iPair.ReportRatio(ioState, "ratio", "typed", "baseline");
+  ioState.SetBytesProcessed(static_cast<int64_t>(ioState.iterations() * kValues * iValueSize));
 }
 
 template <class T> void BM_TypedWrite(benchmark::State& ioState) {
@@ -40,21 +48,18 @@ template <class T> void BM_TypedWrite(benchmark::State& ioState) {
   KOVMemoryStream bytes;
   bytes.Reserve(sizeof(T) * kValues);
   KOVOxaStreamNew stream(bytes);
-  Totals totals;
+  BenchPair pair;
   for (auto _ : ioState) {
     bytes.Clear();
-    auto t0 = Clock::now();
-    if (stream.Write(source.data(), kValues) != S_OK)
-      ioState.SkipWithError("write failed");
-    auto t1 = Clock::now();
-    std::memcpy(copy.data(), source.data(), sizeof(T) * kValues);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    totals.Typed += Seconds(t0, t1);
-    totals.Copy += Seconds(t1, t2);
-    ioState.SetIterationTime(Seconds(t0, t1));
+    pair.Run(
+        "typed",
+        [&] {
+          if (stream.Write(source.data(), kValues) != S_OK)
+            ioState.SkipWithError("write failed");
+        },
+        "baseline", [&] { std::memcpy(copy.data(), source.data(), sizeof(T) * kValues); });
   }
-  totals.Report(ioState, sizeof(T));
+  Report(ioState, pair, sizeof(T));
 }
 
 template <class T> void BM_TypedRead(benchmark::State& ioState) {
@@ -62,36 +67,30 @@ template <class T> void BM_TypedRead(benchmark::State& ioState) {
   std::vector<T> target(kValues), copy(kValues);
   KOVMemoryStream bytes(source.data(), sizeof(T) * kValues);
   KOVOxaStreamNew stream(bytes);
-  stream.SetConversion(static_cast<unsigned char>(ioState.range(0)));
-  Totals totals;
+  const bool reverse = ioState.range(0) != 0;
+  stream.SetConversion(static_cast<unsigned char>(reverse));
+  BenchPair pair;
   for (auto _ : ioState) {
     bytes.Rewind();
-    auto t0 = Clock::now();
-    if (stream.Read(target.data(), kValues) != S_OK)
-      ioState.SkipWithError("read failed");
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    std::memcpy(copy.data(), source.data(), sizeof(T) * kValues);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    totals.Typed += Seconds(t0, t1);
-    totals.Copy += Seconds(t1, t2);
-    ioState.SetIterationTime(Seconds(t0, t1));
+    pair.Run(
+        "typed",
+        [&] {
+          if (stream.Read(target.data(), kValues) != S_OK)
+            ioState.SkipWithError("read failed");
+        },
+        "baseline",
+        [&] {
+          std::memcpy(copy.data(), source.data(), sizeof(T) * kValues);
+          if (reverse)
+            SwapEach(copy);
+        });
   }
-  totals.Report(ioState, sizeof(T));
+  Report(ioState, pair, sizeof(T));
 }
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_TypedWrite, int)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_TypedWrite, double)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypedWrite, int)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypedWrite, double)->Unit(benchmark::kMillisecond);
 // Argument: the conversion flag (1 reverses every value read).
-BENCHMARK_TEMPLATE(BM_TypedRead, int)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_TypedRead, double)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypedRead, int)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypedRead, double)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

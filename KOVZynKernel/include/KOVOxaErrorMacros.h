@@ -21,7 +21,7 @@
 #include "KOVFatal.h"
 #include "KOVStatus.h"
 
-#define KOVOXA_GUARD ErrorDepthHandler KOVOxaGuard_
+#define KOVOXA_GUARD KOVOxaGuard KOVOxaGuard_
 
 // Records the error and starts the failure exit when iCondition holds.
 #define KOVOXA_CHECK_P(iCondition, iType, iText, iParameter)                                       \

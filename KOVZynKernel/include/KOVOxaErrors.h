@@ -8,6 +8,13 @@
 #include "KOVOxaErrorType.h"
 #include "KOVZynKernelExport.h"
 
+#include <exception>
+#include <new>
+
+KOVZYN_EXPORT void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char* iFile,
+                                          int iLine, const char* iIncFile, int iIncLine,
+                                          const char* iText, int iParameter, int iBanner);
+
 class KOVZYN_EXPORT ErrorDepthHandler {
 public:
   ErrorDepthHandler();
@@ -18,6 +25,14 @@ public:
 
   // Clears the error being recorded (not the depth, the pending flag or the first error).
   static void ResetMembers();
+  // What the destructor does: the end of a guarded call. While an exception unwinds, the
+  // pending error is left for the next outermost call.
+  static void Leave() noexcept(false) {
+    if (_OxaDepth_ == 1 && _MustSendError_ && std::uncaught_exceptions() == 0)
+      KOVOxaInstanciateError(_ier_, 1, _errfile_, _i_errline_, _errincfile_, _i_errincline_,
+                             _c_err_, _i_err_, 0);
+    --_OxaDepth_;
+  }
 
   static unsigned char _MustJump_;
   static KOVOxaErrorType _RaisedErrorIdentifier_;
@@ -33,9 +48,26 @@ public:
   static int _OxaDepth_;
 };
 
-KOVZYN_EXPORT void KOVOxaInstanciateError(KOVOxaErrorType& ioType, int iDepth, const char* iFile,
-                                          int iLine, const char* iIncFile, int iIncLine,
-                                          const char* iText, int iParameter, int iBanner);
+// The guard every operation opens (KOVOXA_GUARD): ErrorDepthHandler's entry and exit, inline
+// where nothing has to be reset or published. A nested entry only counts the depth; an
+// outermost one runs ErrorDepthHandler's constructor, which resets the record. The object so
+// made holds nothing: the guard's own exit takes the place of its destructor.
+class KOVOxaGuard {
+public:
+  KOVOxaGuard() {
+    if (ErrorDepthHandler::_OxaDepth_ > 0)
+      ++ErrorDepthHandler::_OxaDepth_;
+    else
+      new (_Outermost) ErrorDepthHandler;
+  }
+  ~KOVOxaGuard() noexcept(false) { ErrorDepthHandler::Leave(); }
+  KOVOxaGuard(const KOVOxaGuard&) = delete;
+  KOVOxaGuard& operator=(const KOVOxaGuard&) = delete;
+
+private:
+  alignas(ErrorDepthHandler) unsigned char _Outermost[sizeof(ErrorDepthHandler)];
+};
+
 KOVZYN_EXPORT KOVOxaErrorType KOVOxaGetLastError(const char** oMessage, int* const oType,
                                                  const char** oSecondText);
 KOVZYN_EXPORT int KOVOxaResetErrorContent();

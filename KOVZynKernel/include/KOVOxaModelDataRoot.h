@@ -210,6 +210,18 @@ public:
   // reference; the model current on entry is current again on return.
   KOVOxaModelList* AllocateApplyList(const KOVOxaListType& iApplyListType);
 
+  // ---- Proxies: the roles an external link gives an item (a To link makes a proxy, a By link
+  // an item pointed by proxies).
+  unsigned char IsProxy() const;
+  unsigned char IsPointedByProxy() const;
+  unsigned char IsProxyRealized() const;
+  // A proxy whose linked model is not loaded stays unrealized and the call succeeds.
+  HRESULT RealizeProxy();
+  HRESULT UnRealizeProxy();
+  // The entity a proxy stands for, realizing the proxy when needed; a null handle when the
+  // linked model is not loaded.
+  HRESULT GetObjectPointedByProxy(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oObject) const;
+
   // ---- Status flags, propagation, deletion and activation.
   HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
   HRESULT RemoveFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);

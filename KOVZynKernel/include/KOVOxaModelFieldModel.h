@@ -61,7 +61,10 @@ public:
   void SetUndoMode(unsigned char iUndoMode) { _UndoMode = iUndoMode; }
   unsigned char IsLinkToMesh() const { return _LinkToMesh; }
   void* GetAnalysisExplicitModel() { return _AnalysisExplicitModel; }
-  const KOVOxaModelExternalLinkManager& GetLinkManager() const { return _LinkManager; }
+  // The embedded link manager; never null.
+  KOVOxaModelExternalLinkManager* GetLinkManager() const {
+    return const_cast<KOVOxaModelExternalLinkManager*>(&_LinkManager);
+  }
   const KOVOxaModelFactory& GetModelDataFactory() const { return _ModelDataFactory; }
   KOVOxaModelDataRootCollection* GetModelDataCollection() const;
   unsigned int GetNbDataInCollection() const;

@@ -64,6 +64,8 @@ public:
   void First(KOVOxaModelRootHandler_KOVOxaModelRoot& oData);
   void Last(KOVOxaModelRootHandler_KOVOxaModelRoot& oData);
   void Next(KOVOxaModelRootHandler_KOVOxaModelRoot& oData);
+  // Next's work, inline inside the library for the list that holds this body.
+  inline void StepNext(KOVOxaModelRootHandler_KOVOxaModelRoot& oData);
   void Previous(KOVOxaModelRootHandler_KOVOxaModelRoot& oData);
   void SetCurrent(const KOVOxaModelRootHandler_KOVOxaModelListElement& iListElement);
 

@@ -37,6 +37,11 @@ public:
   KOVOxaModelListElement(const KOVOxaModelRootHandler_KOVOxaModelRoot& aRoot,
                          const KOVOxaModelRootHandler_KOVOxaModelListElement& iPrevious,
                          const KOVOxaModelRootHandler_KOVOxaModelListElement& iNext);
+  // The same from the neighbours themselves: no handle is made to pass them.
+  KOVOxaModelListElement(const KOVOxaModelRootHandler_KOVOxaModelRoot& aRoot,
+                         KOVOxaModelListElement* iPrevious, KOVOxaModelListElement* iNext)
+      : KOVOxaModelRoot(KOVOxaModelClassTypeListElement), _TargetData(aRoot), _Previous(iPrevious),
+        _Next(iNext), _ElementLink(nullptr) {}
 
   // The link index of each list type: 0, 1, 0, 1, 0, 0.
   static int _Indices[KOVOxaListTypeLast];

@@ -30,6 +30,8 @@ constexpr unsigned char KOVOxaModelRootSuppressedMask = 0x04;
 constexpr unsigned char KOVOxaModelRootHadCollectorsMask = 0x08;
 constexpr unsigned char KOVOxaModelRootDataTypeMask = 0xF0;
 constexpr int KOVOxaModelRootDataTypeShift = 4;
+// Byte offset of a data root's 32-bit reference count (checked where the data root is defined).
+constexpr size_t KOVOxaModelDataRootReferenceCountOffset = 8;
 
 typedef void (*KOVOxaModelRootInternalDestructorFunction)(KOVOxaModelRoot*);
 typedef unsigned int (*KOVOxaModelRootInternalCountFunction)(KOVOxaModelRoot*);
@@ -111,6 +113,41 @@ protected:
 
   unsigned int AddRef();
   unsigned int Release();
+  // What AddRef and Release do through the tables, inline for the handles and the collection:
+  // the count of the object's class type up or down by one, the new count returned. A count
+  // about to wrap, and a class type without entries, go through the tables, whose bodies stop
+  // the program with their own texts.
+  // iHandleClassType is the class type of the handle asking: a handle of a kind that counts
+  // in byte 1 tries that count first.
+  template <int iHandleClassType = KOVOxaModelClassTypeRoot> unsigned int InlineAddRef() {
+    if (CountsInByte1(iHandleClassType) && CountsInByte1(GetClassType()) &&
+        _RootHeader._Byte1 != 0xFF)
+      return ++_RootHeader._Byte1;
+    const unsigned char byte0 = _RootHeader._Byte0;
+    if (byte0 & KOVOxaModelRootDataRootMask) {
+      unsigned int& count = DataRootReferenceCount();
+      return count == 0xFFFFFFFFu ? AddRef() : ++count;
+    }
+    const int classType = byte0 >> KOVOxaModelRootClassTypeShift;
+    if (classType == KOVOxaModelClassTypeList || classType == KOVOxaModelClassTypeListMember)
+      return _RootHeader._Word == 0xFFFF ? AddRef() : ++_RootHeader._Word;
+    if (CountsInByte1(classType))
+      return _RootHeader._Byte1 == 0xFF ? AddRef() : ++_RootHeader._Byte1;
+    return AddRef();
+  }
+  template <int iHandleClassType = KOVOxaModelClassTypeRoot> unsigned int InlineRelease() {
+    if (CountsInByte1(iHandleClassType) && CountsInByte1(GetClassType()))
+      return --_RootHeader._Byte1;
+    const unsigned char byte0 = _RootHeader._Byte0;
+    if (byte0 & KOVOxaModelRootDataRootMask)
+      return --DataRootReferenceCount();
+    const int classType = byte0 >> KOVOxaModelRootClassTypeShift;
+    if (classType == KOVOxaModelClassTypeList || classType == KOVOxaModelClassTypeListMember)
+      return --_RootHeader._Word;
+    if (CountsInByte1(classType))
+      return --_RootHeader._Byte1;
+    return Release();
+  }
   void InternalDelete();
   void Suppress(KOVSysSimpleHashTable* ioImpactedData);
 
@@ -125,6 +162,16 @@ protected:
 
 private:
   static int CheckIsAKindOf(int iObjectClassType, int iAskedClassType);
+  // The class types whose count is the 8-bit one in byte 1.
+  static constexpr bool CountsInByte1(int iClassType) {
+    return iClassType >= KOVOxaModelClassTypeHeader &&
+           iClassType <= KOVOxaModelClassTypeListElementTargetPositioned &&
+           iClassType != KOVOxaModelClassTypeListMember;
+  }
+  unsigned int& DataRootReferenceCount() {
+    return *reinterpret_cast<unsigned int*>(reinterpret_cast<char*>(this) +
+                                            KOVOxaModelDataRootReferenceCountOffset);
+  }
 
   static unsigned char _InternalDestructorsInitialized;
   static unsigned char _InternalRefCountMethodsInitialized;

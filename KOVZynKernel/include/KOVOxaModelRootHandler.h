@@ -2,7 +2,7 @@
 // Counted handles to model objects. A handle is one pointer; a non-null pointer holds one
 // reference. The last release deletes the object through its class type, except that a
 // data-root handle leaves the data root alive while automatic deletion is off.
-#include "KOVFatal.h"
+#include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelRoot.h"
 
 #include <type_traits>
@@ -45,8 +45,8 @@ public:
     if (iHandler.IsNull())
       return;
     const KOVOxaModelRoot* aHandler = iHandler.GetSecuredAccess();
-    if (!(*aHandler).IsAKindOf((KOVOxaModelClassType)ClassType))
-      KOVFatalError("AssertionFailed:(*aHandler).IsAKindOf(ClassType)", __FILE__, __LINE__);
+    KOVOXA_ASSERT((*aHandler).IsAKindOf((KOVOxaModelClassType)ClassType),
+                  "(*aHandler).IsAKindOf(ClassType)");
     _myObject = static_cast<T*>(const_cast<KOVOxaModelRoot*>(aHandler));
     BeginTransaction();
   }
@@ -71,8 +71,8 @@ public:
       return *this;
     }
     const KOVOxaModelRoot* aRightHandler = iRightHandler.GetSecuredAccess();
-    if (!(*aRightHandler).IsAKindOf((KOVOxaModelClassType)ClassType))
-      KOVFatalError("AssertionFailed:(*aRightHandler).IsAKindOf(ClassType)", __FILE__, __LINE__);
+    KOVOXA_ASSERT((*aRightHandler).IsAKindOf((KOVOxaModelClassType)ClassType),
+                  "(*aRightHandler).IsAKindOf(ClassType)");
     Assign(static_cast<const T*>(aRightHandler));
     return *this;
   }
@@ -118,18 +118,17 @@ protected:
   }
   void BeginTransaction() const {
     if (_myObject)
-      Root()->AddRef();
+      Root()->template InlineAddRef<ClassType>();
   }
   void EndTransaction() const {
     if (!_myObject)
       return;
-    if (Root()->Release() == 0 && DeletePolicy::MayDelete())
+    if (Root()->template InlineRelease<ClassType>() == 0 && DeletePolicy::MayDelete())
       Root()->InternalDelete();
   }
   T* GetSecuredAccess() const {
-    if (_myObject == KOVOxaModelRootNULL || Root()->IsKilled())
-      KOVFatalError("AssertionFailed:_myObject != KOVOxaModelRootNULL && !_myObject->IsKilled()",
-                    __FILE__, __LINE__);
+    KOVOXA_ASSERT(_myObject != KOVOxaModelRootNULL && !Root()->IsKilled(),
+                  "_myObject != KOVOxaModelRootNULL && !_myObject->IsKilled()");
     return _myObject;
   }
 

@@ -54,6 +54,7 @@ protected:
 
 private:
   friend class KOVZynMemoryAreaRef;
+  friend class KOVZynSmartArray; // its indexing reads the status in place
   HRESULT Allocate();
   HRESULT Deallocate();
   HRESULT SetAllocationZone(void* iExternalAlloctedZone);

@@ -30,6 +30,7 @@ public:
 
 private:
   friend class KOVZynMemoryArea;
+  friend class KOVZynSmartArray; // its indexing reads the area in place
   // Takes over the count a new area was created with.
   void Adopt(KOVZynMemoryArea* iMemoryArea);
 

@@ -24,6 +24,10 @@ protected:
 
   // Makes the error cell read as a null pointer when iValue is the cell; returns iValue.
   static void* NullifyErrorCell(void* iValue);
+  // operator[]'s common case, answered in place inside the library: the address of value
+  // iSubscript when it lies in the segment last reached and the memory of that segment and of
+  // the first is their own; otherwise null, and operator[] does the whole work.
+  inline void* FastAccess(unsigned int iSubscript) const;
 
   int _GlobalValuesNumber;
   KOVZynSmartArrayRoot* _CurrentSmartArray;

@@ -4,7 +4,9 @@
 // Contract the kernel relies on:
 // - Option and flag words are opaque to the pool.
 // - Small blocks (up to KOVSysPoolMaxSmallBlock bytes) come from size-class free lists inside
-//   large chunks; no system call per block. Larger blocks are obtained one by one.
+//   large chunks; no system call per block. The chunks of every pool are carved from a few
+//   process-wide mappings, given back when all their chunks are. Larger blocks are obtained
+//   one by one.
 // - KOVSpecializedDelete finds the pool and size class from the block alone (its pool argument
 //   may be null) and releases without any search.
 // - Allocation failure returns null; a test can make a pool fail on demand (KOVSysPoolFailAfter)

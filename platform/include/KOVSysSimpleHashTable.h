@@ -1,7 +1,9 @@
 #pragma once
 // A hash set of untyped pointers with caller-given hash and equality callbacks.
 // Insert returns 1 when added, -1 when an equal element is already held (the held one stays),
-// 0 for a null element. Locate and Remove return the held equal element or null.
+// 0 for a null element. InsertAndReturn inserts unless an equal element is held and returns
+// the element held afterwards (the new one or the equal one), null for a null element.
+// Locate and Remove return the held equal element or null.
 // Get(i) enumerates every live element once for 0 <= i < Size(), densely, also after removals.
 // The table never frees the elements it holds. Compare callbacks return non-zero for equal.
 #include "KOVPlatformExport.h"
@@ -21,6 +23,7 @@ public:
   KOVSysSimpleHashTable& operator=(const KOVSysSimpleHashTable&) = delete;
 
   int Insert(void* iElement);
+  void* InsertAndReturn(void* iElement);
   void* Locate(void* iElement) const;
   void* Remove(void* iElement);
   void* Get(int iPosition) const;
@@ -30,6 +33,8 @@ public:
 private:
   struct Slot;
   void Grow();
+  // Adds an element known to be absent, of hash iHash.
+  void Append(void* iElement, unsigned iHash);
   int FindSlot(void* iElement, unsigned iHash) const;
 
   KOVSimpleHashFunction _Hash;

@@ -1,43 +1,29 @@
 #include "ListTestFixture.h"
 
-// The link manager's look-ups stay a private table until the link manager is built; these tests
-// install stand-ins in it.
-#include "../../KOVZynKernel/src/model/KOVOxaModelListDataAccess.h"
-
-namespace {
-// The link manager stand-in: model ID 3 leads to the linked model.
-KOVOxaModelFieldModel* s_Linked = nullptr;
-
-HRESULT LinkedModel(const KOVOxaModelFieldModel*, int iID, KOVOxaModelFieldModel*& oModel) {
-  oModel = iID == 3 ? s_Linked : nullptr;
-  return oModel ? S_OK : E_FAIL;
-}
-int LocateLinked(const KOVOxaModelFieldModel*, const KOVOxaModelFieldModel* iModel, int iID) {
-  return iID == 3 && iModel == s_Linked;
-}
-} // namespace
+#include "KOVMathTransformation.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "KOVZynSequenceOfInt.h"
 
 class ListTargetFixture : public ListFixture {
 protected:
   void SetUp() override {
     ListFixture::SetUp();
     _LinkedModel = KOVNewUnsharedModel(10);
-    s_Linked = _LinkedModel.get();
-    KOVOxaModelFieldModel::SetCurrentFieldModel(s_Linked);
+    _Linked = _LinkedModel.get();
+    // The linked model is model ID 0 of the list's model.
+    KOVZynSequenceOfInt tags;
+    tags.Append(7);
+    ASSERT_EQ(S_OK, _Model->GetLinkManager()->AppendLinkedToModel(_Linked, tags,
+                                                                  KOVMathTransformation()));
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Linked);
     _Far = DataH(new ListTestData(42, 2));
-    ASSERT_EQ(S_OK, s_Linked->InsertInModelDataCollection(_Far));
+    ASSERT_EQ(S_OK, _Linked->InsertInModelDataCollection(_Far));
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
   }
   void TearDown() override {
-    KOVOxaModelListDataAccess::_GetModelFromID = nullptr;
-    KOVOxaModelListDataAccess::_LocateLinkedToModelFromID = nullptr;
     _Far.Nullify();
     ListFixture::TearDown();
     _LinkedModel.reset();
-  }
-  static void InstallLinks() {
-    KOVOxaModelListDataAccess::_GetModelFromID = LinkedModel;
-    KOVOxaModelListDataAccess::_LocateLinkedToModelFromID = LocateLinked;
   }
   // The elements of the far item's ApplyBy list.
   std::vector<KOVOxaModelListElement*> FarApplyBy() const {
@@ -49,11 +35,11 @@ protected:
       elements.push_back(applyBy->CurrentListElement());
     return elements;
   }
-  // An ApplyTo list of D(0) holding one unrealised target on tag 42 of model ID 3.
+  // An ApplyTo list of D(0) holding one unrealised target on tag 42 of model ID 0.
   ListH ApplyList() {
     ListH applyTo = NewList(KOVOxaListTypeApplyTo);
     EXPECT_EQ(S_OK,
-              applyTo->Add(RootH(new KOVOxaModelListElementTarget(42, 3, KOVOxaPositionNode))));
+              applyTo->Add(RootH(new KOVOxaModelListElementTarget(42, 0, KOVOxaPositionNode))));
     applyTo->CurrentListElement()->SetElementData(KOVOxaListTypeApplyBy) = D(0);
     return applyTo;
   }
@@ -62,6 +48,7 @@ protected:
         iList->CurrentListElement()->GetElementData(KOVOxaListTypeApplyTo));
   }
   std::unique_ptr<KOVOxaModelFieldModelUnshared> _LinkedModel;
+  KOVOxaModelFieldModel* _Linked = nullptr;
   DataH _Far;
 };
 
@@ -178,30 +165,18 @@ TEST_F(ListFixture, StrongAndWeakTargets) {
   EXPECT_EQ(_BaseBlocks, LiveBlocks());
 }
 
-TEST_F(ListTargetFixture, RealizeNeedsTheLinkManager) {
-  ListH applyTo = ApplyList();
-  KOVOxaModelFieldModel* current = KOVOxaModelFieldModel::_CurrentFieldModel;
-  EXPECT_EQ(0, applyTo->IsRealizedCurrentElementTarget());
-  EXPECT_EQ(E_FAIL, applyTo->RealizeCurrentElementTarget());
-  EXPECT_EQ((KOVPublishedError{KOVOxaErrorTypeNULL_POINTER,
-                               "aSourceModelLinkManager = aSourceModel->GetLinkManager()"}),
-            KOVTakePublishedError());
-  EXPECT_EQ(current, KOVOxaModelFieldModel::_CurrentFieldModel);
-  EXPECT_EQ(0, applyTo->IsRealizedCurrentElementTarget());
-
-  InstallLinks();
+TEST_F(ListTargetFixture, RealizeNeedsARegisteredModelID) {
   ListH unknown = NewList(KOVOxaListTypeApplyTo);
-  unknown->Add(RootH(new KOVOxaModelListElementTarget(42, 4, KOVOxaPositionNode)));
+  unknown->Add(RootH(new KOVOxaModelListElementTarget(42, 1, KOVOxaPositionNode)));
   unknown->CurrentListElement()->SetElementData(KOVOxaListTypeApplyBy) = D(0);
-  KOVOxaModelFieldModel::SetCurrentFieldModel(s_Linked);
+  KOVOxaModelFieldModel::SetCurrentFieldModel(_Linked);
   EXPECT_EQ(E_FAIL, unknown->RealizeCurrentElementTarget());
-  EXPECT_EQ((KOVPublishedError{KOVOxaErrorTypeKO, "", 0}), KOVTakePublishedError());
-  EXPECT_EQ(s_Linked, KOVOxaModelFieldModel::_CurrentFieldModel);
+  EXPECT_EQ(KOVOxaErrorTypeNULL_POINTER, KOVTakePublishedError().Type);
+  EXPECT_EQ(_Linked, KOVOxaModelFieldModel::_CurrentFieldModel);
   EXPECT_EQ(0, unknown->IsRealizedCurrentElementTarget());
 }
 
 TEST_F(ListTargetFixture, RealizeAndUnRealizeAcrossModels) {
-  InstallLinks();
   {
     ListH applyTo = ApplyList();
     KOVOxaModelListElement* element = applyTo->CurrentListElement();
@@ -210,7 +185,7 @@ TEST_F(ListTargetFixture, RealizeAndUnRealizeAcrossModels) {
     EXPECT_EQ(_Far.GetAccess(), applyTo->RetrieveElementData(element));
     KOVOxaModelListElementTarget* target = TargetOf(applyTo);
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakRealized, target->GetTargetType());
-    EXPECT_EQ(3, target->GetTargetFieldModelID());
+    EXPECT_EQ(0, target->GetTargetFieldModelID());
     EXPECT_EQ(std::vector<KOVOxaModelListElement*>{element}, FarApplyBy());
     EXPECT_EQ(1, element->IsWeakLink());                     // realised, but across two model tags
     EXPECT_EQ(S_OK, applyTo->RealizeCurrentElementTarget()); // already realised: nothing
@@ -236,24 +211,23 @@ TEST_F(ListTargetFixture, RealizeAndUnRealizeAcrossModels) {
 // A realised target always sits in its item's ApplyBy list: when the list refuses the element
 // the target goes back to tag and ID.
 TEST_F(ListTargetFixture, RefusedApplyByLeavesTheTargetUnrealised) {
-  InstallLinks();
   {
     ListH applyTo = ApplyList();
     // A characteristic has no ApplyBy list: the target on tag 43 cannot enter one.
     DataH charac;
-    KOVOxaModelFieldModel::SetCurrentFieldModel(s_Linked);
-    ASSERT_EQ(S_OK, s_Linked->GetModelDataFactory().CreateCharac(
+    KOVOxaModelFieldModel::SetCurrentFieldModel(_Linked);
+    ASSERT_EQ(S_OK, _Linked->GetModelDataFactory().CreateCharac(
                         2, KOVOxaValueInteger, KOVOxaMathTypeScalar, 1, 1,
                         KOVOxaValuesDistributionModeLast, DataH(), charac, 43, 0));
     KOVOxaModelFieldModel::SetCurrentFieldModel(_Model.get());
-    applyTo->Add(RootH(new KOVOxaModelListElementTarget(43, 3, KOVOxaPositionNode)));
+    applyTo->Add(RootH(new KOVOxaModelListElementTarget(43, 0, KOVOxaPositionNode)));
     applyTo->CurrentListElement()->SetElementData(KOVOxaListTypeApplyBy) = D(0);
     EXPECT_EQ(E_FAIL, applyTo->RealizeCurrentElementTarget());
     EXPECT_EQ(KOVOxaErrorTypeKO, KOVTakePublishedError().Type);
     KOVOxaModelListElementTarget* target = TargetOf(applyTo);
     EXPECT_EQ(KOVOxaModelListTargetTypeWeakUnRealized, target->GetTargetType());
     EXPECT_EQ(43, target->GetTargetDataTag());
-    EXPECT_EQ(3, target->GetTargetFieldModelID());
+    EXPECT_EQ(0, target->GetTargetFieldModelID());
   }
   EXPECT_EQ(_BaseBlocks, LiveBlocks());
 }
@@ -261,18 +235,18 @@ TEST_F(ListTargetFixture, RefusedApplyByLeavesTheTargetUnrealised) {
 TEST_F(ListTargetFixture, TargetsInApplyListsAreSearchedByDataAndModel) {
   ListH applyTo = NewList(KOVOxaListTypeApplyTo);
   applyTo->Add(RootH(new KOVOxaModelListElementTarget(DataH(D(1)), KOVOxaPositionNode)));
-  applyTo->Add(RootH(new KOVOxaModelListElementTarget(_Far, 3, KOVOxaPositionNode)));
+  applyTo->Add(RootH(new KOVOxaModelListElementTarget(_Far, 0, KOVOxaPositionNode)));
   applyTo->Add(RootH(new KOVOxaModelListElementTarget(DataH(D(2)), KOVOxaPositionNode)));
   EXPECT_EQ(S_OK, applyTo->Remove(DataH(_Far.GetAccess()), -1)); // wrong model: kept
   EXPECT_EQ(3u, applyTo->GetListLength());
-  EXPECT_EQ(S_OK, applyTo->Remove(DataH(_Far.GetAccess()), 3));
+  EXPECT_EQ(S_OK, applyTo->Remove(DataH(_Far.GetAccess()), 0));
   EXPECT_EQ(S_OK, applyTo->Remove(DataH(D(1)), -1));
   EXPECT_FALSE(applyTo->IsFlagMultiple());
   RootH data;
   applyTo->First(data);
   EXPECT_EQ(30u, TagOf(data));
   // Suppressed applied items go with RemoveDeletedEntries; an unrealised target stays.
-  applyTo->Add(RootH(new KOVOxaModelListElementTarget(42, 3, KOVOxaPositionNode)));
+  applyTo->Add(RootH(new KOVOxaModelListElementTarget(42, 0, KOVOxaPositionNode)));
   D(2)->MarkSuppressed();
   ASSERT_EQ(S_OK, applyTo->RemoveDeletedEntries());
   EXPECT_EQ(1u, applyTo->GetListLength());

@@ -166,6 +166,14 @@ TEST_F(ModelFixture, FatalPaths) {
         std::vector<KOVOxaModelRootHandler_KOVOxaModelRoot> handles(256, e);
       },
       "AssertionFailed:ReferenceCount < 255");
+  // So does a list's 16-bit count.
+  EXPECT_DEATH(
+      {
+        KOVOxaModelFieldModel::SetCurrentFieldModel(model.get());
+        KOVOxaModelList* list = new KOVOxaModelList(KOVOxaListTypeUser, 0);
+        std::vector<ListH> handles(65536, list);
+      },
+      "AssertionFailed:ReferenceCount < 65535");
 }
 
 TEST_F(ModelFixture, TagsManagerAndHandlers) {

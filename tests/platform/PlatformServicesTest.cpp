@@ -38,6 +38,12 @@ TEST(SimpleHashTable, InsertLocateRemoveAndDenseEnumeration) {
   int duplicate = 500;
   EXPECT_EQ(table.Insert(&duplicate), -1);
   EXPECT_EQ(table.Locate(&duplicate), &values[500]);
+  // InsertAndReturn answers the element held afterwards.
+  EXPECT_EQ(table.InsertAndReturn(&duplicate), &values[500]);
+  int fresh = 5000;
+  EXPECT_EQ(table.InsertAndReturn(&fresh), &fresh);
+  EXPECT_EQ(table.Remove(&fresh), &fresh);
+  EXPECT_EQ(table.InsertAndReturn(nullptr), nullptr);
   EXPECT_EQ(table.Insert(nullptr), 0);
   for (int i = 0; i < 1000; i += 3)
     ASSERT_EQ(table.Remove(&values[i]), &values[i]);

@@ -137,3 +137,33 @@ TEST(Pool, DeleteReleasesLiveBlocksToo) {
   KOVSpecializedNew(50000, pool);
   KOVSysDeletePool(pool); // no leak under the address sanitizer
 }
+
+// Chunks of different pools come from the same large mappings: releasing one pool whole, then
+// the other block by block, must leave every block of the survivor intact until its release,
+// and the memory must serve a new pool afterwards.
+TEST(Pool, PoolsSharingMappingsReleaseIndependently) {
+  KOVPool* pools[2] = {KOVSysCreatePool(0, 0, "a"), KOVSysCreatePool(0, 0, "b")};
+  std::vector<unsigned char*> blocks[2];
+  for (int i = 0; i < 6000; ++i) // about 100 chunks per pool, over several mappings
+    for (int p = 0; p < 2; ++p) {
+      auto* block = static_cast<unsigned char*>(KOVSpecializedNew(2048, pools[p]));
+      ASSERT_NE(nullptr, block);
+      std::memset(block, 0x11 * (p + 1), 2048);
+      blocks[p].push_back(block);
+    }
+  EXPECT_EQ(6000, KOVSysFlushPool(pools[0], 0)); // live blocks: the pool stays
+  KOVSysDeletePool(pools[0]);
+  for (unsigned char* block : blocks[1]) {
+    EXPECT_EQ(pools[1], KOVSysPoolOfBlock(block));
+    EXPECT_EQ(0x22, block[0]);
+    EXPECT_EQ(0x22, block[2047]);
+    KOVSpecializedDelete(block);
+  }
+  EXPECT_EQ(0, KOVSysFlushPool(pools[1], 0));
+  KOVPool* next = KOVSysCreatePool(0, 0, "c");
+  void* block = KOVSpecializedNew(2048, next);
+  ASSERT_NE(nullptr, block);
+  std::memset(block, 0, 2048);
+  KOVSpecializedDelete(block);
+  EXPECT_EQ(0, KOVSysFlushPool(next, 0));
+}

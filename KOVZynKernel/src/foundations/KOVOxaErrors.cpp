@@ -209,11 +209,7 @@ ErrorDepthHandler::ErrorDepthHandler() {
 }
 
 ErrorDepthHandler::~ErrorDepthHandler() noexcept(false) {
-  // While an exception unwinds, the pending error is left for the next outermost call.
-  if (_OxaDepth_ == 1 && _MustSendError_ && std::uncaught_exceptions() == 0)
-    KOVOxaInstanciateError(_ier_, 1, _errfile_, _i_errline_, _errincfile_, _i_errincline_, _c_err_,
-                           _i_err_, 0);
-  --_OxaDepth_;
+  Leave();
 }
 
 void ErrorDepthHandler::ResetMembers() {

@@ -1,5 +1,6 @@
 // The smart array: indexed values in a memory area, appended and read by position.
 #include "KOVZynSmartArray.h"
+#include "KOVZynSmartArrayAccess.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaTraces.h"
@@ -33,6 +34,8 @@ HRESULT KOVZynSmartArray::Empty() {
 }
 
 void* KOVZynSmartArray::operator[](unsigned int iSubscript) {
+  if (void* value = FastAccess(iSubscript))
+    return value;
   if (iSubscript >= (unsigned int)_GlobalValuesNumber || !_MemoryAreaRef.IsValid())
     return RefuseSubscript(!_MemoryAreaRef.IsValid());
   if (!_CurrentSmartArray || iSubscript < _CurrentSmartArray->GetFirstIndex())

@@ -1,13 +1,15 @@
 // The typed smart arrays: the value size and the type of what indexing yields.
 #include "KOVZynSmartArrayOfExplicitPtr.h"
 #include "KOVZynSmartArrayOfInt.h"
+#include "KOVZynSmartArrayAccess.h"
 #include "KOVZynSmartArrayOfReferencePathPtr.h"
 
 KOVZynSmartArrayOfInt::KOVZynSmartArrayOfInt() : KOVZynSmartArray(sizeof(int)) {}
 KOVZynSmartArrayOfInt::~KOVZynSmartArrayOfInt() = default;
 
 int& KOVZynSmartArrayOfInt::operator[](unsigned int iSubscript) {
-  return *(int*)KOVZynSmartArray::operator[](iSubscript);
+  void* value = FastAccess(iSubscript);
+  return *(int*)(value ? value : KOVZynSmartArray::operator[](iSubscript));
 }
 int KOVZynSmartArrayOfInt::operator[](unsigned int iSubscript) const {
   return (*const_cast<KOVZynSmartArrayOfInt*>(this))[iSubscript];
@@ -22,7 +24,10 @@ KOVZynSmartArrayOfExplicitPtr::KOVZynSmartArrayOfExplicitPtr()
 KOVZynSmartArrayOfExplicitPtr::~KOVZynSmartArrayOfExplicitPtr() = default;
 
 KOVOxaModelDataRoot*& KOVZynSmartArrayOfExplicitPtr::operator[](unsigned int iSubscript) {
-  return *(KOVOxaModelDataRoot**)NullifyErrorCell(KOVZynSmartArray::operator[](iSubscript));
+  void* value = FastAccess(iSubscript);
+  return *(KOVOxaModelDataRoot**)(value
+                                      ? value
+                                      : NullifyErrorCell(KOVZynSmartArray::operator[](iSubscript)));
 }
 KOVOxaModelDataRoot* KOVZynSmartArrayOfExplicitPtr::operator[](unsigned int iSubscript) const {
   return (*const_cast<KOVZynSmartArrayOfExplicitPtr*>(this))[iSubscript];
@@ -37,7 +42,10 @@ KOVZynSmartArrayOfReferencePathPtr::KOVZynSmartArrayOfReferencePathPtr()
 KOVZynSmartArrayOfReferencePathPtr::~KOVZynSmartArrayOfReferencePathPtr() = default;
 
 KOVZynReferencePath*& KOVZynSmartArrayOfReferencePathPtr::operator[](unsigned int iSubscript) {
-  return *(KOVZynReferencePath**)NullifyErrorCell(KOVZynSmartArray::operator[](iSubscript));
+  void* value = FastAccess(iSubscript);
+  return *(KOVZynReferencePath**)(value
+                                      ? value
+                                      : NullifyErrorCell(KOVZynSmartArray::operator[](iSubscript)));
 }
 KOVZynReferencePath* KOVZynSmartArrayOfReferencePathPtr::operator[](unsigned int iSubscript) const {
   return (*const_cast<KOVZynSmartArrayOfReferencePathPtr*>(this))[iSubscript];

@@ -76,6 +76,13 @@ void KOVOxaModelDataRoot::InternalDestructor(KOVOxaModelRoot* iObject) {
 }
 
 unsigned int KOVOxaModelDataRoot::InternalAddRef(KOVOxaModelRoot* iObject) {
+  // The handles' inline count reaches the field at this offset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(KOVOxaModelDataRoot, _ReferenceCount) ==
+                    KOVOxaModelDataRootReferenceCountOffset,
+                "the inline count and the data root agree on the count's place");
+#pragma GCC diagnostic pop
   KOVOxaModelDataRoot* data = static_cast<KOVOxaModelDataRoot*>(iObject);
   KOVOXA_ASSERT(data->_ReferenceCount != 0xFFFFFFFFu, "ReferenceCount < 4294967295");
   return ++data->_ReferenceCount;

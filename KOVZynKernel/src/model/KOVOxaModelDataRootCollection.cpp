@@ -143,7 +143,7 @@ int KOVOxaModelDataRootCollection::Add(KOVOxaModelDataRoot* iModelDataRootToAdd)
   item->Set(iModelDataRootToAdd, _Buckets[aStorageBucket]);
   item->_Index = _NbStoredItems;
   _Buckets[aStorageBucket] = item;
-  static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->AddRef();
+  static_cast<KOVOxaModelRoot*>(iModelDataRootToAdd)->InlineAddRef();
   ++_NbStoredItems;
   IndexTag(item->_Tag, iModelDataRootToAdd);
   if (_ResizeUpEnabled && _NbStoredItems / _HasherModuleFactor > kGrowAbove &&
@@ -180,19 +180,21 @@ int KOVOxaModelDataRootCollection::FindPosition(KOVOxaModelDataRoot* iModelDataR
 
 int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oHandle,
                                                const void* iKey) const {
+  const bool byTag = _KeyComparator == KOVOxaModelDataRoot::CompareFromKey;
+  const unsigned int tag = byTag ? *static_cast<const unsigned int*>(iKey) : 0;
+  // The direct index answers for its tags without the hash and its modulo.
+  if (byTag && tag < _TagIndexSize) {
+    if (KOVOxaModelDataRoot* indexed = _TagIndex[tag]) {
+      oHandle = indexed;
+      return 0;
+    }
+    oHandle.Nullify();
+    return -1;
+  }
   unsigned int aStorageBucket;
   KOVOXA_ASSERT((aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor,
                 "(aStorageBucket = _KeyHasher(iKey, &_HasherModuleFactor)) < _HasherModuleFactor");
-  if (_KeyComparator == KOVOxaModelDataRoot::CompareFromKey) {
-    const unsigned int tag = *static_cast<const unsigned int*>(iKey);
-    if (tag < _TagIndexSize) {
-      if (KOVOxaModelDataRoot* indexed = _TagIndex[tag]) {
-        oHandle = indexed;
-        return 0;
-      }
-      oHandle.Nullify();
-      return -1;
-    }
+  if (byTag) {
     for (KOVOxaModelDataRootCollectionItem* it = _Buckets[aStorageBucket]; it; it = it->_Next)
       if (it->_Tag == tag) {
         oHandle = it->_Item;
@@ -225,7 +227,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
   if (!found)
     return -1;
   UnindexTag(found->_Tag, found->_Item);
-  static_cast<KOVOxaModelRoot*>(found->_Item)->Release();
+  static_cast<KOVOxaModelRoot*>(found->_Item)->InlineRelease();
   KOVOxaModelDataRootCollectionItem* LastItem = &GetLastItem();
   if (found != LastItem) {
     if (previous)

@@ -5,6 +5,8 @@
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelDataRootGroup.h"
 #include "KOVOxaModelDataRootSet.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "KOVOxaExternalLink.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
@@ -38,6 +40,14 @@ void CutApplications(KOVOxaModelList* iList) {
     ElementHandle e(iList->CurrentListElement());
     if (e.IsNull())
       break;
+    // An applier of another model keeps its application, by tag and model ID again: the
+    // element only leaves this list. When its target cannot be unrealised, the application is
+    // cut on both sides, so that nothing of the other model holds the item.
+    if (applyBy && e->IsWeakLink() && SUCCEEDED(e->UnRealizeTarget(KOVOxaListTypeApplyBy))) {
+      if (FAILED(iList->UnChainListElement(e.GetAccess())))
+        break;
+      continue;
+    }
     if (applyBy) {
       KOVOxaModelRoot* anApplier = e->GetElementData(KOVOxaListTypeApplyBy);
       if (anApplier && anApplier->IsInheritedFromDataRoot())
@@ -57,15 +67,29 @@ void CutApplications(KOVOxaModelList* iList) {
       break;
   }
 }
+
+// The item's external link goes: the proxies that designate it stay proxies with unrealized
+// links, and a proxy leaves the link of the entity it designates.
+void RemoveExternalLinks(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioItem) {
+  if (!(ioItem->GetDataStatus() & KOVOxaStatusExternalLinked) || !ioItem->GetDataExternal())
+    return;
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot aNone;
+  if (static_cast<KOVOxaExternalLink*>(ioItem->GetDataExternal())->GetNbLinkedByEntity() > 0)
+    KOVOxaModelExternalLinkManager::RemoveLink(aNone, ioItem);
+  if (ioItem->IsProxy())
+    KOVOxaModelExternalLinkManager::RemoveLink(ioItem, aNone);
+}
 } // namespace
 
 // What suppression needs of the relations so far: the item leaves both sides of every
 // parent-child link (a link is a reference cycle between the two items, which would otherwise
-// outlive them both) and its model's collection. Children left without a parent stay in the
-// collection; applications are cut on both sides as well. External links and collectors are
-// cleaned by their own parts.
+// outlive them both) and its model's collection, and loses its external link. Children left
+// without a parent stay in the collection; applications are cut on both sides as well, except
+// that an applier of another model only has its target unrealized. Collectors are cleaned by
+// their own part.
 void KOVOxaModelDataRoot::Suppress(KOVSysSimpleHashTable*) {
   KOVOxaModelRootHandler_KOVOxaModelDataRoot self(this);
+  RemoveExternalLinks(self);
   KOVOxaModelRootHandler_KOVOxaModelRoot anOther;
   if (KOVOxaModelList* aParentList = _ParentList.GetAccess()) {
     for (aParentList->First(anOther); !anOther.IsNull(); aParentList->First(anOther)) {

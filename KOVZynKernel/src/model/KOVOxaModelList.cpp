@@ -1,6 +1,7 @@
 // The list: flags and queries, adding, the cursor, compare, search and sort, removing, the
 // external counter and targets, over its member, chained or element body.
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListChainedStep.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
@@ -334,7 +335,7 @@ void KOVOxaModelList::Last(RootHandle& oData) {
 
 void KOVOxaModelList::Next(RootHandle& oData) {
   if (IsFlagMultiple() && Chained()) {
-    Chained()->Next(oData);
+    Chained()->StepNext(oData);
     return;
   }
   UnFlagCurrent();

@@ -1,6 +1,7 @@
 // The chained list body: elements linked in a ring, with its own adding, cursor, search, sort and
 // removal.
 #include "KOVOxaModelListChained.h"
+#include "KOVOxaModelListChainedStep.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
@@ -75,9 +76,10 @@ HRESULT KOVOxaModelListChained::Add(const RootHandle& aRoot) {
       Append(new KOVOxaModelListElement(aRoot));
     } else {
       // The new element is made between the last and the first: its links are set by the
-      // constructor; only the neighbours' links change.
+      // constructor; only the neighbours' links change. Its counts are those links and the
+      // cursor: no handle of its own is needed on the way.
       KOVOxaModelListElement* L = F->GetPrevious(0);
-      ElementHandle E(new KOVOxaModelListElement(aRoot, ElementHandle(L), _listFirst));
+      KOVOxaModelListElement* E = new KOVOxaModelListElement(aRoot, L, F);
       L->SetNext(0) = E;
       F->SetPrevious(0) = E;
       _listCurrent = E;
@@ -219,16 +221,7 @@ void KOVOxaModelListChained::Last(RootHandle& oData) {
 }
 
 void KOVOxaModelListChained::Next(RootHandle& oData) {
-  if (_listCurrent.IsNull()) {
-    oData.Nullify();
-    return;
-  }
-  KOVOxaModelListElement* aNext = _listCurrent->GetNext(Index());
-  if (!aNext || aNext == _listFirst.GetAccess())
-    _listCurrent.Nullify();
-  else
-    _listCurrent = aNext;
-  oData = DataOf(_listCurrent.GetAccess());
+  StepNext(oData);
 }
 
 void KOVOxaModelListChained::Previous(RootHandle& oData) {

@@ -22,8 +22,7 @@ KOVOxaModelListElement::KOVOxaModelListElement(
     const KOVOxaModelRootHandler_KOVOxaModelRoot& aRoot,
     const KOVOxaModelRootHandler_KOVOxaModelListElement& iPrevious,
     const KOVOxaModelRootHandler_KOVOxaModelListElement& iNext)
-    : KOVOxaModelRoot(KOVOxaModelClassTypeListElement), _TargetData(aRoot), _Previous(iPrevious),
-      _Next(iNext), _ElementLink(nullptr) {}
+    : KOVOxaModelListElement(aRoot, iPrevious.GetAccess(), iNext.GetAccess()) {}
 
 KOVOxaModelListElementLink* KOVOxaModelListElement::MakeLink() {
   if (!_ElementLink)

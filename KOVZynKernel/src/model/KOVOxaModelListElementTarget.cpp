@@ -6,7 +6,7 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelFieldModelManager.h"
-#include "model/KOVOxaModelListDataAccess.h"
+#include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelListElement.h"
 
 namespace {
@@ -225,7 +225,9 @@ HRESULT KOVOxaModelListElementTarget::RealizeTarget(
     KOVOxaModelFieldModel* aSourceModel = aSourceDataRoot->GetFieldModel();
     KOVOXA_CHECK(!aSourceModel, KOVOxaErrorTypeNULL_POINTER,
                  "aSourceModel = aSourceDataRoot->GetFieldModel()");
-    KOVOXA_CHECK(!KOVOxaModelListDataAccess::HasLinkManager(), KOVOxaErrorTypeNULL_POINTER,
+    const KOVOxaModelExternalLinkManager* aSourceModelLinkManager;
+    KOVOXA_CHECK(!(aSourceModelLinkManager = aSourceModel->GetLinkManager()),
+                 KOVOxaErrorTypeNULL_POINTER,
                  "aSourceModelLinkManager = aSourceModel->GetLinkManager()");
     KOVOxaModelListWeakTarget* aWeakTarget = GetWeakTarget();
     KOVOXA_CHECK(!aWeakTarget, KOVOxaErrorTypeNULL_POINTER, "aWeakTarget = GetWeakTarget()");
@@ -235,8 +237,7 @@ HRESULT KOVOxaModelListElementTarget::RealizeTarget(
                  "(TargetDataTag = aWeakTarget->GetTargetDataTag()) == -1");
     const int TargetModelId = aWeakTarget->GetTargetFieldModelID();
     KOVOxaModelFieldModel* aTargetModel = nullptr;
-    KOVOXA_CALL(
-        KOVOxaModelListDataAccess::_GetModelFromID(aSourceModel, TargetModelId, aTargetModel));
+    KOVOXA_CALL(aSourceModelLinkManager->GetModelFromID(TargetModelId, aTargetModel));
     DataHandle aTargetDataRoot;
     KOVOXA_CALL(
         KOVOxaModelFieldModel::LinkWithTag((unsigned)TargetDataTag, aTargetDataRoot, aTargetModel));
@@ -285,7 +286,8 @@ HRESULT KOVOxaModelListElementTarget::UnRealizeTarget(
     KOVOxaModelFieldModel* aSourceModel = aSourceDataRoot->GetFieldModel();
     KOVOXA_CHECK(!aSourceModel, KOVOxaErrorTypeNULL_POINTER,
                  "aSourceModel = aSourceDataRoot->GetFieldModel()");
-    KOVOXA_CHECK(!KOVOxaModelListDataAccess::_LocateLinkedToModelFromID,
+    const KOVOxaModelExternalLinkManager* aSourceModelLinkManager;
+    KOVOXA_CHECK(!(aSourceModelLinkManager = aSourceModel->GetLinkManager()),
                  KOVOxaErrorTypeNULL_POINTER,
                  "aSourceModelLinkManager = aSourceModel->GetLinkManager()");
     KOVOxaModelListWeakTarget* aWeakTarget = GetWeakTarget();
@@ -303,8 +305,7 @@ HRESULT KOVOxaModelListElementTarget::UnRealizeTarget(
     KOVOXA_CHECK(!aTargetModel, KOVOxaErrorTypeNULL_POINTER,
                  "aTargetModel = aTargetDataRoot->GetFieldModel()");
     KOVOXA_CHECK(
-        !KOVOxaModelListDataAccess::_LocateLinkedToModelFromID(aSourceModel, aTargetModel,
-                                                               TargetModelId),
+        !aSourceModelLinkManager->LocateLinkedToModelFromID(aTargetModel, TargetModelId),
         KOVOxaErrorTypeINVALID_CONDITION,
         "!aSourceModelLinkManager->LocateLinkedToModelFromID(aTargetModel, TargetModelId)");
     KOVOxaModelFieldModel::SetCurrentFieldModel(aSourceModel);

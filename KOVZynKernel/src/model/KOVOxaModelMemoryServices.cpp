@@ -325,7 +325,8 @@ void* KOVOxaModelAllocate(size_t iSize, KOVOxaModelClassType iClassType, const c
   void* block =
       KOVSpecializedNew(iSize, static_cast<KOVPool*>(model->GetPool(iClassType)), nullptr, 0,
                         iClassType == KOVOxaModelClassTypeValuesArea ? 0u : kModelObjectFlag);
-  KOVOxaModelMemoryServices::CheckMemoryAllocation(block, iFile, iLine);
+  if (!block) // the check does nothing for a block
+    KOVOxaModelMemoryServices::CheckMemoryAllocation(block, iFile, iLine);
   return block;
 }
 

@@ -2,23 +2,38 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define KOV_POOL_MMAP 1
+#endif
 
 // Every block lives in a chunk aligned on kChunkSize, whose header names the pool and the size
 // class: masking a block's address finds both, so a release needs no search and no pool
 // argument. Small blocks are carved from a chunk of their class by a bump pointer and recycled
 // through an intrusive free list per class; a block above KOVSysPoolMaxSmallBlock gets a chunk
 // of its own.
+//
+// Small chunks are carved from slabs, large mappings shared by every pool of the process: one
+// mapping serves many chunks, and a chunk costs no system call. A new slab is a sixteenth of
+// what is already mapped (at least kMinSlabChunks chunks), so the unused tail of the newest slab
+// stays a small part of the whole; a slab whose chunks are all back is unmapped at once.
 namespace {
 constexpr size_t kChunkSize = 64 * 1024;
 constexpr uintptr_t kChunkMask = ~uintptr_t(kChunkSize - 1);
 constexpr unsigned kLargeClass = 0xFFFFFFFFu;
+constexpr size_t kMinSlabChunks = 16;
+constexpr size_t kMaxSlabChunks = 4096;
 
 constexpr size_t kClassSizes[] = {16,  32,  48,  64,  80,   96,   112,  128,  144, 160, 176,
                                   192, 208, 224, 240, 256,  288,  320,  352,  384, 416, 448,
                                   480, 512, 640, 768, 1024, 1536, 2048, 3072, 4096};
 constexpr unsigned kNbClasses = sizeof(kClassSizes) / sizeof(kClassSizes[0]);
+
+struct Slab;
 
 struct Chunk {
   KOVPool* Pool;
@@ -29,8 +44,128 @@ struct Chunk {
   size_t Bytes; // usable bytes: block capacity of a small chunk, block size of a large one
   char* Bump;
   char* End;
+  Slab* Source; // the slab of a small chunk; null for a large block's own allocation
 };
 constexpr size_t kChunkHeader = (sizeof(Chunk) + 63) & ~size_t(63);
+static_assert(kChunkHeader == 64, "one cache line of header per chunk");
+
+// A chunk given back to its slab, waiting for reuse.
+struct SpareChunk {
+  SpareChunk* Next;
+};
+
+struct Slab {
+  char* Base;
+  size_t NbChunks;
+  size_t Carved; // chunks handed out at least once, from the start
+  size_t InUse;
+  SpareChunk* Spare;
+  Slab* Prev;
+  Slab* Next;
+};
+
+// The slabs of the process. Pools are used one thread at a time, but different pools may be
+// used by different threads: the slab list has its own lock, taken once per chunk.
+class SlabSource {
+public:
+  // A chunk-aligned chunk of kChunkSize bytes and the slab it belongs to; null when no memory.
+  void* Acquire(Slab*& oSlab) {
+    std::lock_guard<std::mutex> lock(_Lock);
+    for (oSlab = _Slabs; oSlab; oSlab = oSlab->Next)
+      if (void* chunk = Take(oSlab))
+        return chunk;
+    size_t chunks = _MappedChunks / 16;
+    chunks = chunks < kMinSlabChunks   ? kMinSlabChunks
+             : chunks > kMaxSlabChunks ? kMaxSlabChunks
+                                       : chunks;
+    oSlab = Map(chunks);
+    return oSlab ? Take(oSlab) : nullptr;
+  }
+  void Release(Slab* ioSlab, void* iChunk) {
+    std::lock_guard<std::mutex> lock(_Lock);
+    SpareChunk* spare = static_cast<SpareChunk*>(iChunk);
+    spare->Next = ioSlab->Spare;
+    ioSlab->Spare = spare;
+    if (--ioSlab->InUse == 0)
+      Unmap(ioSlab);
+  }
+
+private:
+  static void* Take(Slab* ioSlab) {
+    void* chunk = nullptr;
+    if (ioSlab->Spare) {
+      chunk = ioSlab->Spare;
+      ioSlab->Spare = ioSlab->Spare->Next;
+    } else if (ioSlab->Carved < ioSlab->NbChunks) {
+      chunk = ioSlab->Base + ioSlab->Carved++ * kChunkSize;
+    } else {
+      return nullptr;
+    }
+    ++ioSlab->InUse;
+    return chunk;
+  }
+  Slab* Map(size_t iChunks) {
+    Slab* slab = new (std::nothrow) Slab{};
+    if (!slab)
+      return nullptr;
+    const size_t bytes = iChunks * kChunkSize;
+#ifdef KOV_POOL_MMAP
+    // Map one chunk more than asked and trim both ends to the chunk alignment.
+    void* mapped = mmap(nullptr, bytes + kChunkSize, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+      delete slab;
+      return nullptr;
+    }
+    char* start = static_cast<char*>(mapped);
+    char* base =
+        reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kChunkSize - 1) & kChunkMask);
+    if (base > start)
+      munmap(start, (size_t)(base - start));
+    if (base + bytes < start + bytes + kChunkSize)
+      munmap(base + bytes, (size_t)(start + bytes + kChunkSize - (base + bytes)));
+#else
+    char* base = static_cast<char*>(std::aligned_alloc(kChunkSize, bytes));
+    if (!base) {
+      delete slab;
+      return nullptr;
+    }
+#endif
+    slab->Base = base;
+    slab->NbChunks = iChunks;
+    slab->Next = _Slabs;
+    if (_Slabs)
+      _Slabs->Prev = slab;
+    _Slabs = slab;
+    _MappedChunks += iChunks;
+    return slab;
+  }
+  void Unmap(Slab* iSlab) {
+    if (iSlab->Prev)
+      iSlab->Prev->Next = iSlab->Next;
+    else
+      _Slabs = iSlab->Next;
+    if (iSlab->Next)
+      iSlab->Next->Prev = iSlab->Prev;
+    _MappedChunks -= iSlab->NbChunks;
+#ifdef KOV_POOL_MMAP
+    munmap(iSlab->Base, iSlab->NbChunks * kChunkSize);
+#else
+    std::free(iSlab->Base);
+#endif
+    delete iSlab;
+  }
+
+  std::mutex _Lock;
+  Slab* _Slabs = nullptr;
+  size_t _MappedChunks = 0;
+};
+
+// Never destroyed: a pool may be released by a static destructor of any library.
+SlabSource& Slabs() {
+  static SlabSource* s_Source = new SlabSource;
+  return *s_Source;
+}
 
 struct FreeBlock {
   FreeBlock* Next;
@@ -75,9 +210,15 @@ struct KOVPool {
 namespace {
 Chunk* NewChunk(KOVPool* iPool, unsigned iClass, size_t iBytes) {
   void* memory = nullptr;
-  if (posix_memalign(&memory, kChunkSize, kChunkHeader + iBytes) != 0 || !memory)
+  Slab* slab = nullptr;
+  if (iClass != kLargeClass)
+    memory = Slabs().Acquire(slab);
+  else if (posix_memalign(&memory, kChunkSize, kChunkHeader + iBytes) != 0)
+    memory = nullptr;
+  if (!memory)
     return nullptr;
   Chunk* chunk = static_cast<Chunk*>(memory);
+  chunk->Source = slab;
   chunk->Pool = iPool;
   chunk->Class = iClass;
   chunk->Live = 0;
@@ -93,6 +234,13 @@ Chunk* NewChunk(KOVPool* iPool, unsigned iClass, size_t iBytes) {
   return chunk;
 }
 
+void GiveBack(Chunk* iChunk) {
+  if (iChunk->Source)
+    Slabs().Release(iChunk->Source, iChunk);
+  else
+    std::free(iChunk);
+}
+
 void FreeChunk(KOVPool* iPool, Chunk* iChunk) {
   if (iChunk->Prev)
     iChunk->Prev->Next = iChunk->Next;
@@ -101,14 +249,14 @@ void FreeChunk(KOVPool* iPool, Chunk* iChunk) {
   if (iChunk->Next)
     iChunk->Next->Prev = iChunk->Prev;
   --iPool->NbChunks;
-  std::free(iChunk);
+  GiveBack(iChunk);
 }
 
 void ReleaseAll(KOVPool* iPool) {
   Chunk* chunk = iPool->Chunks;
   while (chunk) {
     Chunk* next = chunk->Next;
-    std::free(chunk);
+    GiveBack(chunk);
     chunk = next;
   }
   delete iPool;
@@ -124,7 +272,9 @@ void Totals(const KOVPool* iPool, size_t& oLive, size_t& oSmallBytes) {
   }
 }
 
-void* AllocateLarge(KOVPool* iPool, size_t iSize) {
+// The paths that take a new chunk or a large block stay out of line, so that the free-list
+// path of KOVSpecializedNew needs no saved registers.
+[[gnu::noinline]] void* AllocateLarge(KOVPool* iPool, size_t iSize) {
   Chunk* chunk = NewChunk(iPool, kLargeClass, iSize);
   if (!chunk)
     return nullptr;
@@ -133,6 +283,31 @@ void* AllocateLarge(KOVPool* iPool, size_t iSize) {
   iPool->LargeBytes += iSize;
   ++iPool->LargeLive;
   return reinterpret_cast<char*>(chunk) + kChunkHeader;
+}
+
+[[gnu::noinline]] void ReleaseLarge(KOVPool* iPool, Chunk* iChunk) {
+  iPool->LargeBytes -= iChunk->Bytes;
+  --iPool->LargeLive;
+  FreeChunk(iPool, iChunk);
+}
+
+// A block of class iClass carved from the class's current chunk, or from a new one.
+[[gnu::noinline]] void* Carve(KOVPool* iPool, unsigned iClass) {
+  const size_t blockSize = kClassSizes[iClass];
+  Chunk* chunk = iPool->Current[iClass];
+  if (!chunk || chunk->Bump + blockSize > chunk->End) {
+    const size_t capacity = ((kChunkSize - kChunkHeader) / blockSize) * blockSize;
+    chunk = NewChunk(iPool, iClass, capacity);
+    if (!chunk)
+      return nullptr;
+    iPool->Current[iClass] = chunk;
+    iPool->SmallReserved += capacity;
+  }
+  void* block = chunk->Bump;
+  chunk->Bump += blockSize;
+  ++chunk->Live;
+  ++iPool->ClassLive[iClass];
+  return block;
 }
 } // namespace
 
@@ -164,29 +339,14 @@ void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) 
   }
   if (iSize > KOVSysPoolMaxSmallBlock)
     return AllocateLarge(iPool, iSize);
-  unsigned c = kClassTable.Index[(iSize + 15) >> 4];
-  size_t blockSize = kClassSizes[c];
-  void* block;
-  if (FreeBlock* head = iPool->FreeLists[c]) {
-    iPool->FreeLists[c] = head->Next;
-    block = head;
-    ++ChunkOf(block)->Live;
-  } else {
-    Chunk* chunk = iPool->Current[c];
-    if (!chunk || chunk->Bump + blockSize > chunk->End) {
-      size_t capacity = ((kChunkSize - kChunkHeader) / blockSize) * blockSize;
-      chunk = NewChunk(iPool, c, capacity);
-      if (!chunk)
-        return nullptr;
-      iPool->Current[c] = chunk;
-      iPool->SmallReserved += capacity;
-    }
-    block = chunk->Bump;
-    chunk->Bump += blockSize;
-    ++chunk->Live;
-  }
+  const unsigned c = kClassTable.Index[(iSize + 15) >> 4];
+  FreeBlock* head = iPool->FreeLists[c];
+  if (!head)
+    return Carve(iPool, c);
+  iPool->FreeLists[c] = head->Next;
+  ++ChunkOf(head)->Live;
   ++iPool->ClassLive[c];
-  return block;
+  return head;
 }
 
 void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
@@ -195,9 +355,7 @@ void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
   Chunk* chunk = ChunkOf(iBlock);
   KOVPool* pool = chunk->Pool;
   if (chunk->Class == kLargeClass) {
-    pool->LargeBytes -= chunk->Bytes;
-    --pool->LargeLive;
-    FreeChunk(pool, chunk);
+    ReleaseLarge(pool, chunk);
     return;
   }
   --pool->ClassLive[chunk->Class];

@@ -99,17 +99,32 @@ int KOVSysSimpleHashTable::Insert(void* iElement) {
   unsigned h = _Hash(iElement);
   if (FindSlot(iElement, h) >= 0)
     return -1;
+  Append(iElement, h);
+  return 1;
+}
+
+void* KOVSysSimpleHashTable::InsertAndReturn(void* iElement) {
+  if (!iElement)
+    return nullptr;
+  unsigned h = _Hash(iElement);
+  int slot = FindSlot(iElement, h);
+  if (slot >= 0)
+    return _Dense[_Buckets[slot] - 1];
+  Append(iElement, h);
+  return iElement;
+}
+
+void KOVSysSimpleHashTable::Append(void* iElement, unsigned iHash) {
   Grow();
   unsigned mask = (unsigned)_BucketCount - 1;
-  unsigned i = h & mask;
+  unsigned i = iHash & mask;
   for (unsigned step = 1; _Buckets[i] > 0; i = (i + step++) & mask) {
   }
   if (_Buckets[i] < 0)
     --_Tombstones;
   _Dense[_Count] = iElement;
-  _Hashes[_Count] = h;
+  _Hashes[_Count] = iHash;
   _Buckets[i] = ++_Count;
-  return 1;
 }
 
 void* KOVSysSimpleHashTable::Locate(void* iElement) const {
