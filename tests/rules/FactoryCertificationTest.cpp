@@ -242,7 +242,7 @@ TEST_F(FactoryCertificationTest, ABadRulesFileIsRefusedWithItsPlaceAndLeavesNoDi
     const char* To;
     KOVOxaErrorType Type;
     const char* Text; // the text before its place; null: the parser's own message
-    int Line;
+    int Line;         // where the parse stopped; 0: not parsed, the text has no place
   } cases[] = {
       {"not well formed", false, "</sim:PhysicalDescriptionDirectory>",
        "</sim:PhysicalDescriptionDirector>", KOVOxaErrorTypeKO, nullptr, 393},
