@@ -20,6 +20,7 @@ unsigned int Checksum(const std::string& iKey) {
 } // namespace
 
 KOVPelsaGrammarCache::Entry::~Entry() {
+  delete Spare; // before the pool it validates with
   delete Pool;
 }
 

@@ -4,6 +4,7 @@
 // parsers validate with. An entry is found by its key's checksum and length, then compared byte
 // for byte; only schemas that loaded cleanly are kept, and only the last few.
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ public:
     std::string Key;
     unsigned int CRC = 0;
     xercesc::XMLGrammarPool* Pool = nullptr; // locked; owned
+    // A parser that validates with Pool, left by a reader that is gone, for the next one to
+    // take; owned, without handlers.
+    mutable xercesc::SAX2XMLReader* Spare = nullptr;
   };
 
   // The entry of exactly this key, or null.

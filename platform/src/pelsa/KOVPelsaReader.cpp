@@ -313,6 +313,24 @@ namespace {
 const XMLCh* const kFeatureNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
                                        XMLUni::fgSAX2CoreNameSpacePrefixes};
 
+// Hands ioParser to this reader: its handlers, its limits and the reader's features; false when
+// the library refuses.
+bool Bind(SAX2XMLReader& ioParser, SecurityManager* iSecurity, KOVPelsaBridge* iBridge,
+          const int (&iFeatures)[3]) {
+  try {
+    for (int i = 0; i < 3; ++i)
+      ioParser.setFeature(kFeatureNames[i], iFeatures[i] != 0);
+    ioParser.setProperty(XMLUni::fgXercesSecurityManager, iSecurity);
+  } catch (...) {
+    return false;
+  }
+  ioParser.setContentHandler(iBridge);
+  ioParser.setErrorHandler(iBridge);
+  ioParser.setLexicalHandler(iBridge);
+  ioParser.setEntityResolver(iBridge);
+  return true;
+}
+
 // A parser validating with iPool's grammars (its own pool when null), offline and closed:
 // nothing a document names is fetched, only the loaded schemas validate. Null when the library
 // cannot make one.
@@ -321,8 +339,6 @@ SAX2XMLReader* NewParser(XMLGrammarPool* iPool, SecurityManager* iSecurity, KOVP
   SAX2XMLReader* parser = nullptr;
   try {
     parser = XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager, iPool);
-    for (int i = 0; i < 3; ++i)
-      parser->setFeature(kFeatureNames[i], iFeatures[i] != 0);
     parser->setFeature(XMLUni::fgXercesDynamic, false);
     parser->setFeature(XMLUni::fgXercesSchema, true);
     parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
@@ -335,15 +351,14 @@ SAX2XMLReader* NewParser(XMLGrammarPool* iPool, SecurityManager* iSecurity, KOVP
     parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
     parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
     parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
-    parser->setProperty(XMLUni::fgXercesSecurityManager, iSecurity);
   } catch (...) {
     delete parser;
     return nullptr;
   }
-  parser->setContentHandler(iBridge);
-  parser->setErrorHandler(iBridge);
-  parser->setLexicalHandler(iBridge);
-  parser->setEntityResolver(iBridge);
+  if (!Bind(*parser, iSecurity, iBridge, iFeatures)) {
+    delete parser;
+    return nullptr;
+  }
   return parser;
 }
 
@@ -380,6 +395,20 @@ bool KOVPelsaReader::HasParser() {
 }
 
 KOVPelsaReader::~KOVPelsaReader() {
+  // A parser of a shared grammar is left for the next reader of that schema, without the
+  // handlers and limits of this one.
+  if (_Shared && _Parser && !_Shared->Spare) {
+    _Parser->setContentHandler(nullptr);
+    _Parser->setErrorHandler(nullptr);
+    _Parser->setLexicalHandler(nullptr);
+    _Parser->setEntityResolver(nullptr);
+    try {
+      _Parser->setProperty(XMLUni::fgXercesSecurityManager, nullptr);
+      _Shared->Spare = _Parser;
+      _Parser = nullptr;
+    } catch (...) {
+    }
+  }
   delete _Parser; // before the shared grammar it may validate with
 }
 
@@ -508,7 +537,14 @@ HRESULT KOVPelsaReader::LoadSharedSchema(const KOVUnicodeString& iNamespace,
   } catch (...) {
     return E_FAIL;
   }
-  SAX2XMLReader* parser = NewParser(entry->Pool, _Security.get(), _Bridge.get(), _Features);
+  SAX2XMLReader* parser = entry->Spare;
+  entry->Spare = nullptr;
+  if (parser && !Bind(*parser, _Security.get(), _Bridge.get(), _Features)) {
+    delete parser;
+    parser = nullptr;
+  }
+  if (!parser)
+    parser = NewParser(entry->Pool, _Security.get(), _Bridge.get(), _Features);
   if (!parser)
     return E_FAIL;
   delete _Parser;
