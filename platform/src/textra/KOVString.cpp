@@ -49,7 +49,10 @@ void KOVUnicodeString::BuildFromUTF16(const char16_t* iText, size_t iLength) {
   size_t ascii = 0;
   while (ascii < iLength && iText[ascii] < 0x80)
     ++ascii;
-  _Text.assign(iText, iText + ascii);
+  _Text.resize(ascii);
+  char* out = &_Text[0];
+  for (size_t i = 0; i < ascii; ++i)
+    out[i] = (char)iText[i];
   for (size_t i = ascii; i < iLength; ++i) {
     char32_t c = iText[i];
     if (c < 0x80) {
