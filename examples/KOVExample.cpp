@@ -1,11 +1,14 @@
 // The library's example program: the shipped "Simulation" rules loaded through the rules
 // factory, a small finite-element model of a square plate built with the physical types they
-// define, the model checked against them, then walked and summarised.
+// define, its material in a second field model, a material library, both models checked against
+// the rules, then walked and summarised.
 //
 // The plate is 2 x 2 quadrilateral shell elements over 3 x 3 nodes. Each node carries its
 // coordinates, each element its four nodes (data-root values: pointers with their data tags), the
-// mesh a temperature per node; a group gathers the elements, and a steel material (Young's
-// modulus, Poisson's ratio) and a shell property (thickness, material) apply to the group.
+// mesh a temperature per node; a group gathers the elements, and a shell property (thickness)
+// applies to the group. The steel material (Young's modulus, Poisson's ratio) lives in the
+// material library and applies to the plate's group across the two models, through the reference
+// path from the library to the plate: a weak target, realised while both models are loaded.
 //
 // The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
 // used. Last, the rules set is checked as its maintainers do: its catalogs and HTML pages (and,
@@ -24,6 +27,11 @@
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelListMember.h"
+#include "KOVMathTransformation.h"
+#include "KOVOxaModelFieldModelHandler.h"
+#include "KOVZynReferencePath.h"
+#include "KOVZynReferencePathFactory.h"
+#include "KOVZynSequenceOfInt.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionFactory.h"
@@ -44,17 +52,18 @@ using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using RootH = KOVOxaModelRootHandler_KOVOxaModelRoot;
 using ListH = KOVOxaModelRootHandler_KOVOxaModelList;
 using MembersH = KOVOxaModelRootHandler_KOVOxaModelListMember;
-using ElementH = KOVOxaModelRootHandler_KOVOxaModelListElement;
 using Rules = KOVOxaPhysicalDescriptionDirectory;
 
 // The physical types of the plate, by their identities in the rules.
 struct PhysicalTypes {
   int Mesh, Nodes, Elements, Node, Quad4, Coordinates, Connectivity, Temperature;
   int Groups, ElementGroup, Materials, Isotropic, YoungModulus, PoissonRatio;
-  int Properties, Shell, Thickness, MaterialReference;
+  int Properties, Shell, Thickness;
 };
 
 constexpr int kNodesPerSide = 3;
+// Where the plate sits in the assembly, as seen from the material library.
+constexpr int kPlateAssemblyTag = 7;
 constexpr int kNbNodes = kNodesPerSide * kNodesPerSide;
 constexpr double kSpacing = 0.5; // metres
 
@@ -96,8 +105,7 @@ bool LookUp(const Rules& iRules, PhysicalTypes& oTypes) {
                 {"POISSON_RATIO", &oTypes.PoissonRatio},
                 {"PROPERTIES", &oTypes.Properties},
                 {"PROPERTY_SHELL_3D", &oTypes.Shell},
-                {"THICKNESS", &oTypes.Thickness},
-                {"MATERIAL_REFERENCE", &oTypes.MaterialReference}};
+                {"THICKNESS", &oTypes.Thickness}};
   for (const auto& w : wanted)
     if (!Check(iRules.GetPhysicalTypeNumber(w.Identity, *w.Number), w.Identity))
       return false;
@@ -125,22 +133,52 @@ double ScalarOf(const DataH& iParent, int iType) {
   return value;
 }
 
-// iApplier (an entity or a group) applies to iTarget: one list element in the applier's apply-to
-// list and in the target's apply-by list.
-template <class Applier>
+// iApplier (an entity or a group) applies to iTarget of its own model: one list element in the
+// applier's apply-to list and in the target's apply-by list.
 bool Apply(const DataH& iApplier, const DataH& iTarget, KOVOxaPosition iPosition,
            const char* iWhat) {
-  ElementH element;
-  auto* applier = static_cast<Applier*>(iApplier.GetAccess());
-  return Check(applier->AddApplyTo(iTarget, -1, iPosition, element), iWhat) &&
-         Check(iTarget.GetAccess()->AddInApplyByList(iApplier.GetAccess(), element.GetAccess()),
-               iWhat);
+  return Check(iApplier.GetAccess()->AddApplyTo(iTarget, nullptr, iPosition), iWhat);
 }
 
 struct Plate {
-  DataH Mesh, Group, Material, Property;
+  DataH Mesh, Group, Property;
   std::vector<DataH> Roots;
 };
+
+// The material library: a set of materials holding steel.
+struct Library {
+  DataH Materials, Steel;
+};
+
+int BuildLibrary(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& t, Library& oLibrary) {
+  const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
+  if (!Check(factory.CreateSet(t.Materials, KOVOxaValueMaterial, DataH(), oLibrary.Materials, 0, 0),
+             "materials") ||
+      !Check(factory.CreateEntity(t.Isotropic, KOVOxaValueMaterial, oLibrary.Materials,
+                                  oLibrary.Steel, 0, 0),
+             "material"))
+    return 1;
+  oLibrary.Materials->SetDataUserName("Material library");
+  oLibrary.Steel->SetDataUserName("Steel");
+  if (!AddScalar(factory, oLibrary.Steel, t.YoungModulus, 210.0e9) ||
+      !AddScalar(factory, oLibrary.Steel, t.PoissonRatio, 0.3))
+    return 1;
+  return 0;
+}
+
+// The reference path from the library to the plate, as a host's reference-path manager makes
+// it: one reference for the caller.
+KOVZynReferencePath* PathToPlate(KOVOxaModelFieldModel& ioLibrary, KOVOxaModelFieldModel& ioPlate) {
+  KOVZynSequenceOfInt tags;
+  tags.Append(kPlateAssemblyTag);
+  KOVOxaModelFieldModelHandler* source = ioLibrary.GetModelHandler();
+  KOVOxaModelFieldModelHandler* target = ioPlate.GetModelHandler();
+  KOVZynReferencePath* path = KOVZynReferencePathFactory::InstanciateReferencePath(
+      source, target, tags, KOVMathTransformation());
+  source->Release();
+  target->Release();
+  return path;
+}
 
 int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oPlate) {
   const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
@@ -216,39 +254,20 @@ int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oP
     return 1;
   oPlate.Group->SetDataUserName("All plate elements");
   for (const DataH& element : elements)
-    if (!Apply<KOVOxaModelDataRootGroup>(oPlate.Group, element, KOVOxaPositionElement,
-                                         "group applied to an element"))
+    if (!Apply(oPlate.Group, element, KOVOxaPositionElement, "group applied to an element"))
       return 1;
 
-  // The material and the shell property, both applied to the group.
-  DataH materials, properties, thickness, reference;
-  if (!Check(factory.CreateSet(t.Materials, KOVOxaValueMaterial, DataH(), materials, 0, 0),
-             "materials") ||
-      !Check(
-          factory.CreateEntity(t.Isotropic, KOVOxaValueMaterial, materials, oPlate.Material, 0, 0),
-          "material"))
-    return 1;
-  oPlate.Material->SetDataUserName("Steel");
-  if (!AddScalar(factory, oPlate.Material, t.YoungModulus, 210.0e9) ||
-      !AddScalar(factory, oPlate.Material, t.PoissonRatio, 0.3) ||
-      !Apply<KOVOxaModelDataRootEntity>(oPlate.Material, oPlate.Group, KOVOxaPositionElement,
-                                        "material applied to the group"))
-    return 1;
+  // The shell property, applied to the group.
+  DataH properties;
   if (!Check(factory.CreateSet(t.Properties, KOVOxaValueProperty, DataH(), properties, 0, 0),
              "properties") ||
       !Check(factory.CreateEntity(t.Shell, KOVOxaValueProperty, properties, oPlate.Property, 0, 0),
              "shell property") ||
       !AddScalar(factory, oPlate.Property, t.Thickness, 0.01) ||
-      !Check(factory.CreateCharac(t.MaterialReference, KOVOxaValueMaterial, KOVOxaMathTypeScalar, 1,
-                                  1, KOVOxaValuesDistributionModeLast, oPlate.Property, reference,
-                                  0, 0),
-             "material reference") ||
-      !Check(AsCharac(reference)->SetValues(oPlate.Material.GetAccess()), "material pointed") ||
-      !Apply<KOVOxaModelDataRootEntity>(oPlate.Property, oPlate.Group, KOVOxaPositionElement,
-                                        "property applied to the group"))
+      !Apply(oPlate.Property, oPlate.Group, KOVOxaPositionElement, "property applied to the group"))
     return 1;
   oPlate.Property->SetDataUserName("Plate shell, 10 mm");
-  oPlate.Roots = {oPlate.Mesh, groups, materials, properties};
+  oPlate.Roots = {oPlate.Mesh, groups, properties};
   return 0;
 }
 
@@ -408,23 +427,58 @@ void Summarise(KOVOxaModelFieldModel& ioModel, const Rules& iRules, const Physic
   }
   std::printf("\nTemperature: %d nodal values from %.1f to %.1f degrees C\n", count, low, high);
 
-  std::printf("\nMaterial \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
-              iPlate.Material->GetDataUserName(), ScalarOf(iPlate.Material, t.YoungModulus) / 1e9,
-              ScalarOf(iPlate.Material, t.PoissonRatio));
-  std::printf("Property \"%s\": thickness %.3f m\n", iPlate.Property->GetDataUserName(),
+  std::printf("\nProperty \"%s\": thickness %.3f m\n", iPlate.Property->GetDataUserName(),
               ScalarOf(iPlate.Property, t.Thickness));
-  auto* group = static_cast<KOVOxaModelDataRootGroup*>(iPlate.Group.GetAccess());
   ListH gathered;
-  group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
+  iPlate.Group->GetApplyList(gathered, KOVOxaListTypeApplyTo);
   std::printf("Group \"%s\" (tag %u) applies to %u elements\n", iPlate.Group->GetDataUserName(),
-              iPlate.Group->GetDataTag(), gathered.IsNull() ? 0u : gathered->GetListLength());
+              iPlate.Group->GetDataTag(), gathered->GetListLength());
+  ListH appliers;
+  iPlate.Group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
+  RootH applier;
+  for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
+    std::printf("  applied by \"%s\" (tag %u) of field model %u\n",
+                DataH(applier)->GetDataUserName(), DataH(applier)->GetDataTag(),
+                DataH(applier)->GetModelTag());
+}
+
+// The library's side: the material and its application across the two models.
+void SummariseLibrary(const KOVOxaModelFieldModel& iModel, const PhysicalTypes& t,
+                      const Library& iLibrary) {
+  std::printf("\n%s: field model %u, %u data roots\n", iLibrary.Materials->GetDataUserName(),
+              iModel.GetModelTag(), iModel.GetNbDataInCollection());
+  std::printf("Material \"%s\": Young's modulus %.0f GPa, Poisson's ratio %.2f\n",
+              iLibrary.Steel->GetDataUserName(), ScalarOf(iLibrary.Steel, t.YoungModulus) / 1e9,
+              ScalarOf(iLibrary.Steel, t.PoissonRatio));
+  ListH applied;
+  iLibrary.Steel->GetApplyList(applied, KOVOxaListTypeApplyTo);
+  RootH target;
+  applied->First(target);
+  KOVOxaModelListElement* application = applied->CurrentListElement();
+  if (!application)
+    return;
+  auto* weak = static_cast<const KOVOxaModelListElementTarget*>(
+      application->GetElementData(KOVOxaListTypeApplyTo));
+  DataH group(weak->GetTargetData());
+  std::printf("  applies to \"%s\" (tag %u) of field model %u, linked model ID %d: weak target "
+              "%s\n",
+              group->GetDataUserName(), group->GetDataTag(), group->GetModelTag(),
+              weak->GetTargetFieldModelID(),
+              weak->IsRealizedTarget() ? "realised" : "not realised");
+
+  // As when the plate is unloaded and loaded again: the weak target goes back to the tag and the
+  // model ID, then is realised through the library's link manager.
   ListH appliers;
   group->GetApplyList(appliers, KOVOxaListTypeApplyBy);
-  RootH applier;
-  if (!appliers.IsNull())
-    for (appliers->First(applier); !applier.IsNull(); appliers->Next(applier))
-      std::printf("  applied by \"%s\" (tag %u)\n", DataH(applier)->GetDataUserName(),
-                  DataH(applier)->GetDataTag());
+  const unsigned int before = appliers->GetListLength();
+  if (Check(application->UnRealizeTarget(KOVOxaListTypeApplyTo), "unrealise the application"))
+    std::printf("Weak target unrealised: tag %d of linked model %d; the group has %u of %u "
+                "appliers left\n",
+                weak->GetTargetDataTag(), weak->GetTargetFieldModelID(), appliers->GetListLength(),
+                before);
+  if (Check(application->RealizeTarget(KOVOxaListTypeApplyTo), "realise the application"))
+    std::printf("Realised again: \"%s\", applied by %u\n", weak->GetTargetData()->GetDataUserName(),
+                appliers->GetListLength());
 }
 
 // The two checks of the rules set, on the main trace: as an official set (refused unless
@@ -463,18 +517,33 @@ int main() {
   if (!LookUp(*rules, types))
     return 1;
 
-  // The rules define types 1..N-1: the model's highest physical type is N.
+  // The rules define types 1..N-1: a model's highest physical type is N.
   auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(
+      KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
+  auto library = std::make_unique<KOVOxaModelFieldModelUnshared>(
       KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   int status = 0;
   {
     Plate plate;
+    Library materials;
     status = Build(*model, types, plate);
+    if (status == 0)
+      status = BuildLibrary(*library, types, materials);
+    if (status == 0) {
+      // Across the two models: the library's link manager registers the path on its first use.
+      KOVZynReferencePath* path = PathToPlate(*library, *model);
+      if (!path || !Check(materials.Steel->AddApplyTo(plate.Group, path, KOVOxaPositionElement),
+                          "material applied to the plate's group"))
+        status = 1;
+      if (path)
+        path->Release();
+    }
     if (status == 0) {
       RulesCheck check;
       std::set<const KOVOxaModelDataRoot*> seen;
       for (const DataH& root : plate.Roots)
         CheckAgainstRules(*rules, root.GetAccess(), seen, check);
+      CheckAgainstRules(*rules, materials.Materials.GetAccess(), seen, check);
       std::printf("Rules check: %u data roots of known types, %u children and %u apply-to links "
                   "checked, %zu faults\n",
                   check.Items, check.Children, check.ApplyTo, check.Faults.size());
@@ -484,9 +553,11 @@ int main() {
         status = 1;
       std::printf("\n");
       Summarise(*model, *rules, types, plate);
+      SummariseLibrary(*library, types, materials);
     }
   }
   model.reset();
+  library.reset();
   if (status == 0) {
     std::printf("\n");
     if (!CheckRulesSet(KOV_EXAMPLE_OUTPUT))

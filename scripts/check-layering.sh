@@ -18,7 +18,7 @@ declare -A layer=(
   [KOVOxaErrorType.h]=foundations [KOVOxaTraces.h]=foundations
   [KOVOxaValueSize.h]=foundations [KOVZynKernelExport.h]=foundations
   [KOVZynSmartArrayOfInt.h]=foundations [KOVZynSmartArrayOfExplicitPtr.h]=foundations
-  [KOVZynSmartArrayOfReferencePathPtr.h]=foundations
+  [KOVZynSmartArrayOfReferencePathPtr.h]=foundations [KOVListPtrKOVZynGroupContent.h]=foundations
   [KOVIZynMeshProvider.h]=model [KOVIZynReferencePathManager.h]=model
   [KOVOxaExplicitTag.h]=model [KOVOxaModelClassType.h]=model
   [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelListIteratorRoot.h]=model

@@ -33,6 +33,16 @@
   } while (0)
 #define KOVOXA_CHECK(iCondition, iType, iText) KOVOXA_CHECK_P(iCondition, iType, iText, -1)
 
+// The same, writing iTrace on the main trace first (when failures are traced).
+#define KOVOXA_CHECK_TRACED(iCondition, iType, iTrace, iText)                                      \
+  do {                                                                                             \
+    if (iCondition) {                                                                              \
+      KOVOxaTraceFailure(iTrace);                                                                  \
+      KOVOxaRecordError((iType), (iText), -1, __FILE__, __LINE__);                                 \
+      goto KOVOxaFailureExit_;                                                                     \
+    }                                                                                              \
+  } while (0)
+
 // Records the error and starts the failure exit.
 #define KOVOXA_FAIL(iType, iText) KOVOXA_CHECK_P(true, iType, iText, -1)
 #define KOVOXA_FAIL_P(iType, iText, iParameter) KOVOXA_CHECK_P(true, iType, iText, iParameter)

@@ -75,6 +75,8 @@ KOVZYN_EXPORT void KOVOxaPublishError();
 KOVZYN_EXPORT int KOVOxaDisplayError(int iOn);
 // Whether a failure is traced now: the explicit-model trace is active and errors are displayed.
 KOVZYN_EXPORT bool KOVOxaIsTracingErrors();
+// Writes one diagnostic line on the main trace when failures are traced now.
+KOVZYN_EXPORT void KOVOxaTraceFailure(const char* iText);
 
 // Sets the error display for its own lifetime and gives the previous setting back on every way
 // out of the scope.

@@ -10,6 +10,8 @@
 //                                        collection hash rule, names, the very-large-models switch
 //   KOVOxaModelDataRootRelations.cpp     children and parents: the two lists, linking, unlinking
 //   KOVOxaModelDataRootStatus.cpp        status flags and their propagation
+//   KOVOxaModelDataRootApply.cpp         applications made and removed: the stream reader's
+//                                        form by tags, the client forms by handle and path
 //   KOVOxaModelDataRootApplyBy.cpp       apply lists: allocation, the applied item's half, the
 //                                        dispatch to the set, group or entity
 //   KOVOxaModelDataRootSuppress.cpp      suppression
@@ -30,6 +32,7 @@ class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
 class KOVOxaModelListElement;
 class KOVSysSimpleHashTable;
+class KOVZynReferencePath;
 
 // The bucket of a data root in its model's collection lives in the 18 low bits of its hash and
 // physical type word; the physical type in the 14 high bits.
@@ -189,6 +192,35 @@ public:
   // While not 0, linking a child that is already a child of the same parent is skipped.
   static unsigned char _RemoveDuplicateChildAtUnstream;
 
+  // ---- Applications: an entity or a group applies to sets and entities, each application
+  // with a position, a position number and a qualifier.
+  // The model stream reader's form: iCount items by data tag. Apply type 0 is an item of this
+  // model; 1 an item of a linked model, under a model ID its link manager knows, applied by a
+  // weak target not realised (in this item's apply-to list only). A null array of position
+  // numbers is read as zeros. A failure stops the loop; the applications made before stay.
+  HRESULT AddApplyTo(const unsigned int& iCount, const int* iApplyTypes, int* iAppliedEntitiesTag,
+                     int* iAppliedEntitiesModelID, const unsigned int* iPositionNumbers,
+                     const KOVOxaPosition& iPosition,
+                     const KOVOxaApplyQualifier* iApplyToQualifier);
+  // The client forms. iContext is null for an item of this item's model, else the path from
+  // this item's model to iAppliedEntity's (registered in the link manager when it is not yet).
+  // Without number and qualifier the target is plain. Applying an item to itself does nothing.
+  // A refused application changes neither item.
+  HRESULT AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iAppliedEntity,
+                     const KOVZynReferencePath* iContext, const unsigned int& iPositionNumber,
+                     const KOVOxaPosition& iPosition, const KOVOxaApplyQualifier& iQualifier);
+  HRESULT AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iAppliedEntity,
+                     const KOVZynReferencePath* iContext, const KOVOxaPosition& iPosition);
+  // Takes one application of this item to iAppliedEntity out of both lists, with the context
+  // it was made with.
+  HRESULT RemoveApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iAppliedEntity,
+                        const KOVZynReferencePath* iContext);
+  // The applier's half of a removal: checks iElement (when given) against the applied item and
+  // the model ID, then the group or entity takes it (or, without one, the entry of
+  // iAppliedEntity) out of its apply-to list.
+  HRESULT RemoveInApplyToList(KOVOxaModelDataRoot* iAppliedEntity, const int& iModelID,
+                              KOVOxaModelListElement* iElement);
+
   // ---- Apply-by side kept by the kinds (the set's in its extension).
   unsigned char HadApplyTo() const;
   unsigned char HadApplyBy() const;
@@ -281,9 +313,31 @@ protected:
   // The walk behind the six steps (iRule: which children pass).
   static HRESULT SpreadStatus(KOVOxaModelDataRoot* iItem, int iAdd, unsigned int iFlag, int iRule);
 
+  // The removal of iApplyByEntity's application to this item (RemoveApplyTo's other side).
+  HRESULT RemoveApplyBy(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplyByEntity,
+                        const KOVZynReferencePath* iContext);
+  // An entity whose one apply list is of that type.
+  bool EntityListIs(KOVOxaListType iType) const;
+  // The text of what refuses an application before either side is touched, or null (iApplied
+  // null for a target given by tag).
+  const char* ApplicationRefusal(const KOVOxaModelDataRoot* iApplied,
+                                 const KOVOxaPosition& iPosition,
+                                 const KOVOxaApplyQualifier& iQualifier) const;
+  // Both halves of one application, the first undone when the second fails; iPositionNumber
+  // null asks for the form without number and qualifier.
+  HRESULT BindApplication(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iApplied,
+                          const int& iModelID, const unsigned int* iPositionNumber,
+                          const KOVOxaPosition& iPosition, const KOVOxaApplyQualifier& iQualifier);
+  // The two client forms of AddApplyTo.
+  HRESULT ApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iAppliedEntity,
+                  const KOVZynReferencePath* iContext, const unsigned int* iPositionNumber,
+                  const KOVOxaPosition& iPosition, const KOVOxaApplyQualifier& iQualifier);
+
   // The item as a characteristic; stops the program unless it is one.
   KOVOxaModelDataRootCharac* AsCharacteristic() const;
 
+  // GetFieldModel, answered without the manager when the item's model is the current one.
+  KOVOxaModelFieldModel* OwnFieldModel() const;
   // Makes the item's own field model current and returns it.
   KOVOxaModelFieldModel* MakeOwnModelCurrent() const;
   // Upgrades the extension to a class with header data (iHeader) or feature data.

@@ -352,6 +352,11 @@ bool KOVOxaIsTracingErrors() {
   return Tra_OXATraceExpli.TraIsActive() && KOVOxaModelFieldModel::_DisplayError;
 }
 
+void KOVOxaTraceFailure(const char* iText) {
+  if (KOVOxaIsTracingErrors())
+    Tra_OXATraceExpli.TraPutLN(iText);
+}
+
 int KOVOxaDisplayError(int iOn) {
   int previous = KOVOxaModelFieldModel::_DisplayError;
   KOVOxaModelFieldModel::_DisplayError = (unsigned char)(iOn & 0xFF);

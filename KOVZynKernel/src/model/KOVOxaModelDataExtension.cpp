@@ -6,6 +6,7 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
+#include "model/KOVOxaModelDataRootApplyParts.h"
 
 KOVOxaModelDataExtension::KOVOxaModelDataExtension()
     : KOVOxaModelRoot(KOVOxaModelClassTypeDataExtension) {}
@@ -311,7 +312,7 @@ HRESULT KOVOxaModelDataExtension::RemoveInApplyByList(KOVOxaModelDataRoot* iAppl
       return S_OK;
     KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
                   "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");
-    KOVOXA_CALL(_ExtensionList->Remove(iApplier, iModelID, oElement));
+    KOVOXA_CALL(KOVOxaRemoveFromApplyBy(*_ExtensionList, iApplier, iModelID, oElement));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -100,8 +100,16 @@ KOVOxaModelFieldModel* KOVOxaModelDataRoot::GetFieldModel() const {
   return KOVOxaModelFieldModelManager::GetFieldModelManager().GetFieldModelFromTag(GetModelTag());
 }
 
+KOVOxaModelFieldModel* KOVOxaModelDataRoot::OwnFieldModel() const {
+  // Most calls find their own model current already: a model tag names one registered model.
+  KOVOxaModelFieldModel* current = KOVOxaModelFieldModel::_CurrentFieldModel;
+  if (current && current->GetModelTag() == GetModelTag())
+    return current;
+  return GetFieldModel();
+}
+
 KOVOxaModelFieldModel* KOVOxaModelDataRoot::MakeOwnModelCurrent() const {
-  KOVOxaModelFieldModel* model = GetFieldModel();
+  KOVOxaModelFieldModel* model = OwnFieldModel();
   KOVOxaModelFieldModel::_CurrentFieldModel = model;
   return model;
 }

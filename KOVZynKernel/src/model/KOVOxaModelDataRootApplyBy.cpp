@@ -9,6 +9,7 @@
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
+#include "KOVOxaModelListElementTarget.h"
 #include "model/KOVOxaModelDataRootApplyParts.h"
 
 KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iApplyListType) {
@@ -38,9 +39,12 @@ KOVOxaModelList* KOVOxaModelDataRoot::AllocateApplyList(const KOVOxaListType& iA
 
 HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
                            KOVOxaModelDataRoot* iOwner, KOVOxaModelDataRoot* iApplier,
-                           KOVOxaModelListElement* iElement) {
+                           KOVOxaModelListElement* iElement, const char* iOtherTypeText) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CHECK(iOtherTypeText && !ioList.IsNull() &&
+                     ioList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
+                 KOVOxaErrorTypeINVALID_CONDITION, iOtherTypeText);
     if (ioList.IsNull())
       ioList = iOwner->AllocateApplyList(KOVOxaListTypeApplyBy);
     KOVOXA_CHECK(ioList.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION,
@@ -49,6 +53,39 @@ HRESULT KOVOxaAddInApplyBy(KOVOxaModelRootHandler_KOVOxaModelList& ioList,
       KOVOXA_CALL(ioList->Add(iApplier, iElement));
     else
       KOVOXA_CALL(ioList->Add(iElement));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaRemoveFromApplyBy(KOVOxaModelList& ioList, KOVOxaModelDataRoot* iApplier,
+                                const int& iModelID, KOVOxaModelListElement*& oElement) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iApplier, KOVOxaErrorTypeNULL_POINTER, "aDataRootPtr");
+    KOVOxaModelRootHandler_KOVOxaModelListElement aFound;
+    KOVOxaModelRootHandler_KOVOxaModelRoot anApplier;
+    for (ioList.First(anApplier); !anApplier.IsNull(); ioList.Next(anApplier)) {
+      KOVOxaModelListElement* e = ioList.CurrentListElement();
+      if (anApplier.GetAccess() != iApplier)
+        continue;
+      // A target other than an element target lies in the applier's own model.
+      const KOVOxaModelRoot* aTarget = e->GetElementData(KOVOxaListTypeApplyTo);
+      const int aModelID =
+          aTarget && aTarget->IsAKindOf(KOVOxaModelClassTypeListElementTarget)
+              ? static_cast<const KOVOxaModelListElementTarget*>(aTarget)->GetTargetFieldModelID()
+              : -1;
+      if (aModelID == iModelID) {
+        aFound = e;
+        break;
+      }
+    }
+    if (aFound.IsNull())
+      return S_OK;
+    KOVOXA_CALL(ioList.UnChainListElement(aFound.GetAccess()));
+    // Handed back only while the apply-to list still holds it: otherwise it dies with aFound.
+    if (aFound->GetReferenceCount() > 1)
+      oElement = aFound.GetAccess();
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -26,13 +26,16 @@ bool IsPlainTarget(unsigned int iNumber, KOVOxaPosition iPosition,
   }
 }
 
-// What both kinds do once the apply-to list is known: the target, its element, the out handle.
 HRESULT AppendTarget(KOVOxaModelRootHandler_KOVOxaModelList& ioList, KOVOxaModelDataRoot* iOwner,
                      const char* iListText, KOVOxaModelListElementTarget* (*iMake)(const void*),
                      const void* iArguments, const char* iTargetText,
-                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
+                     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement,
+                     const char* iOtherTypeText) {
   KOVOXA_GUARD;
   {
+    KOVOXA_CHECK(iOtherTypeText && !ioList.IsNull() &&
+                     ioList.GetAccess()->GetListType() != KOVOxaListTypeApplyTo,
+                 KOVOxaErrorTypeINVALID_CONDITION, iOtherTypeText);
     oElement.Nullify();
     if (ioList.IsNull())
       ioList = iOwner->AllocateApplyList(KOVOxaListTypeApplyTo);

@@ -54,15 +54,9 @@ static void KOVOxaCheckEntityApplyBy(const KOVOxaModelRootHandler_KOVOxaModelLis
 // is refused as an error rather than a stop of the program.
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                     KOVOxaModelListElement* iElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(
-        !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyBy,
-        KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
-    KOVOXA_CALL(KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  MakeOwnModelCurrent(); // the list grows in the item's own pools, whoever applies
+  return KOVOxaAddInApplyBy(_ApplyList, this, iApplier, iElement,
+                            "_ApplyList->GetListType() != KOVOxaListTypeApplyBy");
 }
 
 HRESULT KOVOxaModelDataRootEntity::AddInApplyByList(KOVOxaModelListElement* iElement) {
@@ -75,7 +69,7 @@ HRESULT KOVOxaModelDataRootEntity::RemoveInApplyByList(KOVOxaModelDataRoot* iApp
   if (_ApplyList.IsNull())
     return S_OK;
   KOVOxaCheckEntityApplyBy(_ApplyList);
-  return _ApplyList->Remove(iApplier, iModelID, oElement);
+  return KOVOxaRemoveFromApplyBy(*_ApplyList, iApplier, iModelID, oElement);
 }
 
 HRESULT KOVOxaModelDataRootEntity::UnchainInApplyByList(
@@ -92,29 +86,20 @@ HRESULT KOVOxaModelDataRootEntity::UpdateApplyList() {
   return _ApplyList->RemoveDeletedEntries();
 }
 
-#define KOVOXA_ENTITY_APPLY_TO_GUARD                                                               \
-  KOVOXA_CHECK(                                                                                    \
-      !_ApplyList.IsNull() && _ApplyList.GetAccess()->GetListType() != KOVOxaListTypeApplyTo,      \
-      KOVOxaErrorTypeINVALID_CONDITION, "_ApplyList->GetListType() != KOVOxaListTypeApplyTo")
+// An entity that is applied to cannot apply: refused before anything is bound.
+static const char* const KOVOxaEntityAppliedText =
+    "_ApplyList->GetListType() != KOVOxaListTypeApplyTo";
 
 HRESULT KOVOxaModelDataRootEntity::AddApplyTo(
     const unsigned int& iApplyToTag, const int& iApplyToModelID, const unsigned int& iApplyToNumber,
     const KOVOxaPosition& iApplyToPosition, const KOVOxaApplyQualifier& iApplyToQualifier,
     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    // An entity that is applied to cannot apply: refused before anything is bound.
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    const ByTag a{iApplyToTag, iApplyToModelID, iApplyToNumber, iApplyToPosition,
-                  iApplyToQualifier};
-    KOVOXA_CALL(AppendTarget(
-        _ApplyList, this, "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByTag, &a,
-        TargetText(true, IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier), false),
-        oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  MakeOwnModelCurrent(); // the target and its element come from the item's own pools
+  const ByTag a{iApplyToTag, iApplyToModelID, iApplyToNumber, iApplyToPosition, iApplyToQualifier};
+  return AppendTarget(
+      _ApplyList, this, "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByTag, &a,
+      TargetText(true, IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier), false),
+      oElement, KOVOxaEntityAppliedText);
 }
 
 HRESULT KOVOxaModelDataRootEntity::AddApplyTo(
@@ -122,19 +107,13 @@ HRESULT KOVOxaModelDataRootEntity::AddApplyTo(
     const unsigned int& iApplyToNumber, const KOVOxaPosition& iApplyToPosition,
     const KOVOxaApplyQualifier& iApplyToQualifier,
     KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    const bool plain = IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier);
-    const ByHandle a{&iApplyTo,        iApplyToModelID,   iApplyToNumber,
-                     iApplyToPosition, iApplyToQualifier, plain};
-    KOVOXA_CALL(AppendTarget(_ApplyList, this,
-                             "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByHandle,
-                             &a, TargetText(false, plain, iApplyToModelID == -1), oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  MakeOwnModelCurrent(); // the target and its element come from the item's own pools
+  const bool plain = IsPlainTarget(iApplyToNumber, iApplyToPosition, iApplyToQualifier);
+  const ByHandle a{&iApplyTo,        iApplyToModelID,   iApplyToNumber,
+                   iApplyToPosition, iApplyToQualifier, plain};
+  return AppendTarget(_ApplyList, this, "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)",
+                      MakeByHandle, &a, TargetText(false, plain, iApplyToModelID == -1), oElement,
+                      KOVOxaEntityAppliedText);
 }
 
 HRESULT
@@ -142,19 +121,13 @@ KOVOxaModelDataRootEntity::AddApplyTo(const KOVOxaModelRootHandler_KOVOxaModelDa
                                       const int& iApplyToModelID,
                                       const KOVOxaPosition& iApplyToPosition,
                                       KOVOxaModelRootHandler_KOVOxaModelListElement& oElement) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_ENTITY_APPLY_TO_GUARD;
-    MakeOwnModelCurrent(); // the target and its element come from the item's own pools
-    // Without number and qualifier the target is always plain.
-    const ByHandle a{&iApplyTo,        iApplyToModelID,          0u,
-                     iApplyToPosition, KOVOxaApplyQualifierLast, true};
-    KOVOXA_CALL(AppendTarget(_ApplyList, this,
-                             "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)", MakeByHandle,
-                             &a, TargetText(false, true, iApplyToModelID == -1), oElement));
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  MakeOwnModelCurrent(); // the target and its element come from the item's own pools
+  // Without number and qualifier the target is always plain.
+  const ByHandle a{&iApplyTo,        iApplyToModelID,          0u,
+                   iApplyToPosition, KOVOxaApplyQualifierLast, true};
+  return AppendTarget(_ApplyList, this, "_ApplyList = AllocateApplyList(KOVOxaListTypeApplyTo)",
+                      MakeByHandle, &a, TargetText(false, true, iApplyToModelID == -1), oElement,
+                      KOVOxaEntityAppliedText);
 }
 
 HRESULT KOVOxaModelDataRootEntity::RemoveInApplyToList(KOVOxaModelDataRoot* iAppliedEntity,

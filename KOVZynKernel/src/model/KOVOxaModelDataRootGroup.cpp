@@ -20,11 +20,12 @@ KOVOxaModelDataRootGroup::KOVOxaModelDataRootGroup(const unsigned int& iTag,
 
 HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelDataRoot* iApplier,
                                                    KOVOxaModelListElement* iElement) {
+  MakeOwnModelCurrent(); // the list grows in the item's own pools, whoever applies
   return KOVOxaAddInApplyBy(_ApplyByList, this, iApplier, iElement);
 }
 
 HRESULT KOVOxaModelDataRootGroup::AddInApplyByList(KOVOxaModelListElement* iElement) {
-  return KOVOxaAddInApplyBy(_ApplyByList, this, nullptr, iElement);
+  return AddInApplyByList(nullptr, iElement);
 }
 
 HRESULT KOVOxaModelDataRootGroup::RemoveInApplyByList(KOVOxaModelDataRoot* iApplier,
@@ -32,7 +33,7 @@ HRESULT KOVOxaModelDataRootGroup::RemoveInApplyByList(KOVOxaModelDataRoot* iAppl
                                                       KOVOxaModelListElement*& oElement) {
   if (_ApplyByList.IsNull())
     return S_OK;
-  return _ApplyByList->Remove(iApplier, iModelID, oElement);
+  return KOVOxaRemoveFromApplyBy(*_ApplyByList, iApplier, iModelID, oElement);
 }
 
 HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(

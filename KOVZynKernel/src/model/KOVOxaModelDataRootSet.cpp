@@ -40,11 +40,11 @@ unsigned char KOVOxaModelDataRootSet::HadApplyBy() const {
   return !_DataExtension.IsNull() && _DataExtension.GetAccess()->HadApplyBy();
 }
 
+// The extension and its list grow in the item's own pools, whoever applies.
 HRESULT KOVOxaModelDataRootSet::EnsureDataExtension() {
-  if (_DataExtension.IsNull()) {
-    MakeOwnModelCurrent();
+  MakeOwnModelCurrent();
+  if (_DataExtension.IsNull())
     _DataExtension = new KOVOxaModelDataExtension();
-  }
   return S_OK;
 }
 
