@@ -24,6 +24,7 @@ declare -A layer=(
   [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelListIteratorRoot.h]=model
   [KOVOxaModelListPyxIterator.h]=model [KOVOxaModelListScanner.h]=model
   [KOVOxaModelRootHandler.h]=model [KOVSimulationFieldModelType.h]=model
+  [KOVOxaExplicitVersion.h]=streaming
   [KOVOxaPhysicalDescriptionEnumerations.h]=rules [KOVOxaPhysicalDescriptionActiveStep.h]=rules
   # The typed stream interface: the sequence of int streams itself through it; streaming
   # implements it.
@@ -67,14 +68,13 @@ while IFS=: read -r file _ text; do
 done < <(grep -rn '#include "' platform || true)
 
 # Tests, benchmarks, fuzz targets and examples see the library as a host does: public headers
-# only. The list-element tests install stand-ins for the link manager's look-ups, private until
-# the link manager exists.
+# only (their own helpers, such as tests/rules/RulesTestBuilder.h, are theirs to share).
 while IFS=: read -r file _ text; do
-  [ "$file" = tests/model/ListElementTest.cpp ] && [[ "$text" == *KOVOxaModelListDataAccess.h* ]] &&
-    continue
-  refuse "$file" host "$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"$text")" private
-done < <(grep -rnE '#include "([^"]*/)?(src|foundations|model|rules|streaming)/' tests bench fuzz \
-  examples || true)
+  h=$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"$text")
+  if [ -e "$kernel/src/$h" ] || ls "$kernel"/src/*/"${h##*/}" >/dev/null 2>&1; then
+    refuse "$file" host "$h" private
+  fi
+done < <(grep -rn '#include "' tests bench fuzz examples || true)
 
 # Kernel sources and headers.
 files=$(ls "$kernel"/include/*.h "$kernel"/src/*/*.cpp "$kernel"/src/*/*.h)

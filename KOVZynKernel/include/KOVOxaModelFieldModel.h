@@ -143,6 +143,11 @@ protected:
   HRESULT CheckConversion(int iNbConversionEntry);
   HRESULT StoreConversion(int iNewPhysicalType, int iOldPhysicalType);
   HRESULT Convert(int& ioPhysicalType) const;
+  // Replaces the conversion by the one a sections reader built (the earlier one, of another
+  // stream, goes to ioConvertor).
+  void AdoptConversion(KOVOxaModelPhysicalTypeConvertor& ioConvertor) {
+    _PhysicalTypeConvertor.Swap(ioConvertor);
+  }
 
   // 1 once Init has succeeded: a model that was never initialised is not reset.
   unsigned char _Initialized;
@@ -181,5 +186,6 @@ private:
   friend class KOVOxaModelFieldModelManager;
   friend class KOVOxaModelListMember;
   friend class KOVOxaModelFieldModelHandler;
-  friend class KOVOxaModelDataRoot; // moves its per-type counts when its physical type changes
+  friend class KOVOxaModelStreamEngine; // the conversion of the stream being read
+  friend class KOVOxaModelDataRoot;     // moves its per-type counts when its physical type changes
 };

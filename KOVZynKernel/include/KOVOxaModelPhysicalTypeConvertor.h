@@ -18,6 +18,9 @@ public:
   HRESULT Convert(int& ioPhysicalType) const;
 
   int GetNbConversionEntry() const { return _NbConversionEntry; }
+  // Exchanges the tables of two convertors, so that a stream reader can build its conversion
+  // aside and give it to the field model only once the whole sections block has been read.
+  void Swap(KOVOxaModelPhysicalTypeConvertor& ioOther);
 
 private:
   int _NbConversionEntry;

@@ -4,12 +4,14 @@
 // sanitizer build judges) and no pool reports a leak.
 #include "LinkedModelsHost.h"
 
+#include "KOVOxaAnalysisErrors.h"
 #include "KOVOxaExternalLink.h"
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelList.h"
 #include "KOVOxaModelListElement.h"
 #include "KOVOxaModelListElementTarget.h"
+#include "KOVSysPool.h"
 
 namespace {
 
@@ -197,6 +199,69 @@ TEST_F(LinkedModelsTest, RefusedRealisationsChangeNothing) {
   EXPECT_EQ(E_FAIL, LinkManager::RemoveLink(none, none2));
   KOVTestResetErrors();
   EXPECT_EQ(2, A->GetLinkManager()->GetNbLinkedModels());
+}
+
+// A realisation whose applied item cannot take the element, because the item's own pools cannot
+// grow its ApplyBy list, throws the allocation error and leaves the target exactly as it was: not
+// realised, with its tag, model ID and dead bit, in no ApplyBy list, and nothing of it leaked.
+// The current model and pool set are those of before. Once the pool serves again it realises.
+TEST_F(LinkedModelsTest, RealisationTheAppliedItemCannotTakeChangesNothing) {
+  KOVOxaModelFieldModel* A = _Assembly.Load({});
+  KOVOxaModelFieldModel* B = _Assembly.Load({1});
+  ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  struct Case {
+    const char* Name;
+    unsigned AppliedBefore;           // the item's ApplyBy elements before the attempt
+    KOVOxaModelClassType FailingPool; // the pool of the item's model that cannot allocate
+  } cases[] = {
+      {"first application: the list cannot be made", 0, KOVOxaModelClassTypeList},
+      {"second application: the chained body cannot be made", 1, KOVOxaModelClassTypeListChained},
+  };
+  {
+    DataH applier = NewEntity(A), earlier = NewEntity(A);
+    unsigned tag = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      DataH item = NewEntity(B, ++tag);
+      ElemH before;
+      if (c.AppliedBefore) {
+        before = ApplyWeakly(earlier, tag, 0);
+        ASSERT_EQ(S_OK, before->RealizeTarget(KOVOxaListTypeApplyTo));
+      }
+      ElemH element = ApplyWeakly(applier, tag, 0);
+      KOVOxaModelListElementTarget* target = TargetOf(element);
+      ASSERT_EQ(S_OK, target->SetIsTargetDataDead(1));
+
+      KOVOxaModelFieldModel::SetCurrentFieldModel(A);
+      KOVPool* pool = static_cast<KOVPool*>(B->GetPool(c.FailingPool));
+      KOVSysPoolFailAfter(pool, 0);
+      KOVOxaErrorType thrown = KOVOxaErrorTypeOK;
+      try {
+        element->RealizeTarget(KOVOxaListTypeApplyTo);
+      } catch (KOVError::ThrowSmartPtr& e) {
+        auto* error = dynamic_cast<KOVOxaAnalysisErrors*>(e.Get());
+        thrown = error ? error->GetAnalysisErrorType() : KOVOxaErrorTypeKO;
+      }
+      KOVSysPoolFailAfter(pool, -1);
+      KOVTestResetErrors();
+      EXPECT_EQ(KOVOxaErrorTypeBAD_ALLOCATION, thrown);
+      EXPECT_EQ(A, KOVOxaModelFieldModel::_CurrentFieldModel);
+      EXPECT_EQ(0u, KOVOxaModelFieldModel::_ModelPoolSetId);
+      EXPECT_EQ(KOVOxaModelListTargetTypeWeakUnRealized, target->GetTargetType());
+      EXPECT_EQ(nullptr, target->GetTargetData());
+      EXPECT_EQ((int)tag, target->GetTargetDataTag());
+      EXPECT_EQ(0, target->GetTargetFieldModelID());
+      EXPECT_EQ(1, target->IsTargetDataDead());
+      EXPECT_EQ(c.AppliedBefore, AppliedBy(item));
+
+      ASSERT_EQ(S_OK, element->RealizeTarget(KOVOxaListTypeApplyTo));
+      EXPECT_EQ(item.GetAccess(), target->GetTargetData());
+      EXPECT_EQ(c.AppliedBefore + 1, AppliedBy(item));
+    }
+  }
+  // The applier's model goes first: its pools report what its targets left behind.
+  EXPECT_EQ("", _Assembly.Unload({}));
+  EXPECT_EQ("", _Assembly.Unload({1}));
 }
 
 } // namespace

@@ -253,13 +253,25 @@ HRESULT KOVOxaModelListElementTarget::RealizeTarget(
         "TargetModelId)");
     SetType(KOVOxaModelListTargetTypeWeakRealized);
     _WeakOrStrongTarget._WeakTarget = aNewWeakTarget;
-    if (FAILED(aTargetDataRoot->AddInApplyByList(
-            const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr)))) {
-      // A realised target always sits in its item's ApplyBy list: go back to the tag and ID.
+    // A realised target always sits in its item's ApplyBy list: when the item cannot take the
+    // element (it refuses it, or its own pools cannot grow the list and throw), the target goes
+    // back to the tag and ID it had, the very weak target it had, dead bit included.
+    auto aGoBack = [&]() {
       SetType(KOVOxaModelListTargetTypeWeakUnRealized);
       _WeakOrStrongTarget._WeakTarget = aWeakTarget;
       DestroyWeakTarget(aNewWeakTarget);
-      KOVOXA_CALL(E_FAIL);
+    };
+    HRESULT anAdded;
+    try {
+      anAdded = aTargetDataRoot->AddInApplyByList(
+          const_cast<KOVOxaModelListElement*>(iModelListElementOwnerPtr));
+    } catch (...) {
+      aGoBack();
+      throw;
+    }
+    if (FAILED(anAdded)) {
+      aGoBack();
+      KOVOXA_CALL(anAdded);
     }
     DestroyWeakTarget(aWeakTarget);
   }

@@ -4,11 +4,17 @@
 #include "KOVOxaErrorMacros.h"
 
 #include <new>
+#include <utility>
 
 KOVOxaModelPhysicalTypeConvertor::~KOVOxaModelPhysicalTypeConvertor() {
   delete[] _ConversionTable;
   _ConversionTable = nullptr;
   _NbConversionEntry = 0;
+}
+
+void KOVOxaModelPhysicalTypeConvertor::Swap(KOVOxaModelPhysicalTypeConvertor& ioOther) {
+  std::swap(_NbConversionEntry, ioOther._NbConversionEntry);
+  std::swap(_ConversionTable, ioOther._ConversionTable);
 }
 
 HRESULT KOVOxaModelPhysicalTypeConvertor::Initialize(int iNbConversionEntry) {

@@ -1,0 +1,78 @@
+#pragma once
+// The abstract stream engine: writes and reads the rules infos, sections and data blocks of a
+// model stream for its agent, through which it reaches the typed stream, the version, the
+// revision, the byte-order conversion and the numbering flag. It also keeps what engine R001
+// reads from the linked-model section: a temporary link manager and two maps from the stored
+// model IDs to the reading field model's own ones.
+#include "KOVStatus.h"
+#include "KOVZynKernelExport.h"
+
+class KOVOxaModelExternalLinkManager;
+class KOVOxaModelFieldModel;
+class KOVOxaModelStreamAgent;
+class KOVOxaPhysicalDescriptionDirectory;
+
+// The six steps of an engine, declared pure in the base (iEnd "= 0") and as overrides in each
+// engine (iEnd "override").
+#define KOVOXA_STREAM_ENGINE_STEPS(iEnd)                                                           \
+  virtual HRESULT StreamModelRulesInfos(                                                           \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT StreamModelSections(                                                             \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT StreamModelData(                                                                 \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT UnstreamModelRulesInfos(const char*& oRulesFileName, unsigned char& oCertified)  \
+      iEnd;                                                                                        \
+  virtual HRESULT UnstreamModelSections(                                                           \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;                     \
+  virtual HRESULT UnstreamModelData(                                                               \
+      KOVOxaModelFieldModel* iFieldModel,                                                          \
+      KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) iEnd;
+
+class KOVZYN_EXPORT KOVOxaModelStreamEngine {
+public:
+  explicit KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent);
+  virtual ~KOVOxaModelStreamEngine();
+  KOVOxaModelStreamEngine(const KOVOxaModelStreamEngine&) = delete;
+  KOVOxaModelStreamEngine& operator=(const KOVOxaModelStreamEngine&) = delete;
+
+  KOVOXA_STREAM_ENGINE_STEPS(= 0)
+
+  // The model ID in the reading field model's own table of a model ID stored in the records,
+  // adding the linked model to that table on its first use.
+  HRESULT GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID);
+  int GetSectionNbLinkedModel() const { return _SectionNbLinkedModel; }
+
+protected:
+  // What the two engines differ in when they read the rules infos.
+  struct RulesInfosRules {
+    int FirstVersion;          // lowest version accepted
+    unsigned char RevisionIs0; // R001: the revision must be 0; R000: it must not be
+  };
+
+  // The rules infos, with the engine's revision and acceptance.
+  HRESULT WriteRulesInfos(KOVOxaModelFieldModel* iFieldModel,
+                          KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                          int iRevision);
+  HRESULT ReadRulesInfos(const char*& oRulesFileName, unsigned char& oCertified,
+                         const RulesInfosRules& iRules);
+  // The sections block, one procedure for both engines; iDecodeLinks: R001 reads the content
+  // of the linked-model section, R000 only recognises it.
+  HRESULT WriteSections(KOVOxaModelFieldModel* iFieldModel,
+                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory);
+  HRESULT ReadSections(KOVOxaModelFieldModel* iFieldModel,
+                       KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                       unsigned char iDecodeLinks);
+  // The data block is not available yet: both directions fail with error 1.
+  HRESULT DataBlockMissing(const char* iStep);
+
+  KOVOxaModelStreamAgent& _Agent;
+  KOVOxaModelExternalLinkManager* _TempLinkManager;
+  int* _SectionLinkedModelUsedMap;
+  int* _SectionLinkedModelIndexMap;
+  int _SectionNbLinkedModel;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Engine R001: field model types 1 to 4, behind the container header; written with the
+// revision 0 and read from version 60206 on, revision 0 only. It reads the linked-model section
+// into the engine's maps.
+#include "KOVOxaModelStreamEngine.h"
+
+class KOVZYN_EXPORT KOVOxaModelStreamEngineR001 : public KOVOxaModelStreamEngine {
+public:
+  explicit KOVOxaModelStreamEngineR001(KOVOxaModelStreamAgent& iAgent);
+  ~KOVOxaModelStreamEngineR001() override;
+
+  KOVOXA_STREAM_ENGINE_STEPS(override)
+};

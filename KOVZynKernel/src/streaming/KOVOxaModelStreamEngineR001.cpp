@@ -1,0 +1,45 @@
+// Engine R001: its revision, its acceptance of stored versions and revisions.
+#include "KOVOxaModelStreamEngineR001.h"
+
+namespace {
+const int kR001Revision = 0;
+} // namespace
+
+KOVOxaModelStreamEngineR001::KOVOxaModelStreamEngineR001(KOVOxaModelStreamAgent& iAgent)
+    : KOVOxaModelStreamEngine(iAgent) {}
+
+KOVOxaModelStreamEngineR001::~KOVOxaModelStreamEngineR001() = default;
+
+HRESULT KOVOxaModelStreamEngineR001::StreamModelRulesInfos(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return WriteRulesInfos(iFieldModel, iPhysicalDescriptionDirectory, kR001Revision);
+}
+
+HRESULT KOVOxaModelStreamEngineR001::StreamModelSections(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return WriteSections(iFieldModel, iPhysicalDescriptionDirectory);
+}
+
+HRESULT KOVOxaModelStreamEngineR001::StreamModelData(KOVOxaModelFieldModel*,
+                                                     KOVOxaPhysicalDescriptionDirectory*) {
+  return DataBlockMissing("StreamModelData");
+}
+
+HRESULT KOVOxaModelStreamEngineR001::UnstreamModelRulesInfos(const char*& oRulesFileName,
+                                                             unsigned char& oCertified) {
+  static const RulesInfosRules kRules = {60206, 1};
+  return ReadRulesInfos(oRulesFileName, oCertified, kRules);
+}
+
+HRESULT KOVOxaModelStreamEngineR001::UnstreamModelSections(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return ReadSections(iFieldModel, iPhysicalDescriptionDirectory, 1);
+}
+
+HRESULT KOVOxaModelStreamEngineR001::UnstreamModelData(KOVOxaModelFieldModel*,
+                                                       KOVOxaPhysicalDescriptionDirectory*) {
+  return DataBlockMissing("UnstreamModelData");
+}
