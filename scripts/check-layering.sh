@@ -20,6 +20,7 @@ declare -A layer=(
   [KOVZynSmartArrayOfInt.h]=foundations [KOVZynSmartArrayOfExplicitPtr.h]=foundations
   [KOVZynSmartArrayOfReferencePathPtr.h]=foundations [KOVListPtrKOVZynGroupContent.h]=foundations
   [KOVIZynMeshProvider.h]=model [KOVIZynReferencePathManager.h]=model
+  [KOVIZynExternalDataFactories.h]=model
   [KOVOxaExplicitTag.h]=model [KOVOxaModelClassType.h]=model
   [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelListIteratorRoot.h]=model
   [KOVOxaModelListPyxIterator.h]=model [KOVOxaModelListScanner.h]=model

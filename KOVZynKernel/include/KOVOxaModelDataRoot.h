@@ -27,12 +27,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+class KOVOxaExternalLink;
 class KOVOxaModelDataRootCharac;
 class KOVOxaModelFieldModel;
 class KOVOxaModelListElement;
+class KOVRawCollPV;
 class KOVSysSimpleHashTable;
 class KOVZynReferencePath;
+class KOVZynSequenceOfInt;
 
 // The bucket of a data root in its model's collection lives in the 18 low bits of its hash and
 // physical type word; the physical type in the 14 high bits.
@@ -253,6 +257,40 @@ public:
   // The entity a proxy stands for, realizing the proxy when needed; a null handle when the
   // linked model is not loaded.
   HRESULT GetObjectPointedByProxy(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oObject) const;
+  // The path registered in this item's model that leads to the model of the entity a proxy
+  // stands for; no reference for the caller. oPointedObjectPath must be null on entry.
+  HRESULT GetObjectPathPointedByProxy(KOVZynReferencePath*& oPointedObjectPath) const;
+  // An entity of a combined physical type (load, mass, restraint).
+  unsigned char IsACombinedEntity() const;
+  // The set of this model that a combined entity designates by its external tag; a null
+  // handle when no item has that tag.
+  HRESULT GetPointedSetByCombinedEntity(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oSet) const;
+  // The entities the children stand for: plain entities 1 each, combined entities and (when
+  // iFollowProxy) proxies of sets through the set; dead children and sub-sets add nothing. A
+  // proxy whose linked model is not loaded adds nothing. 0 after any recorded failure.
+  unsigned int GetEntitiesNumberInChildren(const unsigned char& iFollowProxy) const;
+
+  // ---- Proxies through an assembly. The chain of proxies, one per level, that reaches this
+  // entity from the source model of iAssemblyContext: ioFollowedPath holds the tags followed
+  // upward (empty on the first call), oProxyList receives the proxies with the top model's
+  // first, oFound (0 on entry) becomes 1 when the chain reaches the source model. An attempt
+  // that does not reach it leaves the path and the list as they were before it.
+  HRESULT BuildProxyPathToEntityFromAssemblyContext(KOVZynReferencePath* iAssemblyContext,
+                                                    KOVZynSequenceOfInt& ioFollowedPath,
+                                                    KOVRawCollPV* oProxyList,
+                                                    unsigned char& oFound) const;
+  // Suppresses, each from its own model, every proxy that designates this item; the item gets
+  // back the external data it kept.
+  HRESULT CleanProxyLink();
+
+  // ---- External pointer and external tag, wherever a link has moved them: a proxy's
+  // pointer is the entity it stands for and its tag sits in its link; an item pointed by
+  // proxies keeps its pointer in its By link and has no tag. An item that holds a pointer
+  // without link has no tag either: asking for one, or setting one, is refused (error 6).
+  HRESULT GetExternalPointer(void*& oExternalPointer) const;
+  HRESULT SetExternalPointer(const void* iExternalPointer) const;
+  HRESULT GetExternalTag(int& oExternalTag) const;
+  HRESULT SetExternalTag(int iExternalTag) const;
 
   // ---- Status flags, propagation, deletion and activation.
   HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
@@ -260,8 +298,22 @@ public:
   HRESULT Delete(const unsigned char& iDelete);
   HRESULT Activate(const unsigned char& iActivate);
 
-  // Cleans the item's relations and takes it out of its model's collection.
+  // ---- Collectors: plug-in objects held by the collector characteristics among the children.
+  // Tells whether a characteristic collector depends on the numbering and whether one of those
+  // is out of date (made not streamable and obsolete).
+  HRESULT CheckNumberingDependantCollector(unsigned char& oHasNumberingDependant,
+                                           unsigned char& oHasNotUpToDate);
+  HRESULT DeleteAllCollectors(unsigned char iSuppressCharacCollector,
+                              unsigned char iSuppressEntityCollector);
+
+  // ---- Suppression (the entry points are the field model's SuppressFromModel).
+  // Cleans the relations of an item being suppressed: collectors, collection, mesh datum,
+  // expression, external links, apply lists, children and extension. Failures are recorded.
+  // With a table, the items whose apply lists keep entries of suppressed items are collected
+  // there (marked Check) instead of being cleaned at once.
   void Suppress(KOVSysSimpleHashTable* ioImpactedData);
+  // Cleans an impacted item: Check removed, entries of suppressed items left its apply lists.
+  HRESULT UpdateApplyList();
 
   // The very-large-models switch: read once from "KOVOxaAllowVeryLargeModels"; while 1, tags
   // given by number may be 0 or negative as signed numbers.
@@ -272,6 +324,12 @@ public:
   static unsigned int InternalGetReferenceCount(KOVOxaModelRoot* iObject);
 
 protected:
+  // For the stream writers: whether the item is written, the status to write (ioStatus, given
+  // as the item's status bits), whether its external data is written as its own, and the link
+  // of a proxy. A recorded failure answers 1 and, when oFailure is given, sets it to E_FAIL so
+  // that the writer fails instead of writing (else S_OK).
+  unsigned char IsStreamable(unsigned char& oOwnExternalData, KOVOxaExternalLink*& oLink,
+                             int& ioStatus, HRESULT* oFailure = nullptr) const;
   // Built in the current field model: takes its model tag and its collection's bucket count.
   KOVOxaModelDataRoot(const KOVOxaModelClassType& iClassType, const unsigned int& iTag,
                       const KOVOxaDataType& iDataType, const int& iPhysicalType,
@@ -301,6 +359,20 @@ protected:
   // (iChildrenList), without the checks of RemoveParent; a null list fails, recording nothing.
   HRESULT RemoveParentForSuppress(KOVOxaModelList* iChildrenList,
                                   KOVOxaModelListElement*& ioElement);
+  // One item's steps; the children it alone held are handed back in ioPending.
+  void SuppressItem(KOVSysSimpleHashTable* ioImpactedData,
+                    std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot>& ioPending);
+  HRESULT SuppressApplyTo(KOVSysSimpleHashTable* ioImpactedData);
+  HRESULT SuppressApplyBy(KOVSysSimpleHashTable* ioImpactedData);
+  // One application out of the item's list and out of the other side's list.
+  HRESULT RemoveApplyToForSuppress(KOVOxaModelList* iApplyToList,
+                                   KOVOxaModelListElement* iApplyToListElement);
+  HRESULT RemoveApplyByForSuppress(KOVOxaModelList* iApplyByList,
+                                   KOVOxaModelListElement* iApplyByListElement);
+  HRESULT UnlinkAllCollectorsFromCharac();
+  // A collector characteristic that is suppressed gives back the hold it took with its
+  // collector, and forgets it.
+  void ReleaseOwnCollector();
   // Both halves of a link, the first undone when the second fails.
   static HRESULT LinkChild(KOVOxaModelDataRoot* iParent, KOVOxaModelDataRoot* iChild);
 
@@ -364,6 +436,8 @@ protected:
   friend class KOVOxaModelDataRootEntity;
   friend class KOVOxaModelDataExtension;
   friend class KOVOxaModelFactory;
+  friend class KOVOxaModelStreamEngineR000;
+  friend class KOVOxaModelStreamEngineR001;
 };
 static_assert(sizeof(KOVOxaModelDataRoot) == (sizeof(void*) == 8 ? 48 : 40),
               "a data root is 48 bytes on 64-bit hosts: header, tag, count, sequence number, "

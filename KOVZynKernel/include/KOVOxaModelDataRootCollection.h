@@ -80,7 +80,10 @@ public:
   // iKey points to a 32-bit data tag; found: 0 and the handle holds the data root; else -1 and
   // the handle is empty.
   int FindFromKey(KOVOxaModelRootHandler_KOVOxaModelDataRoot& oHandle, const void* iKey) const;
+  // 0 when removed (the last item takes its position), -1 when not stored.
   int Remove(KOVOxaModelDataRoot* iModelDataRootToRemove);
+  // The same, giving the position the item had: one walk of its bucket instead of two.
+  int Remove(KOVOxaModelDataRoot* iModelDataRootToRemove, int& oPosition);
   unsigned char DumpResizeStasistic(unsigned char iFlag);
   void DumpStatistics() const;
   void ResizeUp();

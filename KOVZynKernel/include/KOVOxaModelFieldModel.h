@@ -20,7 +20,9 @@ class KOVOxaModelDataRootCollection;
 class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
+class KOVPyxPath;
 class KOVSysSimpleHashTable;
+class KOVZynReferencePath;
 
 typedef unsigned int KOVUINT32;
 
@@ -110,8 +112,30 @@ public:
   // The shared must-be-empty list of a list type (0 to 5).
   const KOVOxaModelRootHandler_KOVOxaModelList& GetEmptyList(int iListType) const;
 
-  // Removes a data root from the model with its relations.
+  // Suppression: data roots leave the model physically, with their relations, their links
+  // and the children only they hold; the items that applied to them or were applied by them
+  // are cleaned once at the end. An item of another model, or one suppressed already, is
+  // refused with error 6 and nothing changes.
+  // One data root; the handle is emptied.
   HRESULT SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData);
+  // Every data root of the list, which is left empty; items of other models are passed over.
+  HRESULT SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelList& ioModelDataList);
+  // Every data root of a physical type (1 to the highest).
+  HRESULT SuppressFromModel(const int& iPhysicalType);
+
+  // Proxies and links of the whole model, visited from the last collection position to the
+  // first. Suppresses the proxies of other models that designate items of this one (the
+  // argument has no effect).
+  HRESULT CleanProxyFromModel(const unsigned char& iUnused);
+  // Realizes every unrealized proxy with error display set to iRaiseError during the visit;
+  // with iRaiseError, a failed realization fails the call (error 6) once the visit is done.
+  HRESULT ParseAndRealizeProxy(unsigned char iRaiseError);
+  // Unrealizes the realized cross-model targets of the apply-to lists (characteristics, nodes
+  // and elements passed over).
+  HRESULT UnrealizeExternalLinks();
+  // The reference path registered in the link manager for a mesh assembly path (registered on
+  // first request); null for a null path. No reference for the caller.
+  HRESULT GetAssemblyPath(KOVPyxPath* iPath, KOVZynReferencePath*& oReferencePath) const;
 
   // Collect allocator: while active, model objects go to the temporary pool set 1.
   static void SetCollectAllocatorActivity(unsigned char iActive);
@@ -157,6 +181,13 @@ private:
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
   // Unbinds an item that is being suppressed from every parent; a broken link stops the program.
   void DetachParentsForSuppress(KOVOxaModelDataRoot* iData);
+  // Makes the model current, marks the item suppressed and detaches its parents, or takes it
+  // out of the orphan registry.
+  void DetachForSuppress(KOVOxaModelDataRoot* iData);
+  HRESULT CheckSuppressible(const KOVOxaModelDataRoot* iData) const;
+  static bool SuppressedWithoutTable(const KOVOxaModelDataRoot* iItem);
+  // Removes Check and the entries of suppressed items from every impacted item's lists.
+  HRESULT CleanImpactedData(KOVSysSimpleHashTable& ioImpactedData);
   // Re-initialises the member list of a physical type after its count or bound changed, and
   // releases it when the type has no member left.
   void UpdateMemberList(unsigned int iPhysicalType, unsigned char iReleaseWhenEmpty);

@@ -29,6 +29,9 @@ public:
 
   // Appends a pointer; returns the new size, or -1 when storage could not grow.
   int Append(void* iPointer);
+  // Inserts a pointer at iPosition (1 to Size() + 1), moving the later ones up; returns the new
+  // size, or -1 when storage could not grow or the position is outside, the collection unchanged.
+  int InsertAt(int iPosition, void* iPointer);
   void RemoveAll(KOVCollec::MemoryHandling iMemoryHandling = KOVCollec::FreeAllocatedMemory);
   // Removes iCount entries from iPosition on (fewer when the end comes first); returns the
   // number removed, 0 for a position outside 1 to Size() or a count below 1.

@@ -56,10 +56,8 @@ public:
     oFieldModel = ServedModel;
     return S_OK;
   }
-  HRESULT GetReferencePath(KOVPyxPath*, KOVZynReferencePath*& oPath) override {
-    oPath = nullptr;
-    return E_FAIL;
-  }
+  // A mesh assembly path, as the tests hand one over, stands for the Tags it points at.
+  HRESULT GetReferencePath(KOVPyxPath* iPath, KOVZynReferencePath*& oPath) override;
   HRESULT GetRealizedReferencePath(const KOVZynSequenceOfInt& iAssemblyTags,
                                    KOVZynReferencePath*& oPath) override;
 
@@ -205,6 +203,18 @@ TestAssemblyPathManager::GetRealizedReferencePath(const KOVZynSequenceOfInt& iAs
   return _Assembly.Resolve(ServedModel, iAssemblyTags, oPath);
 }
 
+inline HRESULT TestAssemblyPathManager::GetReferencePath(KOVPyxPath* iPath,
+                                                         KOVZynReferencePath*& oPath) {
+  oPath = nullptr;
+  if (!iPath)
+    return E_FAIL;
+  TagSequence tags(*reinterpret_cast<const Tags*>(iPath));
+  return _Assembly.Resolve(ServedModel, tags, oPath);
+}
+inline KOVPyxPath* AsMeshPath(const Tags& iTags) {
+  return reinterpret_cast<KOVPyxPath*>(const_cast<Tags*>(&iTags));
+}
+
 // Items made through a model's factory: sets and entities without parent are kept as orphans.
 inline DataH NewEntity(KOVOxaModelFieldModel* iModel, unsigned iTag = 0,
                        KOVOxaValue iCategory = KOVOxaValueMaterial) {
@@ -219,3 +229,17 @@ inline DataH NewSet(KOVOxaModelFieldModel* iModel, unsigned iTag = 0) {
             iModel->GetModelDataFactory().CreateSet(3, KOVOxaValueNode, DataH(), set, iTag, 1));
   return set;
 }
+
+// Two models of an assembly: A at the top, B under tag 1, which A knows as linked model 0.
+class TwoLinkedModelsFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    A = _Assembly.Load({});
+    B = _Assembly.Load({1});
+    ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({1})));
+  }
+  TestAssembly _Assembly;
+  KOVOxaModelFieldModel* A = nullptr;
+  KOVOxaModelFieldModel* B = nullptr;
+};

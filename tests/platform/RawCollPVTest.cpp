@@ -62,3 +62,19 @@ TEST(RawCollPV, CopyCompareAndEmpty) {
   EXPECT_EQ(0, a.Size());
   EXPECT_TRUE(a == KOVRawCollPV());
 }
+
+TEST(RawCollPV, InsertAtMovesTheLaterOnesUp) {
+  KOVRawCollPV c;
+  EXPECT_EQ(-1, c.InsertAt(2, P(1))); // beyond the end + 1
+  EXPECT_EQ(1, c.InsertAt(1, P(3)));
+  EXPECT_EQ(2, c.InsertAt(1, P(1)));
+  EXPECT_EQ(3, c.InsertAt(3, P(4))); // at the end
+  for (int i = 0; i < 10; ++i)       // through a growth of the storage
+    ASSERT_EQ(4 + i, c.InsertAt(2, P(2)));
+  EXPECT_EQ(-1, c.InsertAt(0, P(9)));
+  ASSERT_EQ(13, c.Size());
+  EXPECT_EQ(P(1), c[1]);
+  EXPECT_EQ(P(2), c[11]);
+  EXPECT_EQ(P(3), c[12]);
+  EXPECT_EQ(P(4), c[13]);
+}

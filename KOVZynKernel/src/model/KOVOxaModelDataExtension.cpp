@@ -333,7 +333,8 @@ HRESULT KOVOxaModelDataExtension::UnchainInApplyByList(
 }
 
 HRESULT KOVOxaModelDataExtension::UpdateApplyByList() {
-  if (_ExtensionList.IsNull())
+  // A list that its applications have all left has nothing to clean.
+  if (_ExtensionList.IsNull() || _ExtensionList->GetListLength() == 0)
     return S_OK;
   KOVOXA_ASSERT(_ExtensionList.GetAccess()->GetListType() == KOVOxaListTypeApplyBy,
                 "_ExtensionList->GetListType() == KOVOxaListTypeApplyBy");

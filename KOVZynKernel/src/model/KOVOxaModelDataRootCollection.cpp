@@ -212,6 +212,13 @@ int KOVOxaModelDataRootCollection::FindFromKey(KOVOxaModelRootHandler_KOVOxaMode
 }
 
 int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToRemove) {
+  int aPosition;
+  return Remove(iModelDataRootToRemove, aPosition);
+}
+
+int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToRemove,
+                                          int& oPosition) {
+  oPosition = -1;
   KOVOXA_ASSERT(iModelDataRootToRemove, "iModelDataRootToRemove");
   unsigned int aStorageBucket;
   KOVOXA_ASSERT((aStorageBucket = _Hasher(iModelDataRootToRemove, &_HasherModuleFactor)) <
@@ -226,6 +233,7 @@ int KOVOxaModelDataRootCollection::Remove(KOVOxaModelDataRoot* iModelDataRootToR
   }
   if (!found)
     return -1;
+  oPosition = (int)found->_Index;
   UnindexTag(found->_Tag, found->_Item);
   static_cast<KOVOxaModelRoot*>(found->_Item)->InlineRelease();
   KOVOxaModelDataRootCollectionItem* LastItem = &GetLastItem();

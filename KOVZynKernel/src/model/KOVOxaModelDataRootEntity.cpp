@@ -81,7 +81,8 @@ HRESULT KOVOxaModelDataRootEntity::UnchainInApplyByList(
 }
 
 HRESULT KOVOxaModelDataRootEntity::UpdateApplyList() {
-  if (_ApplyList.IsNull())
+  // A list that its applications have all left has nothing to clean.
+  if (_ApplyList.IsNull() || _ApplyList->GetListLength() == 0)
     return S_OK;
   return _ApplyList->RemoveDeletedEntries();
 }

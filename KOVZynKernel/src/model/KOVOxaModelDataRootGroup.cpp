@@ -48,9 +48,10 @@ HRESULT KOVOxaModelDataRootGroup::UnchainInApplyByList(
 HRESULT KOVOxaModelDataRootGroup::UpdateApplyList() {
   KOVOXA_GUARD;
   {
-    if (!_ApplyByList.IsNull())
+    // A list that its applications have all left has nothing to clean.
+    if (!_ApplyByList.IsNull() && _ApplyByList->GetListLength() != 0)
       KOVOXA_CALL(_ApplyByList->RemoveDeletedEntries());
-    if (!_ApplyToList.IsNull())
+    if (!_ApplyToList.IsNull() && _ApplyToList->GetListLength() != 0)
       KOVOXA_CALL(_ApplyToList->RemoveDeletedEntries());
   }
   return S_OK;

@@ -270,8 +270,8 @@ HRESULT KOVOxaModelFieldModel::RemoveFromModelDataCollection(KOVOxaModelDataRoot
                 "(theLastModelDataPtr = (*_ModelDataCollection)[aCollectionLength-1])");
   const unsigned int tl = (unsigned int)theLastModelDataPtr->GetPhysicalType();
   // The removed item's position, where the last item lands.
-  const int aRemovePos = collection->FindPosition(iModelDataPtr);
-  KOVOXA_ASSERT(aRemovePos != -1 && collection->Remove(iModelDataPtr) != -1,
+  int aRemovePos;
+  KOVOXA_ASSERT(collection->Remove(iModelDataPtr, aRemovePos) != -1 && aRemovePos != -1,
                 "(aRemovePos = (*_ModelDataCollection).Remove(iModelDataPtr)) != -1");
   unsigned int* count = _ModelPhysicalTypeInstance[0];
   unsigned int* first = _ModelPhysicalTypeInstance[1];

@@ -161,51 +161,6 @@ int KOVOxaModelFieldModel::GetNbListIterator() const {
   return _ModelListIteratorHashTable ? _ModelListIteratorHashTable->Size() : 0;
 }
 
-void KOVOxaModelFieldModel::DetachParentsForSuppress(KOVOxaModelDataRoot* iData) {
-  KOVOxaModelDataRoot* aModelDataPtr = iData;
-  KOVOxaModelList* aParentListPtr = nullptr;
-  KOVOXA_ASSERT(SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr)),
-                "SUCCEEDED(aModelDataPtr->GetParentListForSuppress(aParentListPtr))");
-  if (!aParentListPtr)
-    return;
-  KOVOxaModelRootHandler_KOVOxaModelList hold(aParentListPtr);
-  KOVOxaModelRootHandler_KOVOxaModelRoot aParent;
-  for (aParentListPtr->First(aParent); !aParent.IsNull(); aParentListPtr->First(aParent)) {
-    KOVOxaModelListElement* aParentListElementPtr;
-    KOVOxaModelDataRoot* aParentDataPtr;
-    KOVOxaModelList* aChildrenListPtr;
-    KOVOXA_ASSERT(aParentListElementPtr = aParentListPtr->CurrentListElement(),
-                  "(aParentListElementPtr = aParentListPtr->CurrentListElement())");
-    KOVOXA_ASSERT(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*(),
-                  "(aParentDataPtr = (KOVOxaModelDataRoot*)aParent.operator KOVOxaModelRoot*())");
-    KOVOXA_ASSERT(aChildrenListPtr = aParentDataPtr->GetChildrenList(),
-                  "(aChildrenListPtr = aParentDataPtr->GetChildrenList())");
-    KOVOXA_ASSERT(
-        SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, aParentListElementPtr)),
-        "SUCCEEDED(aModelDataPtr->RemoveParentForSuppress(aChildrenListPtr, "
-        "aParentListElementPtr))");
-  }
-}
-
-// The item leaves its parents, the orphan registry and the collection. Impacted items, whose
-// apply lists a suppression leaves to be updated, are not collected yet.
-HRESULT
-KOVOxaModelFieldModel::SuppressFromModel(KOVOxaModelRootHandler_KOVOxaModelDataRoot& ioData) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(ioData.IsNull(), KOVOxaErrorTypeNULL_POINTER, "ioData");
-    _CurrentFieldModel = this;
-    ioData->SetDataRootFlag(KOVOxaModelRootSuppressedMask, 1);
-    if (ioData->IsOrphan())
-      KOVOXA_CALL(RemoveOrphanModelData(ioData.GetAccess()));
-    else
-      DetachParentsForSuppress(ioData.GetAccess());
-    ioData.Suppress(nullptr);
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
 HRESULT KOVOxaModelFieldModel::Reset() {
   KOVOXA_GUARD;
   {
@@ -274,14 +229,17 @@ HRESULT KOVOxaModelFieldModel::CleanAllDatasInPools() {
         KOVOxaModelRootHandler_KOVOxaModelDataRoot aModelData((*_ModelDataCollection)[0]);
         KOVOxaModelDataRoot* aModelDataPtr = aModelData.GetAccess();
         KOVOXA_ASSERT(aModelDataPtr, "aModelDataPtr");
-        _CurrentFieldModel = this;
-        aModelDataPtr->SetDataRootFlag(KOVOxaModelRootSuppressedMask, 1);
-        if (!aModelDataPtr->IsOrphan())
-          DetachParentsForSuppress(aModelDataPtr);
-        else
-          RemoveOrphanModelData(aModelDataPtr);
-        // Impacted items and their apply lists wait for the suppression that collects them.
-        aModelData.Suppress(nullptr);
+        DetachForSuppress(aModelDataPtr);
+        KOVSysSimpleHashTable* AllImpactedData = nullptr;
+        if (!SuppressedWithoutTable(aModelDataPtr))
+          KOVOXA_ASSERT((AllImpactedData = new (std::nothrow) KOVSysSimpleHashTable()),
+                        "(AllImpactedData = new KOVSysSimpleHashTable())");
+        aModelData.Suppress(AllImpactedData);
+        if (AllImpactedData) {
+          const HRESULT cleaned = CleanImpactedData(*AllImpactedData);
+          delete AllImpactedData;
+          KOVOXA_CALL(cleaned);
+        }
         // A suppression that left the item in place would loop for ever.
         KOVOXA_ASSERT(_ModelDataCollection->GetDataLength() < before,
                       "_ModelDataCollection->GetDataLength() < before");

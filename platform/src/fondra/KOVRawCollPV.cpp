@@ -75,6 +75,17 @@ int KOVRawCollPV::Append(void* iPointer) {
   return _Size;
 }
 
+int KOVRawCollPV::InsertAt(int iPosition, void* iPointer) {
+  if (iPosition < 1 || iPosition > _Size + 1)
+    return -1;
+  if (_Size == _Capacity && !Reserve(_Capacity ? 2 * _Capacity : 8))
+    return -1;
+  std::memmove(_Pointers + iPosition, _Pointers + iPosition - 1,
+               sizeof(void*) * (size_t)(_Size - iPosition + 1));
+  _Pointers[iPosition - 1] = iPointer;
+  return ++_Size;
+}
+
 void KOVRawCollPV::RemoveAll(KOVCollec::MemoryHandling iMemoryHandling) {
   _Size = 0;
   if (iMemoryHandling == KOVCollec::FreeAllocatedMemory) {
