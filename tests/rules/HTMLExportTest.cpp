@@ -273,9 +273,11 @@ TEST_F(HTMLExportTest, ADescriptionWithoutIdentityIsRefusedBeforeAnythingIsWritt
 
 TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile) {
   // The pages of a first export stand; a second export of a changed rules set fails at each
-  // step of the writing in turn.
+  // step of the writing in turn. The pages written before the failure are complete and new,
+  // the failing page and those after it keep their old contents.
   std::vector<RulesType> changed = PlateRules();
   changed[MESH - 1].Name = "Mesh, changed";
+  changed[MESH - 1].Id = "MESH_CHANGED"; // so that the alphabetical list changes too
   auto before = Make(PlateRules());
   auto after = Make(changed);
   Streamer streamer{KOVUnicodeString(_Scratch)};
@@ -290,6 +292,7 @@ TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile)
   const std::vector<std::string> fresh = Pages(probe);
   std::filesystem::remove_all(probe);
   const long long beforeContent = fresh[1].size() + fresh[2].size() + fresh[3].size();
+  ASSERT_NE(fresh[1], old[1]);
 
   const std::string content = _Scratch + "/Plate.htm";
   const std::string header = _Scratch + "/Plate_Header.htm";
@@ -297,14 +300,16 @@ TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile)
     long long WritableBytes;
     long Opens;
     bool ContentIsADirectory;
+    bool OthersWritten; // the header, index and list pages were written whole before the failure
     RulesError Error;
   } cases[] = {
-      {0, -1, false, Err(14, header.c_str())},              // a full disk from the first byte
-      {beforeContent, -1, false, Err(14, content.c_str())}, // full when the content page comes
-      {-1, 2, false, Err(11, header.c_str())},              // the third page cannot be created
-      {-1, -1, true, Err(12, content.c_str())},             // the first rename fails
+      {0, -1, false, false, Err(14, header.c_str())},             // a full disk from the first byte
+      {beforeContent, -1, false, true, Err(14, content.c_str())}, // full when the content comes
+      {-1, 2, false, false, Err(11, header.c_str())},             // the third page cannot be made
+      {-1, -1, true, true, Err(12, content.c_str())},             // the content cannot be renamed
   };
   for (const auto& c : cases) {
+    ASSERT_EQ(streamer.StreamToHTML(before.get()), S_OK) << TakeRulesError(); // the old pages
     if (c.ContentIsADirectory) {
       std::filesystem::remove(content);
       std::filesystem::create_directory(content);
@@ -317,8 +322,10 @@ TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile)
     EXPECT_EQ(TakeRulesError(), c.Error);
     EXPECT_EQ(streamer.GetHTMLHeaderFullAccessName().Std(), oldIndex);
     const std::vector<std::string> now = Pages(_Scratch);
-    for (size_t k = c.ContentIsADirectory ? 1 : 0; k < now.size(); ++k)
-      EXPECT_EQ(now[k], old[k]) << kPageSuffixes[k];
+    if (!c.ContentIsADirectory)
+      EXPECT_EQ(now[0], old[0]) << kPageSuffixes[0];
+    for (size_t k = 1; k < now.size(); ++k)
+      EXPECT_EQ(now[k], c.OthersWritten ? fresh[k] : old[k]) << kPageSuffixes[k];
     EXPECT_EQ(Entries(_Scratch),
               (std::vector<std::string>{"Plate.htm", "Plate_AlphabeticalList.htm",
                                         "Plate_Header.htm", "Plate_Index.htm"}));

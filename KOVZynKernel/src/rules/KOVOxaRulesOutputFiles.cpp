@@ -43,7 +43,9 @@ HRESULT KOVOxaMakeOutputDirectory(const std::string& iDirectory) {
 HRESULT KOVOxaWriteRulesOutputFiles(const KOVOxaRulesOutputFile* iFiles, int iCount,
                                     const int* iWriteOrder) {
   KOVOXA_GUARD;
-  // Every file not renamed yet is abandoned, on every way out.
+  // Every file not renamed yet is abandoned, on every way out. Each file is put in place as
+  // soon as it is written whole: after a failure the files written so far are complete and new,
+  // the others keep their old contents.
   std::vector<std::unique_ptr<KOVReplacingFile>> files;
   {
     for (int i = 0; i < iCount; ++i) {
@@ -57,10 +59,9 @@ HRESULT KOVOxaWriteRulesOutputFiles(const KOVOxaRulesOutputFile* iFiles, int iCo
       KOVOXA_CHECK(files[i]->Write(iFiles[i].Text.data(), iFiles[i].Text.size()) != 0 ||
                        files[i]->Flush() != 0,
                    KOVOxaErrorTypeERROR_IN_FILE_WRITE, iFiles[i].Path.c_str());
-    }
-    for (int i = 0; i < iCount; ++i)
       KOVOXA_CHECK(files[i]->Commit() != 0, KOVOxaErrorTypeERROR_IN_CLOSE_FILE,
                    iFiles[i].Path.c_str());
+    }
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
