@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -74,4 +75,18 @@ inline void KOVExpectError(int iType, const char* iText) {
 
 inline void KOVExpectNoError() {
   EXPECT_EQ(KOVError::KOVGetLastError(E_FAIL, nullptr), nullptr);
+}
+
+// Runs iFailing, which must fail, with an error of the host's pending: the host's error is still
+// the platform's last error afterwards. Starts afresh.
+inline void KOVExpectHostErrorKept(const std::function<HRESULT()>& iFailing) {
+  KOVError* host = new KOVError(7u);
+  KOVError::KOVSetLastError(host, nullptr);
+  EXPECT_EQ(iFailing(), E_FAIL);
+  KOVError* last = KOVError::KOVGetLastError(E_FAIL, nullptr);
+  EXPECT_EQ(last, host);
+  if (last)
+    last->Release();
+  host->Release();
+  KOVTestResetErrors();
 }

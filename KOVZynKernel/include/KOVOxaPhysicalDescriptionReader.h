@@ -8,10 +8,12 @@
 //   reader.ReadDirectory(anXMLSource, oDescriptionDirectory);  // Count, Instanciate, Link
 //
 // The directory it hands over is read but not completed (ComputeReverseLink is the caller's).
-// When a pass fails, the handler destroys what it built, the error handler is reset and the
-// error recorded says where the file is wrong: a parse or validation problem is recorded as
+// When a pass fails, the handler keeps what it built until it is released (ReadText and the
+// factory release it), the error handler is reset and the error recorded says where the file
+// is wrong: a parse or validation problem is recorded as
 // type 1 with the parser's message; a refusal of the content handler keeps its own type and
-// text. Either text ends with " at line L, column C of <system id>".
+// text. Either text ends with " at line L, column C of <system id>". An error the platform
+// already held when the read began stays the platform's last error.
 //
 // ReadText does the whole set-up itself, for callers that hold the rules and the schema as
 // texts (tests, check tools, fuzzing).
@@ -19,6 +21,7 @@
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVZynKernelExport.h"
 
+class KOVError;
 class KOVOxaPhysicalDescriptionContentHandler;
 class KOVOxaPhysicalDescriptionErrorHandler;
 
@@ -35,6 +38,9 @@ public:
   // Keeps a reference on each handler and registers them with the parser.
   HRESULT SetHandlers(KOVOxaPhysicalDescriptionContentHandler* iContentHandler,
                       KOVOxaPhysicalDescriptionErrorHandler* iErrorHandler);
+  // Loads the schema of the rules namespace from iSchema into the parser; a schema refused is
+  // recorded like a pass that fails, with the parser's message and place.
+  HRESULT LoadSchema(const KOVISAXInputSource_var& iSchema);
   // Three passes over iSource; oDescriptionDirectory must be null on entry and receives the
   // directory, which the caller owns.
   HRESULT ReadDirectory(const KOVISAXInputSource_var& iSource,
@@ -53,4 +59,6 @@ private:
   KOVISAXXMLReader_var _Parser;
   KOVOxaPhysicalDescriptionContentHandler* _ContentHandler;
   KOVOxaPhysicalDescriptionErrorHandler* _ErrorHandler;
+  // The platform's last error when the running read began (a reference held), or null.
+  KOVError* _ErrorOnEntry;
 };

@@ -219,6 +219,50 @@ TEST_F(SAXReaderTest, SchemasThatAreRefused) {
   std::remove(included.c_str());
 }
 
+// A schema is held to the limits of a document: no type declaration, so no entity to expand,
+// however deeply nested (this one would take minutes to expand).
+TEST_F(SAXReaderTest, SchemasWithATypeDeclarationAreRefused) {
+  std::string entities = "<!ENTITY e0 'xxxxxxxxxx'>";
+  for (int i = 1; i < 10; ++i) {
+    std::string e = "&e" + std::to_string(i - 1) + ";";
+    std::string body;
+    for (int j = 0; j < 10; ++j)
+      body += e;
+    entities += "<!ENTITY e" + std::to_string(i) + " '" + body + "'>";
+  }
+  // kSchema with iDeclaration after its first line and iDocumentation before its element.
+  auto declared = [](const std::string& iDeclaration, const std::string& iDocumentation) {
+    std::string schema = kSchema;
+    schema.insert(schema.find(" <xsd:element"), iDocumentation);
+    schema.insert(schema.find('\n') + 1, iDeclaration + "\n");
+    return schema;
+  };
+  const std::string bomb =
+      declared("<!DOCTYPE xsd:schema [" + entities + "]>",
+               "<xsd:annotation><xsd:documentation>&e9;</xsd:documentation></xsd:annotation>");
+  const std::string plain = declared("<!DOCTYPE xsd:schema []>", "");
+  for (const std::string& schema : {bomb, plain}) {
+    // First as the reader's only schema, then beside one already loaded.
+    for (bool second : {false, true}) {
+      _Handler->Problems.clear();
+      _Handler->Events.clear();
+      if (second) {
+        ASSERT_EQ(LoadSchema(kSchema), S_OK);
+      }
+      EXPECT_EQ(LoadSchema(schema), E_FAIL) << schema;
+      ASSERT_EQ(_Handler->Problems.size(), 1u) << schema;
+      EXPECT_EQ(_Handler->Problems[0], "fatal 2 A document type declaration is not allowed");
+      EXPECT_EQ(Events().find("xsd:"), std::string::npos) << Events();
+      // Nothing is left loaded: a document of the namespace is not valid.
+      EXPECT_EQ(_Reader->Parse(Text(kDocument)), E_FAIL);
+    }
+  }
+  // The refusals leave no trace: the schema itself still loads and validates.
+  _Handler->Problems.clear();
+  ASSERT_EQ(LoadSchema(kSchema), S_OK);
+  EXPECT_EQ(_Reader->Parse(Text(kDocument)), S_OK) << Events();
+}
+
 TEST_F(SAXReaderTest, TextsForcedToUtf16) {
   // The declaration says UTF-8; the forced encoding wins. Text reaches the handler as UTF-8.
   ASSERT_EQ(LoadSchema(kSchema, kNamespace, "UTF-16"), S_OK);

@@ -305,6 +305,39 @@ TEST_F(FactoryCertificationTest, ABadRulesFileIsRefusedWithItsPlaceAndLeavesNoDi
   }
 }
 
+TEST_F(FactoryCertificationTest, ABrokenSchemaIsRefusedWithTheParsersMessageAndPlace) {
+  // The official schema, not well formed on its last line, certified again.
+  std::string schema = KOVReadFile(Official("Simulation.xsd"));
+  const size_t end = schema.rfind("</xsd:schema>");
+  ASSERT_NE(end, std::string::npos);
+  schema.replace(end, 13, "</xsd:schem>");
+  KOVWriteFile(Official("Simulation.xsd"), schema);
+  Recertify();
+  SetPath({Ref()});
+  std::unique_ptr<const Directory> rules;
+  EXPECT_EQ(Load(rules), E_FAIL);
+  EXPECT_FALSE(rules);
+  const KOVPublishedError error = KOVTakePublishedError();
+  EXPECT_EQ(error.Type, KOVOxaErrorTypeKO) << error;
+  std::smatch place;
+  ASSERT_TRUE(std::regex_match(error.Text, place,
+                               std::regex("(.+) at line (\\d+), column \\d+ of Simulation")))
+      << error;
+  // The certified schema is read without its identity constraints: the line is in that text.
+  EXPECT_GT(std::stoi(place[2].str()), 1) << error;
+  EXPECT_FALSE(place[1].str().empty()) << error;
+}
+
+TEST_F(FactoryCertificationTest, AContentRefusalLeavesAnErrorTheHostHeld) {
+  const std::string user = _Root / "user/SIM/Simulation.xml";
+  KOVWriteFile(user, KOVReadFile(Official("Simulation.xml")));
+  Edit(user, "Cardinality=\"0-1\"", "Cardinality=\"2-1\"");
+  SetPath({Ref(), _Root / "user"});
+  std::unique_ptr<const Directory> rules;
+  KOVExpectHostErrorKept([&] { return Load(rules); });
+  EXPECT_FALSE(rules);
+}
+
 TEST_F(FactoryCertificationTest, ADirectoryThatCannotBeCompletedIsNotHandedOut) {
   // Valid and readable, but without a single physical type: completion refuses it.
   KOVWriteFile(Official("Simulation.xml"),

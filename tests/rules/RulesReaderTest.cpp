@@ -205,6 +205,20 @@ TEST_F(RulesReaderTest, BrokenFilesAreRefusedWithTheirPlace) {
     ExpectRefused(c);
 }
 
+// A read that fails leaves an error the host already had as the last error, whether the content
+// handler or the parser refused.
+TEST_F(RulesReaderTest, AnErrorTheHostHeldStays) {
+  const std::string refused[] = {
+      TwoTypes("    <sim:Child ID=\"B\" Cardinality=\"2-1\"/>\n"),
+      RulesText("  <sim:Set DataType=\"SET\">\n  </sim:Sett>\n"),
+  };
+  for (const std::string& text : refused) {
+    DirectoryPtr d;
+    KOVExpectHostErrorKept([&] { return ReadRules(text, d); });
+    EXPECT_FALSE(d);
+  }
+}
+
 // Refusals of the reader itself, past a schema that lets everything through.
 TEST_F(RulesReaderTest, ReaderRefusals) {
   const std::string* any = &PermissiveSchema();

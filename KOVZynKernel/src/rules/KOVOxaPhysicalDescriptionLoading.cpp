@@ -105,17 +105,9 @@ KOVOxaRulesSetParse::Run(const KOVUnicodeString& iName, const KOVUnicodeString& 
       KOVOXA_CALL(_Factory->CreateInputSourceFromString(KOVUnicodeString(iFiles.XSDText),
                                                         iSchemaName, anXSDSource));
     }
-    KOVIXMLSchemaLoader_var anXSDSchemaLoader(_Parser);
-    KOVOXA_CHECK(anXSDSchemaLoader.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
-                 "(anXSDSchemaLoader = anXMLParser) == NULL_var");
-    KOVOXA_CALL(anXSDSchemaLoader->LoadSchema(
-        KOVUnicodeString(KOVOxaPhysicalDescriptionReader::Namespace), anXSDSource));
 
-    // The rules file, its handlers and the three passes.
-    KOVISAXInputSource_var anXMLSource;
-    KOVOXA_CALL(_Factory->CreateInputSourceFromString(KOVUnicodeString(iFiles.XMLText), iName,
-                                                      anXMLSource));
-    // Made with one reference, which the handles adopt.
+    // The handlers, registered before the schema is loaded so that its problems are recorded
+    // with the parser's message and place. Made with one reference, which the handles adopt.
     _ContentHandler.Attach(new (std::nothrow)
                                KOVOxaPhysicalDescriptionContentHandler(iName, iIsCertified, 0));
     KOVOXA_CHECK(_ContentHandler.IsNull(), KOVOxaErrorTypeBAD_ALLOCATION, iHandlerAllocationText);
@@ -126,6 +118,12 @@ KOVOxaRulesSetParse::Run(const KOVUnicodeString& iName, const KOVUnicodeString& 
     {
       KOVOxaPhysicalDescriptionReader aReader(_Parser);
       KOVOXA_CALL(aReader.SetHandlers(_ContentHandler.Get(), _ErrorHandler.Get()));
+      KOVOXA_CALL(aReader.LoadSchema(anXSDSource));
+
+      // The rules file and the three passes.
+      KOVISAXInputSource_var anXMLSource;
+      KOVOXA_CALL(_Factory->CreateInputSourceFromString(KOVUnicodeString(iFiles.XMLText), iName,
+                                                        anXMLSource));
       const HRESULT read = aReader.ReadDirectory(anXMLSource, aReadDirectory);
       oDirectory.reset(aReadDirectory);
       KOVOXA_CALL(read);

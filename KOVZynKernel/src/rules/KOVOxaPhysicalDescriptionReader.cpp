@@ -18,11 +18,29 @@ std::string Located(const char* iText, int iLine, int iColumn, const KOVUnicodeS
   std::snprintf(place, sizeof place, " at line %d, column %d of ", iLine, iColumn);
   return std::string(iText ? iText : "") + place + iSystemId.Std();
 }
+
+// Holds the platform's last error in ioSlot for the length of a read.
+class ErrorOnEntry {
+public:
+  explicit ErrorOnEntry(KOVError*& ioSlot) : _Slot(ioSlot) {
+    _Slot = KOVError::KOVGetLastError(E_FAIL, nullptr);
+  }
+  ~ErrorOnEntry() {
+    if (_Slot)
+      _Slot->Release();
+    _Slot = nullptr;
+  }
+  ErrorOnEntry(const ErrorOnEntry&) = delete;
+  ErrorOnEntry& operator=(const ErrorOnEntry&) = delete;
+
+private:
+  KOVError*& _Slot;
+};
 } // namespace
 
 KOVOxaPhysicalDescriptionReader::KOVOxaPhysicalDescriptionReader(
     const KOVISAXXMLReader_var& iParser)
-    : _Parser(iParser), _ContentHandler(nullptr), _ErrorHandler(nullptr) {}
+    : _Parser(iParser), _ContentHandler(nullptr), _ErrorHandler(nullptr), _ErrorOnEntry(nullptr) {}
 
 KOVOxaPhysicalDescriptionReader::~KOVOxaPhysicalDescriptionReader() {
   if (!_Parser.IsNull()) {
@@ -83,10 +101,33 @@ void KOVOxaPhysicalDescriptionReader::RecordPassFailure() {
     type = KOVOxaErrorTypeKO;
   const std::string text = Located(ErrorDepthHandler::_c_err_, line, column, systemId);
   KOVOxaRecordError(type, text.c_str(), ErrorDepthHandler::_i_err_, __FILE__, __LINE__);
-  // The error published when the handler failed is this call's own: the outermost exit
-  // publishes it again, with its place.
-  if (ErrorDepthHandler::_MustSendError_)
-    KOVError::KOVClearLastError();
+  // The error published when the handler failed is this read's own: the outermost exit
+  // publishes it again, with its place. One the platform held before the read stays.
+  if (ErrorDepthHandler::_MustSendError_) {
+    KOVError* last = KOVError::KOVGetLastError(E_FAIL, nullptr);
+    if (last) {
+      if (last != _ErrorOnEntry)
+        KOVError::KOVClearLastError();
+      last->Release();
+    }
+  }
+}
+
+HRESULT KOVOxaPhysicalDescriptionReader::LoadSchema(const KOVISAXInputSource_var& iSchema) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iSchema.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iSchema");
+    KOVOXA_CHECK(!_ErrorHandler, KOVOxaErrorTypeNULL_POINTER, "_ErrorHandler");
+    KOVIXMLSchemaLoader_var aLoader(_Parser);
+    KOVOXA_CHECK(aLoader.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aLoader == NULL_var");
+    ErrorOnEntry entry(_ErrorOnEntry);
+    if (FAILED(aLoader->LoadSchema(KOVUnicodeString(Namespace), iSchema))) {
+      RecordPassFailure();
+      KOVOXA_CALL(E_FAIL);
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
 
 HRESULT KOVOxaPhysicalDescriptionReader::ReadDirectory(
@@ -98,6 +139,7 @@ HRESULT KOVOxaPhysicalDescriptionReader::ReadDirectory(
     KOVOXA_CHECK(!_ContentHandler || !_ErrorHandler, KOVOxaErrorTypeNULL_POINTER,
                  "_ContentHandler && _ErrorHandler");
     KOVOXA_CHECK(iSource.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iSource");
+    ErrorOnEntry entry(_ErrorOnEntry);
     static const KOVOxaPhysicalDescriptionActiveStep kNextPass[3] = {
         KOVOxaPhysicalDescriptionActiveStep_Count, KOVOxaPhysicalDescriptionActiveStep_Instanciate,
         KOVOxaPhysicalDescriptionActiveStep_Link};
@@ -149,12 +191,7 @@ HRESULT KOVOxaPhysicalDescriptionReader::ReadText(
     KOVISAXInputSource_var aSchemaSource;
     KOVOXA_CALL(aFactory->CreateInputSourceFromString(iSchemaText, KOVUnicodeString("Schema"),
                                                       aSchemaSource));
-    KOVIXMLSchemaLoader_var aLoader(aParser);
-    KOVOXA_CHECK(aLoader.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aLoader == NULL_var");
-    if (FAILED(aLoader->LoadSchema(KOVUnicodeString(Namespace), aSchemaSource))) {
-      aReader.RecordPassFailure();
-      KOVOXA_CALL(E_FAIL);
-    }
+    KOVOXA_CALL(aReader.LoadSchema(aSchemaSource));
     KOVISAXInputSource_var aRulesSource;
     KOVOXA_CALL(aFactory->CreateInputSourceFromString(iRulesText, iName, aRulesSource));
     KOVOXA_CALL(aReader.ReadDirectory(aRulesSource, oDescriptionDirectory));

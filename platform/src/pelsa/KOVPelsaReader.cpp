@@ -150,6 +150,9 @@ public:
     ReportProblem(2, 0, 0, _LocatorObject().GetSystemId(), message, false);
   }
 
+  // Follows iLocator (null: stops following) without telling the content handler.
+  void AttachLocator(const xercesc::Locator* iLocator) { _LocatorObject().Attach(iLocator); }
+
   void setDocumentLocator(const xercesc::Locator* const iLocator) override {
     _LocatorObject().Attach(iLocator);
     if (Content.IsNull())
@@ -362,6 +365,41 @@ SAX2XMLReader* NewParser(XMLGrammarPool* iPool, SecurityManager* iSecurity, KOVP
   return parser;
 }
 
+// Gives the bridge the place of a parse whose content no handler is to see.
+class PlaceOnly : public DefaultHandler {
+public:
+  explicit PlaceOnly(KOVPelsaBridge& ioBridge) : _Bridge(ioBridge) {}
+  ~PlaceOnly() override { _Bridge.AttachLocator(nullptr); }
+  void setDocumentLocator(const xercesc::Locator* const iLocator) override {
+    _Bridge.AttachLocator(iLocator);
+  }
+
+private:
+  KOVPelsaBridge& _Bridge;
+};
+
+// Reads a schema text as a plain document, under the limits of a document, before the library
+// builds its grammar (which it parses without them): a document type declaration, and with it
+// any entity, is refused; nothing the text names is opened. Problems go to the bridge, which
+// stops the parse by throwing.
+void ScreenSchema(const KOVPelsaInputSource& iSource, SecurityManager* iSecurity,
+                  KOVPelsaBridge& ioBridge) {
+  std::unique_ptr<SAX2XMLReader> parser(XMLReaderFactory::createXMLReader());
+  parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
+  parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+  parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+  parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+  parser->setProperty(XMLUni::fgXercesSecurityManager, iSecurity);
+  PlaceOnly place(ioBridge);
+  parser->setContentHandler(&place);
+  parser->setErrorHandler(&ioBridge);
+  parser->setLexicalHandler(&ioBridge);
+  parser->setEntityResolver(&ioBridge);
+  std::unique_ptr<InputSource> input = iSource.MakeParserInput();
+  parser->parse(*input);
+}
+
 // The key of a schema in the process's cache: its namespace and what the parser reads of it.
 bool SchemaKey(const KOVUnicodeString& iNamespace, const KOVPelsaInputSource& iSource,
                std::string& oKey) {
@@ -563,6 +601,7 @@ HRESULT KOVPelsaReader::LoadInto(SAX2XMLReader& ioParser, const KOVUnicodeString
   _Bridge->LoadingSchema = true;
   bool failed = false;
   try {
+    ScreenSchema(iSource, _Security.get(), *_Bridge);
     std::unique_ptr<InputSource> input = iSource.MakeParserInput();
     Grammar* grammar = ioParser.loadGrammar(*input, Grammar::SchemaGrammarType, true);
     failed = !grammar || grammar->getTargetNamespace() == nullptr ||
