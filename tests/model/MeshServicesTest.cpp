@@ -244,4 +244,41 @@ TEST_F(MeshServicesFixture, ProxiesAreBoundThroughTheNumberTheirLinkKeeps) {
   EXPECT_EQ(nullptr, InMemoryMesh::Of(e3).Bound);
 }
 
+// Suppressing linked items once the model is bound to its mesh (the sanitizer build sees the
+// links a suppression leaves behind).
+TEST_F(MeshServicesFixture, SuppressingALinkedItemUnbindsOnlyWhatBindingBound) {
+  ASSERT_EQ(S_OK, _Model->SetFieldModelMeshProvider(&_Mesh));
+  KOVZynSequenceOfInt tags;
+  tags.Append(1);
+  ASSERT_EQ(S_OK, _Model->GetLinkManager()->AppendLinkedToModel(tags));
+  void* n7 = _Mesh.AddNode(7);
+  _Mesh.AddElement(3);
+  const auto linkKeeping = [&](KOVOxaValue iCategory, int iNumber) {
+    DataH item = MakeEntity(iCategory, 0, _Nodes);
+    EXPECT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(item, KOVOxaExplicitTag{99, 0}));
+    static_cast<KOVOxaExternalLink*>(item->GetDataExternal())->_ExternalPointer = (uint64_t)iNumber;
+    return item;
+  };
+  DataH proxyElement = linkKeeping(KOVOxaValueElement, 3);
+  DataH proxyNode = linkKeeping(KOVOxaValueNode, 7);
+  ASSERT_EQ(S_OK, _Model->LinkToMeshManager(1, 1));
+  ASSERT_TRUE(_Model->IsLinkToMesh());
+  ASSERT_EQ(proxyNode.GetAccess(), InMemoryMesh::Of(n7).Bound);
+
+  // The element's link still keeps its number 3: the mesh is not asked to unbind it.
+  DataH suppressed = proxyElement;
+  EXPECT_EQ(S_OK, _Model->SuppressFromModel(suppressed));
+  EXPECT_TRUE(proxyElement->IsSuppressed());
+  EXPECT_EQ(0, _Mesh.UnknownUnbinds);
+
+  // A provider that refuses the datum ends the suppression; the link goes all the same.
+  static int s_NotADatum;
+  static_cast<KOVOxaExternalLink*>(proxyNode->GetDataExternal())->_ExternalPointer =
+      (uint64_t)(uintptr_t)&s_NotADatum;
+  suppressed = proxyNode;
+  EXPECT_EQ(S_OK, _Model->SuppressFromModel(suppressed));
+  EXPECT_EQ(1, _Mesh.UnknownUnbinds);
+  EXPECT_TRUE(proxyNode->IsSuppressed());
+}
+
 } // namespace
