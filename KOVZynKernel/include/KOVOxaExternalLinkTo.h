@@ -8,8 +8,9 @@ class KOVZynReferencePath;
 
 class KOVZYN_EXPORT KOVOxaExternalLinkTo : public KOVOxaExternalLink {
 public:
-  // Realized on iDesignatedEntity, whose model the proxy's link manager knows by ioToPath;
-  // nothing is registered on the entity's side.
+  // Realized on iExplicitPtr, whose model the proxy's link manager knows by ioToPath; the
+  // proxy is entered in the entity's link (a By link is made when it has none). A link the
+  // proxy cannot take (it already holds one) stays unrealized on the entity's tag.
   KOVOxaExternalLinkTo(KOVOxaModelDataRoot* iProxy, KOVOxaModelDataRoot* iExplicitPtr,
                        KOVZynReferencePath* ioToPath);
   // Unrealized on the explicit tag.

@@ -395,7 +395,7 @@ protected:
   // An entity whose one apply list is of that type.
   bool EntityListIs(KOVOxaListType iType) const;
   // The text of what refuses an application before either side is touched, or null (iApplied
-  // null for a target given by tag).
+  // null for a target given by tag; this item itself for its position and qualifier alone).
   const char* ApplicationRefusal(const KOVOxaModelDataRoot* iApplied,
                                  const KOVOxaPosition& iPosition,
                                  const KOVOxaApplyQualifier& iQualifier) const;

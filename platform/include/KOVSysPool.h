@@ -9,6 +9,8 @@
 //   one by one.
 // - KOVSpecializedDelete finds the pool and size class from the block alone (its pool argument
 //   may be null) and releases without any search.
+// - Under the address sanitizer a released small block is poisoned until the pool hands it out
+//   again: a use after release is reported (large blocks go back to the heap at once).
 // - Allocation failure returns null; a test can make a pool fail on demand (KOVSysPoolFailAfter)
 //   and make pool creation fail (KOVSysPoolCreateFailAfter).
 // - KOVSysFlushPool releases a pool that holds no live block (the pool pointer is then invalid)

@@ -1,4 +1,5 @@
 #include "KOVTestSupport.h"
+#include "KOVTestSanitizer.h"
 
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVTrace.h"
@@ -8,15 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOV_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KOV_TEST_ASAN 1
-#endif
 
 namespace {
 using MA = KOVZynMemoryArea;

@@ -152,6 +152,13 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
        "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))"},
       {&group, &applying, KOVOxaPositionNode, 6,
        "_ApplyList->GetListType() != KOVOxaListTypeApplyBy"},
+      // Applied to itself nothing is made, but the position and qualifier are checked.
+      {&entity, &entity, KOVOxaPositionLast, 6, "iPosition < 0 || iPosition >= KOVOxaPositionLast"},
+      {&group, &group, KOVOxaPositionNode, 8,
+       "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      // The checks of the models come first.
+      {&entity, &far, KOVOxaPositionLast, 8, "thisFieldModel != iAppliedEntity->GetFieldModel()"},
+      {&applied, &far, KOVOxaPositionNode, 6, "thisFieldModel != iAppliedEntity->GetFieldModel()"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(E_FAIL, (*c.applier)
@@ -161,6 +168,21 @@ TEST_F(ApplyToTest, RefusedApplicationsChangeNeitherItem) {
     KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c.text);
     EXPECT_EQ(before, Snapshot(items)) << c.text;
   }
+  // So with a context, whose path is not registered for a refused application.
+  KOVZynReferencePath* path = PathTo({1});
+  KOVOxaModelExternalLinkManager* links = _Plate->GetLinkManager();
+  const int linked = links->GetNbLinkedModels();
+  EXPECT_EQ(E_FAIL,
+            entity->AddApplyTo(group, path, 1u, KOVOxaPositionLast, KOVOxaApplyQualifierLast));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "thisFieldModel == iAppliedEntity->GetFieldModel()");
+  EXPECT_EQ(E_FAIL,
+            applied->AddApplyTo(far, path, 1u, KOVOxaPositionNode, KOVOxaApplyQualifierLast));
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                 "_ApplyList->GetListType() != KOVOxaListTypeApplyTo");
+  EXPECT_EQ(linked, links->GetNbLinkedModels());
+  EXPECT_EQ(before, Snapshot(items));
+  path->Release();
   // The empty handle of a removal is refused too, not a stop of the program.
   EXPECT_EQ(E_FAIL, group->RemoveApplyTo(none, nullptr));
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "iAppliedEntity.IsNull()");
@@ -235,6 +257,9 @@ TEST_F(ApplyToTest, ByTagsRefused) {
        "aAppliedEntityDataType == KOVOxaDataTypeEntity)"},
       {&applier, 0, 21, -1, 7, "_ApplyList->GetListType() != KOVOxaListTypeApplyBy"},
       {&applier, 0, 20, -1, 9, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      // Entries passed over (no item with the tag, the applier itself) are checked as well.
+      {&applier, 0, 999, -1, 9, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
+      {&applier, 0, 10, -1, -1, "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast"},
       // A model ID its link manager never gave.
       {&applier, 1, 5, 1, 7,
        "iAppliedEntitiesModelID[iTag] < 0 || iAppliedEntitiesModelID[iTag] >= "
@@ -253,9 +278,12 @@ TEST_F(ApplyToTest, ByTagsRefused) {
     KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, c.text);
     EXPECT_EQ(before, Snapshot(items)) << c.text;
   }
-  EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, type, tag, id, nullptr, KOVOxaPositionLast, q));
-  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
-                 "iPosition < 0 || iPosition >= KOVOxaPositionLast");
+  for (int t : {20, 999, 10}) {
+    int oneTag[] = {t};
+    EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, type, oneTag, id, nullptr, KOVOxaPositionLast, q));
+    KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iPosition < 0 || iPosition >= KOVOxaPositionLast");
+  }
   // Null arguments, in the order they are checked.
   EXPECT_EQ(E_FAIL, applier->AddApplyTo(1u, nullptr, nullptr, nullptr, nullptr, KOVOxaPositionNode,
                                         nullptr));
@@ -341,24 +369,30 @@ TEST_F(ApplyToTest, IntoALinkedModel) {
 
 TEST_F(ApplyToTest, ApplicationUndoneWhenTheAppliedItemCannotTakeIt) {
   KOVOxaModelFieldModel* library = _Assembly.Load({1});
-  DataH group = Group(_Plate), material = NewEntity(library);
+  DataH group = Group(_Plate), entity = NewEntity(_Plate), material = NewEntity(library);
   KOVZynReferencePath* path = PathTo({1});
-  // The applied item's list comes from its own model, whose pool now fails.
+  // The applied item's list comes from its own model, whose pool now fails. A first application
+  // refused so leaves the applier without the apply-to list it started.
   KOVPool* lists = static_cast<KOVPool*>(library->GetPool(KOVOxaModelClassTypeList));
-  KOVSysPoolFailAfter(lists, 0);
-  bool thrown = false;
-  try {
-    group->AddApplyTo(material, path, KOVOxaPositionNode);
-  } catch (KOVError::ThrowSmartPtr&) {
-    thrown = true;
+  for (DataH* applier : {&group, &entity}) {
+    KOVSysPoolFailAfter(lists, 0);
+    bool thrown = false;
+    try {
+      (*applier)->AddApplyTo(material, path, KOVOxaPositionNode);
+    } catch (KOVError::ThrowSmartPtr&) {
+      thrown = true;
+    }
+    KOVSysPoolFailAfter(lists, -1);
+    KOVTestResetErrors();
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE((*applier)->HadApplyTo());
+    EXPECT_FALSE(material->HadApplyBy());
   }
-  KOVSysPoolFailAfter(lists, -1);
-  KOVTestResetErrors();
-  EXPECT_TRUE(thrown);
-  EXPECT_TRUE(Elements(group, KOVOxaListTypeApplyTo).empty());
-  EXPECT_FALSE(material->HadApplyBy());
-  // And it can be made once the pool serves again.
+  // So the entity can still be applied to.
   KOVOxaModelFieldModel::SetCurrentFieldModel(_Plate);
+  DataH other = NewEntity(_Plate);
+  EXPECT_EQ(S_OK, other->AddApplyTo(entity, nullptr, KOVOxaPositionNode));
+  // And the application can be made once the pool serves again.
   ASSERT_EQ(S_OK, group->AddApplyTo(material, path, KOVOxaPositionNode));
   EXPECT_TRUE(material->HadApplyBy());
   path->Release();

@@ -2,14 +2,52 @@
 // designate: creation, realisation, removal from either side, and what the designated entity
 // keeps of its own external data.
 #include "LinkedModelsHost.h"
+#include "KOVTestSanitizer.h"
 
 #include "KOVOxaExternalLinkBy.h"
 #include "KOVOxaExternalLinkTo.h"
 #include "KOVOxaModelExternalLinkManager.h"
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <vector>
 
 namespace {
+
+// While alive, the process's address space is capped just above its size and the heap is
+// filled: every further allocation fails.
+class HeapExhausted {
+public:
+  HeapExhausted() {
+    _Hoard.reserve(1u << 20);
+    unsigned long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    getrlimit(RLIMIT_AS, &_Old);
+    rlimit tight = _Old;
+    tight.rlim_cur = (rlim_t)pages * 4096u + (16u << 20);
+    setrlimit(RLIMIT_AS, &tight);
+    for (size_t size : {size_t(1) << 16, size_t(16)})
+      while (_Hoard.size() < _Hoard.capacity())
+        if (void* block = std::malloc(size))
+          _Hoard.push_back(block);
+        else
+          break;
+  }
+  ~HeapExhausted() {
+    setrlimit(RLIMIT_AS, &_Old);
+    for (void* block : _Hoard)
+      std::free(block);
+  }
+  HeapExhausted(const HeapExhausted&) = delete;
+  HeapExhausted& operator=(const HeapExhausted&) = delete;
+
+private:
+  rlimit _Old{};
+  std::vector<void*> _Hoard;
+};
 
 using LinkManager = KOVOxaModelExternalLinkManager;
 
@@ -240,6 +278,25 @@ TEST_F(ExternalLinksTest, RemoveLinkFromTheProxySide) {
   KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "!(aStatus & KOVOxaStatusExtPointer)");
 }
 
+// Taking a proxy out of a list of three needs no memory: deleting its link while nothing can be
+// allocated still unlists it.
+TEST_F(ExternalLinksTest, UnlistingNeedsNoMemory) {
+#ifdef KOV_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer's allocator stops the program instead of returning null";
+#endif
+  std::vector<DataH> proxies = {Proxy(), Proxy(), Proxy()};
+  for (DataH& p : proxies)
+    ASSERT_EQ(S_OK, p->RealizeProxy());
+  KOVOxaExternalLink* link = LinkOf(proxies[1]);
+  {
+    HeapExhausted full;
+    delete link;
+  }
+  EXPECT_EQ(0, LinkFlags(proxies[1]));
+  EXPECT_EQ((std::vector<KOVOxaModelDataRoot*>{proxies[0].GetAccess(), proxies[2].GetAccess()}),
+            ProxiesOf(Target));
+}
+
 TEST_F(ExternalLinksTest, RemoveLinkFromTheEntitySide) {
   std::vector<DataH> proxies = {Proxy(), Proxy(), Proxy()};
   for (DataH& p : proxies)
@@ -312,6 +369,13 @@ TEST_F(ExternalLinksTest, LinkObjectsOnTheirOwn) {
   EXPECT_FALSE(second->IsAttached());
   delete second;
   EXPECT_EQ(to, LinkOf(proxy));
+  // Nor does a second realized one, whose deletion leaves the proxy listed by the entity.
+  auto* secondRealized = new KOVOxaExternalLinkTo(proxy, entity, path);
+  KOVExpectError(KOVOxaErrorTypeINVALID_CONDITION, "anOwnerStatus & KOVOxaStatusExternalLinked");
+  EXPECT_FALSE(secondRealized->IsAttached());
+  delete secondRealized;
+  EXPECT_EQ(to, LinkOf(proxy));
+  EXPECT_EQ(std::vector<KOVOxaModelDataRoot*>{proxy.GetAccess()}, ProxiesOf(entity));
   // Adding twice lists once; removing one that is not listed changes nothing.
   KOVOxaExternalLink* by = LinkOf(entity);
   EXPECT_EQ(S_OK, by->AddLinkedByPointer(proxy));

@@ -199,6 +199,30 @@ TEST_F(ReferencePathTest, TableIndicesFollowInsertionAndAreNeverGivenTwice) {
   p2->Release();
 }
 
+// Once their source models are gone, two held paths under equal tags compare equal: emptying
+// the table must still release each exactly once.
+TEST_F(ReferencePathTest, TableEmptiedWhenHeldPathsCompareEqual) {
+  KOVOxaModelFieldModelHandler* hb = B->GetModelHandler();
+  KOVOxaModelFieldModelHandler* hc = C->GetModelHandler();
+  KOVZynReferencePath* p1 = KOVZynReferencePathFactory::InstanciateReferencePath(
+      hb, hc, TagSequence({7}), KOVMathTransformation());
+  KOVZynReferencePath* p2 = KOVZynReferencePathFactory::InstanciateReferencePath(
+      hc, hb, TagSequence({7}), KOVMathTransformation());
+  hb->Release();
+  hc->Release();
+  auto* table = new KOVZynReferencePathTable;
+  EXPECT_EQ(0, table->Insert(p1));
+  EXPECT_EQ(1, table->Insert(p2));
+  EXPECT_EQ("", _Assembly.Unload({1, 2}));
+  EXPECT_EQ("", _Assembly.Unload({1}));
+  ASSERT_TRUE(KOVZynReferencePathTable::CompareReferencePath(p1, p2));
+  delete table;
+  EXPECT_EQ(1ul, p1->GetRefCount());
+  EXPECT_EQ(1ul, p2->GetRefCount());
+  p1->Release();
+  p2->Release();
+}
+
 TEST_F(ReferencePathTest, ConcatenationFindsTheShortestPrefix) {
   KOVOxaModelExternalLinkManager* links = A->GetLinkManager();
   KOVZynReferencePath* toB = Registered(A, {1});

@@ -1,4 +1,5 @@
 #include "KOVSysPool.h"
+#include "KOVTestSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef KOV_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 KOVPoolInfo Info(KOVPool* iPool) {
@@ -167,3 +172,55 @@ TEST(Pool, PoolsSharingMappingsReleaseIndependently) {
   KOVSpecializedDelete(block);
   EXPECT_EQ(0, KOVSysFlushPool(next, 0));
 }
+
+#ifdef KOV_TEST_ASAN
+// Under the sanitizer a released block is poisoned until the pool hands it out again, also
+// while an optimisation walks the free list.
+TEST(Pool, ReleasedBlocksArePoisonedUnderTheSanitizer) {
+  KOVPool* pool = KOVSysCreatePool(0, 0, "poison");
+  void* live = KOVSpecializedNew(48, pool);
+  char* a = static_cast<char*>(KOVSpecializedNew(48, pool));
+  char* b = static_cast<char*>(KOVSpecializedNew(48, pool));
+  KOVSpecializedDelete(a);
+  KOVSpecializedDelete(b);
+  for (char* released : {a, b}) {
+    EXPECT_TRUE(__asan_address_is_poisoned(released));
+    EXPECT_TRUE(__asan_address_is_poisoned(released + 40));
+  }
+  EXPECT_DEATH((void)*static_cast<volatile char*>(a + 16), "use-after-poison");
+  EXPECT_EQ(0u, KOVSysOptimizePool(pool)); // the chunk holds a live block: nothing goes
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(b));
+  // Handed out again, the blocks are whole.
+  char* first = static_cast<char*>(KOVSpecializedNew(48, pool));
+  char* second = static_cast<char*>(KOVSpecializedNew(48, pool));
+  EXPECT_EQ(b, first);
+  EXPECT_EQ(a, second);
+  for (char* again : {first, second}) {
+    std::memset(again, 1, 48);
+    KOVSpecializedDelete(again);
+  }
+  KOVSpecializedDelete(live);
+  EXPECT_EQ(0, KOVSysFlushPool(pool, 0));
+}
+
+// So are the blocks of a deleted pool, whose chunks wait for reuse in a mapping another pool
+// keeps.
+TEST(Pool, BlocksOfADeletedPoolArePoisonedUnderTheSanitizer) {
+  KOVPool* keeper = KOVSysCreatePool(0, 0, "keeper");
+  void* kept = KOVSpecializedNew(64, keeper);
+  KOVPool* gone = KOVSysCreatePool(0, 0, "gone");
+  char* block = static_cast<char*>(KOVSpecializedNew(64, gone));
+  KOVSysDeletePool(gone);
+  EXPECT_TRUE(__asan_address_is_poisoned(block));
+  EXPECT_DEATH((void)*static_cast<volatile char*>(block), "use-after-poison");
+  // A new pool takes the chunk back whole.
+  KOVPool* next = KOVSysCreatePool(0, 0, "next");
+  char* fresh = static_cast<char*>(KOVSpecializedNew(64, next));
+  std::memset(fresh, 1, 64);
+  KOVSpecializedDelete(fresh);
+  KOVSpecializedDelete(kept);
+  EXPECT_EQ(0, KOVSysFlushPool(next, 0));
+  EXPECT_EQ(0, KOVSysFlushPool(keeper, 0));
+}
+#endif

@@ -272,3 +272,67 @@ TEST_F(SAXReaderTest, FilesAsInputSources) {
   std::remove(schema.c_str());
 }
 } // namespace
+
+namespace {
+TEST_F(SAXReaderTest, ASchemaLoadedAgainValidatesAsItsOwnText) {
+  // Every reader of the process that loads the same schema text validates with one grammar;
+  // a schema one byte apart, or a second schema on a reader, is a grammar of its own.
+  auto reader = [&](const std::string& iSchema, const char* iNamespace = kNamespace,
+                    Recorder* iHandler = nullptr, int iPrefixes = 1) {
+    Recorder* handler = iHandler ? iHandler : _Handler;
+    KOVISAXXMLReader_var other;
+    EXPECT_EQ(_Factory->CreateXMLReader(other), S_OK);
+    EXPECT_EQ(other->SetFeature(KOVSAXXMLReaderOptions::ValidationFeature, 1), S_OK);
+    EXPECT_EQ(other->SetFeature(KOVSAXXMLReaderOptions::NamespacesFeature, 1), S_OK);
+    EXPECT_EQ(other->SetFeature(KOVSAXXMLReaderOptions::NamespacePrefixFeature, iPrefixes), S_OK);
+    other->SetContentHandler(KOVISAXContentHandler_var(handler));
+    other->SetErrorHandler(KOVISAXErrorHandler_var(handler));
+    EXPECT_EQ(
+        KOVIXMLSchemaLoader_var(other)->LoadSchema(KOVUnicodeString(iNamespace), Text(iSchema)),
+        S_OK);
+    return other;
+  };
+  std::string renamed = kSchema;
+  renamed.replace(renamed.find("name='a'"), 8, "name='c'");
+  const std::string other =
+      std::string(kSchema).replace(std::string(kSchema).find("urn:com"), 26, "urn:other");
+  const std::string withC =
+      std::string(kDocument).replace(std::string(kDocument).find("a='1'"), 5, "c='1'");
+  KOVISAXXMLReader_var first = reader(kSchema), second = reader(kSchema), third = reader(renamed);
+  for (KOVISAXXMLReader_var* r : {&first, &second}) {
+    EXPECT_EQ((*r)->Parse(Text(kDocument)), S_OK);
+    EXPECT_EQ((*r)->Parse(Text(withC)), E_FAIL);
+  }
+  EXPECT_EQ(third->Parse(Text(kDocument)), E_FAIL);
+  EXPECT_EQ(third->Parse(Text(withC)), S_OK);
+
+  // A second schema keeps the first one's documents valid, and only them.
+  ASSERT_EQ(KOVIXMLSchemaLoader_var(first)->LoadSchema(KOVUnicodeString("urn:other"), Text(other)),
+            S_OK);
+  EXPECT_EQ(first->Parse(Text(kDocument)), S_OK);
+  EXPECT_EQ(first->Parse(Text(withC)), E_FAIL);
+  EXPECT_EQ(second->Parse(Text(kDocument)), S_OK);
+
+  // A reader that goes leaves its parser to the next reader of the schema, which parses with
+  // its own handlers and features only.
+  second = KOVISAXXMLReader_var();
+  _Handler->Events.clear();
+  _Handler->Problems.clear();
+  KOVSAXVar<Recorder> next;
+  next.Attach(new Recorder());
+  KOVISAXXMLReader_var fourth = reader(kSchema, kNamespace, next.Get(), 0);
+  EXPECT_EQ(fourth->Parse(Text(kDocument)), S_OK);
+  EXPECT_EQ(fourth->Parse(Text(withC)), E_FAIL);
+  EXPECT_TRUE(_Handler->Events.empty() && _Handler->Problems.empty());
+  ASSERT_GE(next->Events.size(), 3u);
+  EXPECT_EQ(next->Events[2], "<s:Root urn:com:velmora:Simulation Root @2"); // no xmlns attribute
+  EXPECT_EQ(next->Problems.size(), 1u);
+
+  // A refused schema is refused again, with its problem, however often it is loaded.
+  for (int i = 0; i < 2; ++i) {
+    _Handler->Problems.clear();
+    EXPECT_EQ(LoadSchema("<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema'"), E_FAIL);
+    EXPECT_EQ(_Handler->Problems.size(), 1u);
+  }
+}
+} // namespace

@@ -6,6 +6,7 @@
 #include "RulesFileSupport.h"
 
 #include <memory>
+#include <regex>
 
 namespace {
 using Directory = KOVOxaPhysicalDescriptionDirectory;
@@ -230,39 +231,77 @@ TEST_F(FactoryCertificationTest, TwoCallsGiveTwoDirectories) {
   EXPECT_EQ(second->GetPhysicalTypeNumber("MESH", number), S_OK);
 }
 
-TEST_F(FactoryCertificationTest, ABadRulesFileLeavesNoDirectory) {
+TEST_F(FactoryCertificationTest, ABadRulesFileIsRefusedWithItsPlaceAndLeavesNoDirectory) {
+  // Certified (changed in the official directory, then certified again) the schema is used
+  // without its identity constraints and the reader itself refuses what they would; used
+  // uncertified from another entry, the whole schema refuses it first.
   const struct {
     const char* Name;
+    bool Certified;
     const char* From;
     const char* To;
     KOVOxaErrorType Type;
-    const char* Text; // the start of the published text
-    bool Located;     // the text says where the parse stopped
+    const char* Text; // the text before its place; null: the parser's own message
+    int Line;         // where the parse stopped; 0: not parsed, the text has no place
   } cases[] = {
-      // Refused by the schema: the parser's message and where it stopped.
-      {"breaks the schema", "<sim:Child ID=\"NODES\" Mandatory=\"true\"",
-       "<sim:Child ID=\"NODES\" Mandatory=\"yes\"", KOVOxaErrorTypeKO, "", true},
-      // Accepted by the schema without its identity constraints, refused by the reader.
-      {"names an undefined type", "<sim:Child ID=\"AXIS_SYSTEM\"/>",
+      {"not well formed", false, "</sim:PhysicalDescriptionDirectory>",
+       "</sim:PhysicalDescriptionDirector>", KOVOxaErrorTypeKO, nullptr, 393},
+      // No parse: the checksum of an empty file is refused first.
+      {"empty", false, nullptr, "", KOVOxaErrorTypeINVALID_CONDITION, "_NbFileLines <= 0", 0},
+      {"breaks the schema", true, "<sim:Child ID=\"NODES\" Mandatory=\"true\"",
+       "<sim:Child ID=\"NODES\" Mandatory=\"yes\"", KOVOxaErrorTypeKO, nullptr, 23},
+      {"unknown identity", false, "<sim:AuthorizedValues ID=\"NODE\"/>",
+       "<sim:AuthorizedValues ID=\"NO_SUCH_TYPE\"/>", KOVOxaErrorTypeKO, nullptr, 393},
+      {"unknown identity, certified", true, "<sim:AuthorizedValues ID=\"NODE\"/>",
+       "<sim:AuthorizedValues ID=\"NO_SUCH_TYPE\"/>", KOVOxaErrorTypeBAD_PHYSICAL_TYPE_IDENTIFIER,
+       "NO_SUCH_TYPE", 151},
+      {"duplicate identity", false, "<sim:Identifier ID=\"NODES\"", "<sim:Identifier ID=\"MESH\"",
+       KOVOxaErrorTypeKO, nullptr, 33},
+      {"duplicate identity, certified", true, "<sim:Identifier ID=\"NODES\"",
+       "<sim:Identifier ID=\"MESH\"", KOVOxaErrorTypeINVALID_CONDITION,
+       "_PhysicalDescriptionFinder->Insert(aPhysicalDescription) != 1", 33},
+      {"bad cardinality", false, "Cardinality=\"0-1\"", "Cardinality=\"2-1\"",
+       KOVOxaErrorTypeINVALID_CONDITION, "CardinalityValues[1] <= CardinalityValues[0]", 25},
+      {"a child naming an undefined type", false, "<sim:Child ID=\"AXIS_SYSTEM\"/>",
+       "<sim:Child ID=\"NO_SUCH_TYPE\"/>", KOVOxaErrorTypeKO, nullptr, 393},
+      {"a child naming an undefined type, certified", true, "<sim:Child ID=\"AXIS_SYSTEM\"/>",
        "<sim:Child ID=\"NO_SUCH_TYPE\"/>", KOVOxaErrorTypeBAD_PHYSICAL_TYPE_IDENTIFIER,
-       "NO_SUCH_TYPE", false},
+       "NO_SUCH_TYPE", 27},
   };
+  const std::string shipped = KOVReadFile(Official("Simulation.xml"));
+  const std::string user = _Root / "user/SIM/Simulation.xml";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string original = KOVReadFile(Official("Simulation.xml"));
-    Edit(Official("Simulation.xml"), c.From, c.To);
-    Recertify();
+    const std::string file = c.Certified ? Official("Simulation.xml") : user;
+    KOVWriteFile(file, c.From ? shipped : "");
+    if (c.From)
+      Edit(file, c.From, c.To);
+    if (c.Certified)
+      Recertify();
+    SetPath(c.Certified ? std::initializer_list<std::string>{Ref()}
+                        : std::initializer_list<std::string>{Ref(), _Root / "user"});
     std::unique_ptr<const Directory> rules;
     EXPECT_EQ(Load(rules), E_FAIL);
     EXPECT_FALSE(rules);
-    KOVPublishedError error = KOVTakePublishedError();
-    EXPECT_EQ(error.Type, c.Type);
-    EXPECT_EQ(error.Text.rfind(c.Text, 0), 0u) << error.Text;
-    if (c.Located) {
-      EXPECT_NE(error.Text.find(" at line "), std::string::npos) << error.Text;
+    const KOVPublishedError error = KOVTakePublishedError();
+    EXPECT_EQ(error.Type, c.Type) << error;
+    std::smatch place;
+    if (c.Line == 0) {
+      EXPECT_EQ(error.Text, c.Text);
+    } else if (std::regex_match(
+                   error.Text, place,
+                   std::regex("([\\s\\S]+) at line (\\d+), column (\\d+) of Simulation"))) {
+      if (c.Text) {
+        EXPECT_EQ(place[1].str(), c.Text);
+      }
+      EXPECT_EQ(std::stoi(place[2].str()), c.Line) << error;
+      EXPECT_GT(std::stoi(place[3].str()), 0) << error;
+    } else {
+      ADD_FAILURE() << "no place in " << error;
     }
     KOVTestResetErrors();
-    KOVWriteFile(Official("Simulation.xml"), original);
+    KOVWriteFile(Official("Simulation.xml"), shipped);
+    fs::remove(user);
   }
 }
 

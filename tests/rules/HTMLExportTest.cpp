@@ -322,8 +322,9 @@ TEST_F(HTMLExportTest, FailureLeavesThePreviousPagesWholeAndNamesTheFailingFile)
     EXPECT_EQ(TakeRulesError(), c.Error);
     EXPECT_EQ(streamer.GetHTMLHeaderFullAccessName().Std(), oldIndex);
     const std::vector<std::string> now = Pages(_Scratch);
-    if (!c.ContentIsADirectory)
+    if (!c.ContentIsADirectory) {
       EXPECT_EQ(now[0], old[0]) << kPageSuffixes[0];
+    }
     for (size_t k = 1; k < now.size(); ++k)
       EXPECT_EQ(now[k], c.OthersWritten ? fresh[k] : old[k]) << kPageSuffixes[k];
     EXPECT_EQ(Entries(_Scratch),

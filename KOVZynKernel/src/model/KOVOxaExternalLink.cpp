@@ -159,7 +159,6 @@ HRESULT KOVOxaExternalLink::AddLinkedByPointer(KOVOxaModelDataRoot* iLinkedByPoi
 HRESULT KOVOxaExternalLink::Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& oRemoved) {
   oRemoved = 0;
   KOVOXA_GUARD;
-  KOVOxaModelDataRoot** aNew = nullptr;
   {
     KOVOXA_CHECK(!iLinkedByPointer, KOVOxaErrorTypeNULL_POINTER, "iLinkedByPointer");
     iLinkedByPointer->GetFieldModel();
@@ -169,6 +168,8 @@ HRESULT KOVOxaExternalLink::Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& o
         aFound = i;
     if (aFound < 0)
       return S_OK;
+    // Removal never allocates, so that it cannot fail while a proxy's link goes: a longer list
+    // shrinks in place, the last one left moves back into the link itself.
     if (_NbLinkedByEntity <= 2) {
       KOVOxaModelDataRoot* aKept =
           _NbLinkedByEntity == 2 ? _LinkedByExplicitPointer[1 - aFound] : nullptr;
@@ -178,15 +179,8 @@ HRESULT KOVOxaExternalLink::Unlist(KOVOxaModelDataRoot* iLinkedByPointer, int& o
         _LinkedByExplicitPointer = &_FirstLinkedBy;
       }
     } else {
-      const KOVOxaErrorType aType =
-          KOVOxaMalloc(&aNew, (unsigned)sizeof(KOVOxaModelDataRoot*), _NbLinkedByEntity - 1, 10,
-                       "_LinkedByExplicitPointer", __FILE__, __LINE__, "KOVOxaExplicitPtr");
-      KOVOXA_CHECK(aType != KOVOxaErrorTypeOK, aType, "_LinkedByExplicitPointer");
-      for (int i = 0, j = 0; i < _NbLinkedByEntity; ++i)
-        if (i != aFound)
-          aNew[j++] = _LinkedByExplicitPointer[i];
-      ReleaseArray();
-      _LinkedByExplicitPointer = aNew;
+      for (int i = aFound + 1; i < _NbLinkedByEntity; ++i)
+        _LinkedByExplicitPointer[i - 1] = _LinkedByExplicitPointer[i];
     }
     --_NbLinkedByEntity;
     oRemoved = 1;

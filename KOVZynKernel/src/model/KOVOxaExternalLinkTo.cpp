@@ -56,15 +56,19 @@ KOVOxaExternalLinkTo::KOVOxaExternalLinkTo(KOVOxaModelDataRoot* iProxy,
                                            KOVOxaModelDataRoot* iExplicitPtr,
                                            KOVZynReferencePath* ioToPath)
     : KOVOxaExternalLink(KOVOxaExternalLinkTypeTo, iProxy), _UnRealizedLink(0),
-      _LinkToType(KOVOxaExternalLinkToTypeRealized), _ModelID(-1) {
+      _LinkToType(KOVOxaExternalLinkToTypeUnRealized), _ModelID(-1) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!ioToPath, KOVOxaErrorTypeNULL_POINTER, "ioToPath");
     KOVOXA_CHECK(!iExplicitPtr, KOVOxaErrorTypeNULL_POINTER, "iExplicitPtr");
     KOVOXA_CHECK(!_OwnerPointer, KOVOxaErrorTypeNULL_POINTER, "_OwnerPointer");
-    _RealizedLink = iExplicitPtr;
     KOVOXA_CALL(_OwnerPointer->GetFieldModel()->GetLinkManager()->GetModelID(ioToPath, _ModelID));
+    // Realized only once attached: a link its owner refused keeps the entity's tag, so that
+    // deleting it leaves the entity's link, which lists the proxy's own link, alone.
+    _UnRealizedLink = iExplicitPtr->GetDataTag();
     KOVOXA_CALL(LinkToOwner());
+    _RealizedLink = iExplicitPtr;
+    _LinkToType = KOVOxaExternalLinkToTypeRealized;
     // A realized link is always listed by the entity it designates, so that the entity's
     // suppression can unrealize it; when it cannot be listed it keeps only the tag.
     if (FAILED(EnterInDesignatedLink(iExplicitPtr, _OwnerPointer))) {

@@ -35,7 +35,8 @@ bool KOVOxaModelDataRoot::EntityListIs(KOVOxaListType iType) const {
 // side is touched: the position and qualifier (the target keeps 6 bits of the position, and
 // 13 marks a cleaned target), the applier's kind, and the rule that an entity either applies
 // to items or is applied to, never both (a model stream can ask for either). The text of the
-// refusal, or null.
+// refusal, or null. Applied to itself the item is refused only for its position and qualifier:
+// nothing is made.
 const char* KOVOxaModelDataRoot::ApplicationRefusal(const KOVOxaModelDataRoot* iApplied,
                                                     const KOVOxaPosition& iPosition,
                                                     const KOVOxaApplyQualifier& iQualifier) const {
@@ -43,12 +44,14 @@ const char* KOVOxaModelDataRoot::ApplicationRefusal(const KOVOxaModelDataRoot* i
     return "iPosition < 0 || iPosition >= KOVOxaPositionLast";
   if (iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast)
     return "iQualifier < 0 || iQualifier > KOVOxaApplyQualifierLast";
+  if (iApplied == this)
+    return nullptr;
   // An item whose data type was changed to Entity has no apply-to list to keep.
   if (!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity)))
     return "!(IsA(KOVOxaModelClassTypeDataRootGroup) || IsA(KOVOxaModelClassTypeDataRootEntity))";
   if (EntityListIs(KOVOxaListTypeApplyBy))
     return "_ApplyList->GetListType() != KOVOxaListTypeApplyTo";
-  if (iApplied && iApplied != this && iApplied->EntityListIs(KOVOxaListTypeApplyTo))
+  if (iApplied && iApplied->EntityListIs(KOVOxaListTypeApplyTo))
     return "_ApplyList->GetListType() != KOVOxaListTypeApplyBy";
   return nullptr;
 }
@@ -64,6 +67,8 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
                                              const KOVOxaApplyQualifier& iQualifier) {
   ElementHandle e;
   HRESULT made;
+  // A refused application changes neither side: an apply-to list this call starts goes again.
+  const unsigned char hadApplyTo = HadApplyTo();
   if (IsA(KOVOxaModelClassTypeDataRootGroup)) {
     KOVOxaModelDataRootGroup* group = static_cast<KOVOxaModelDataRootGroup*>(this);
     made = iPositionNumber
@@ -83,6 +88,10 @@ HRESULT KOVOxaModelDataRoot::BindApplication(const DataHandle& iApplied, const i
     KOVOxaModelFieldModel::_CurrentFieldModel = thisFieldModel;
     KOVOxaDisplayErrorScope displayOff(0);
     RemoveInApplyToList(anApplied, iModelID, e.GetAccess());
+    if (!hadApplyTo) {
+      KOVOxaModelRootHandler_KOVOxaModelList started;
+      GetAndRemoveApplyList(started, KOVOxaListTypeApplyTo);
+    }
   };
   HRESULT added;
   try {
@@ -124,8 +133,12 @@ HRESULT KOVOxaModelDataRoot::AddApplyTo(const unsigned int& iCount, const int* i
         KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag((unsigned int)iAppliedEntitiesTag[iTag],
                                                        anAppliedEntity, m));
         KOVOxaModelDataRoot* anApplied = anAppliedEntity.GetAccess();
-        if (!anApplied || anApplied == this)
+        if (!anApplied || anApplied == this) {
+          // Passed over, but not with a position or qualifier out of range.
+          const char* refused = ApplicationRefusal(this, iPosition, aQualifier);
+          KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
           continue;
+        }
         KOVOxaDataType aAppliedEntityDataType;
         KOVOXA_CHECK(!((aAppliedEntityDataType = anApplied->GetDataType()) == KOVOxaDataTypeSet ||
                        aAppliedEntityDataType == KOVOxaDataTypeEntity),
@@ -183,10 +196,6 @@ HRESULT KOVOxaModelDataRoot::ApplyTo(const DataHandle& iAppliedEntity,
                  KOVOxaErrorTypeINVALID_CONDITION,
                  "!((iAppliedEntityDataType == KOVOxaDataTypeSet || iAppliedEntityDataType == "
                  "KOVOxaDataTypeEntity) && GetDataType() == KOVOxaDataTypeEntity)");
-    // Applied to itself, the item passes the model checks below and nothing is made.
-    const char* refused =
-        anApplied == this ? nullptr : ApplicationRefusal(anApplied, iPosition, iQualifier);
-    KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
     KOVOxaModelFieldModel* anAppliedFieldModel =
         anApplied->GetModelTag() == GetModelTag() ? thisFieldModel : anApplied->GetFieldModel();
     int iApplyToFieldModelID = -1;
@@ -201,6 +210,11 @@ HRESULT KOVOxaModelDataRoot::ApplyTo(const DataHandle& iAppliedEntity,
       KOVOXA_CHECK(anAppliedFieldModel != iContext->GetTargetModel(),
                    KOVOxaErrorTypeINVALID_CONDITION,
                    "iAppliedEntity->GetFieldModel() != iContext->GetTargetModel()");
+    }
+    // After the checks of the models, before the context is registered or anything is bound.
+    const char* refused = ApplicationRefusal(anApplied, iPosition, iQualifier);
+    KOVOXA_CHECK(refused, KOVOxaErrorTypeINVALID_CONDITION, refused);
+    if (iContext) {
       KOVOxaModelExternalLinkManager* aLinkManager = thisFieldModel->GetLinkManager();
       KOVOXA_CALL(aLinkManager->GetModelID(iContext, iApplyToFieldModelID));
       if (iApplyToFieldModelID == -1) {

@@ -193,21 +193,25 @@ KOVZynReferencePath* KOVZynReferencePathTable::Remove(KOVZynReferencePath* iRefe
 HRESULT KOVZynReferencePathTable::Empty() {
   KOVOXA_GUARD;
   {
-    // Each entry leaves the hash table before it is freed, so that a stop part-way leaves no
-    // freed entry behind for the destructor.
-    while (_ReferenceTable.Size() > 0) {
-      const int i = _ReferenceTable.Size() - 1;
+    // Entries are destroyed by position, never looked up: two held paths can compare equal
+    // once their source models are gone, and a look-up could take out the wrong one.
+    const int aSize = _ReferenceTable.Size();
+    for (int i = 0; i < aSize; ++i) {
       KOVZynReferencePathTableEntry* aTableEntry;
       KOVOXA_CHECK(
           !(aTableEntry = static_cast<KOVZynReferencePathTableEntry*>(_ReferenceTable.Get(i))),
           KOVOxaErrorTypeNULL_POINTER,
           "aTableEntry = (KOVZynReferencePathTableEntry*)_ReferenceTable.Get(i)");
-      _ReferenceTable.Remove(aTableEntry);
       delete aTableEntry;
     }
     _ReferenceTable.RemoveAll();
     _NextIndex = 0;
   }
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  // A stop part-way leaves no freed entry behind for a later emptying.
+  _ReferenceTable.RemoveAll();
+  _NextIndex = 0;
+  KOVOXA_EXIT_END
+  return E_FAIL;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 using Catalog = std::map<std::string, std::string>;
@@ -20,9 +21,9 @@ bool IsBlank(char iChar) {
 }
 
 // One line `Key = "text";`, optionally followed by `// comment`; false for any other line.
-bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue) {
+bool ParseEntry(const char* iLine, size_t iSize, std::string& oKey, std::string& oValue) {
   size_t pos = 0;
-  const size_t size = iLine.size();
+  const size_t size = iSize;
   while (pos < size && IsBlank(iLine[pos]))
     ++pos;
   const size_t keyStart = pos;
@@ -30,7 +31,7 @@ bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue
     ++pos;
   if (pos == keyStart)
     return false;
-  oKey.assign(iLine, keyStart, pos - keyStart);
+  oKey.assign(iLine + keyStart, pos - keyStart);
   while (pos < size && IsBlank(iLine[pos]))
     ++pos;
   if (pos >= size || iLine[pos++] != '=')
@@ -58,7 +59,7 @@ bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oValue
     return false;
   while (pos < size && IsBlank(iLine[pos]))
     ++pos;
-  return pos == size || iLine.compare(pos, 2, "//") == 0;
+  return pos == size || (size - pos >= 2 && iLine[pos] == '/' && iLine[pos + 1] == '/');
 }
 
 // Reads the entries line by line; a line that is neither an entry nor a comment (a markup line
@@ -70,7 +71,7 @@ int Parse(const std::string& iText, Catalog& oCatalog) {
     size_t end = iText.find('\n', start);
     if (end == std::string::npos)
       end = iText.size();
-    if (ParseEntry(iText.substr(start, end - start), key, value)) {
+    if (ParseEntry(iText.data() + start, end - start, key, value)) {
       oCatalog[key] = value;
       ++count;
     }
@@ -119,7 +120,7 @@ int KOVMsgCatalog::LoadMsgCatalog(const char* iCatalogName) {
   int found = 0;
   if (ReadFromReffiles(iCatalogName, text) && Parse(text, catalog) >= 0)
     found = 1;
-  catalogs[iCatalogName] = found ? catalog : Catalog();
+  catalogs[iCatalogName] = found ? std::move(catalog) : Catalog();
   return found;
 }
 
@@ -145,6 +146,6 @@ int KOVMsgCatalog::LoadMsgCatalogFromText(const char* iCatalogName, const char* 
   int count = Parse(std::string(iText ? iText : "", iLength), catalog);
   if (count < 0)
     return -1;
-  Catalogs()[iCatalogName] = catalog;
+  Catalogs()[iCatalogName] = std::move(catalog);
   return count;
 }

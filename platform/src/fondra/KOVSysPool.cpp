@@ -11,6 +11,18 @@
 #define KOV_POOL_MMAP 1
 #endif
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_POOL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KOV_POOL_ASAN 1
+#endif
+#ifdef KOV_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 // Every block lives in a chunk aligned on kChunkSize, whose header names the pool and the size
 // class: masking a block's address finds both, so a release needs no search and no pool
 // argument. Small blocks are carved from a chunk of their class by a bump pointer and recycled
@@ -22,6 +34,25 @@
 // what is already mapped (at least kMinSlabChunks chunks), so the unused tail of the newest slab
 // stays a small part of the whole; a slab whose chunks are all back is unmapped at once.
 namespace {
+// Under the address sanitizer a small block is poisoned while it is free and a chunk while no
+// pool holds it, so that a use after release is reported; the pool unpoisons what it reads.
+inline void Poison(const void* iBlock, size_t iBytes) {
+#ifdef KOV_POOL_ASAN
+  ASAN_POISON_MEMORY_REGION(iBlock, iBytes);
+#else
+  (void)iBlock;
+  (void)iBytes;
+#endif
+}
+inline void Unpoison(const void* iBlock, size_t iBytes) {
+#ifdef KOV_POOL_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(iBlock, iBytes);
+#else
+  (void)iBlock;
+  (void)iBytes;
+#endif
+}
+
 constexpr size_t kChunkSize = 64 * 1024;
 constexpr uintptr_t kChunkMask = ~uintptr_t(kChunkSize - 1);
 constexpr unsigned kLargeClass = 0xFFFFFFFFu;
@@ -131,6 +162,7 @@ private:
       return nullptr;
     }
 #endif
+    Unpoison(base, bytes); // the addresses may have served before
     slab->Base = base;
     slab->NbChunks = iChunks;
     slab->Next = _Slabs;
@@ -148,6 +180,7 @@ private:
     if (iSlab->Next)
       iSlab->Next->Prev = iSlab->Prev;
     _MappedChunks -= iSlab->NbChunks;
+    Unpoison(iSlab->Base, iSlab->NbChunks * kChunkSize);
 #ifdef KOV_POOL_MMAP
     munmap(iSlab->Base, iSlab->NbChunks * kChunkSize);
 #else
@@ -217,6 +250,7 @@ Chunk* NewChunk(KOVPool* iPool, unsigned iClass, size_t iBytes) {
     memory = nullptr;
   if (!memory)
     return nullptr;
+  Unpoison(memory, kChunkHeader); // its blocks are unpoisoned as they are carved
   Chunk* chunk = static_cast<Chunk*>(memory);
   chunk->Source = slab;
   chunk->Pool = iPool;
@@ -235,10 +269,15 @@ Chunk* NewChunk(KOVPool* iPool, unsigned iClass, size_t iBytes) {
 }
 
 void GiveBack(Chunk* iChunk) {
-  if (iChunk->Source)
-    Slabs().Release(iChunk->Source, iChunk);
-  else
+  if (iChunk->Source) {
+    // Poisoned whole but for the link word the slab keeps in it.
+    Slab* slab = iChunk->Source;
+    Unpoison(iChunk, sizeof(SpareChunk));
+    Poison(reinterpret_cast<char*>(iChunk) + sizeof(SpareChunk), kChunkSize - sizeof(SpareChunk));
+    Slabs().Release(slab, iChunk);
+  } else {
     std::free(iChunk);
+  }
 }
 
 void FreeChunk(KOVPool* iPool, Chunk* iChunk) {
@@ -304,6 +343,7 @@ void Totals(const KOVPool* iPool, size_t& oLive, size_t& oSmallBytes) {
     iPool->SmallReserved += capacity;
   }
   void* block = chunk->Bump;
+  Unpoison(block, blockSize);
   chunk->Bump += blockSize;
   ++chunk->Live;
   ++iPool->ClassLive[iClass];
@@ -343,6 +383,7 @@ void* KOVSpecializedNew(size_t iSize, KOVPool* iPool, void*, int, unsigned int) 
   FreeBlock* head = iPool->FreeLists[c];
   if (!head)
     return Carve(iPool, c);
+  Unpoison(head, kClassSizes[c]);
   iPool->FreeLists[c] = head->Next;
   ++ChunkOf(head)->Live;
   ++iPool->ClassLive[c];
@@ -363,6 +404,7 @@ void KOVSpecializedDelete(void* iBlock, KOVPool*, unsigned int) {
   FreeBlock* block = static_cast<FreeBlock*>(iBlock);
   block->Next = pool->FreeLists[chunk->Class];
   pool->FreeLists[chunk->Class] = block;
+  Poison(block, kClassSizes[chunk->Class]);
 }
 
 KOVPool* KOVSysPoolOfBlock(const void* iBlock) {
@@ -390,12 +432,24 @@ size_t KOVSysOptimizePool(KOVPool* iPool) {
   size_t released = 0;
   for (unsigned c = 0; c < kNbClasses; ++c) {
     // Drop the free blocks of empty chunks from the list, then the chunks themselves.
-    FreeBlock** link = &iPool->FreeLists[c];
-    while (*link) {
-      if (ChunkOf(*link)->Live == 0)
-        *link = (*link)->Next;
-      else
-        link = &(*link)->Next;
+    FreeBlock* kept = nullptr;
+    FreeBlock* block = iPool->FreeLists[c];
+    while (block) {
+      Unpoison(block, sizeof(FreeBlock));
+      FreeBlock* next = block->Next;
+      if (ChunkOf(block)->Live == 0) {
+        if (kept) {
+          Unpoison(kept, sizeof(FreeBlock));
+          kept->Next = next;
+          Poison(kept, sizeof(FreeBlock));
+        } else {
+          iPool->FreeLists[c] = next;
+        }
+      } else {
+        kept = block;
+      }
+      Poison(block, sizeof(FreeBlock));
+      block = next;
     }
   }
   Chunk* chunk = iPool->Chunks;

@@ -87,3 +87,16 @@ std::unique_ptr<InputSource> KOVPelsaInputSource::MakeParserInput() const {
     input->setEncoding(_Encoding.c_str());
   return input;
 }
+
+bool KOVPelsaInputSource::GetContentKey(std::string& oKey) const {
+  if (_IsFile)
+    return false;
+  // The encoding's length, its units and the bytes: two different sources never give one key.
+  const size_t units = _Encoding.size();
+  oKey.clear();
+  oKey.reserve(sizeof units + 2 * units + _Bytes.size());
+  oKey.append(reinterpret_cast<const char*>(&units), sizeof units);
+  oKey.append(reinterpret_cast<const char*>(_Encoding.data()), 2 * units);
+  oKey += _Bytes;
+  return true;
+}

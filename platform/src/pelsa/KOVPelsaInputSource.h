@@ -20,6 +20,9 @@ public:
 
   // A new parser input over the held file or bytes (the bytes are not copied).
   std::unique_ptr<xercesc::InputSource> MakeParserInput() const;
+  // What the parser reads from an in-memory text: its forced encoding and its bytes, as one
+  // string. False for a file, whose bytes are not held.
+  bool GetContentKey(std::string& oKey) const;
 
 private:
   KOVPelsaInputSource(bool iIsFile, const KOVUnicodeString& iContent,

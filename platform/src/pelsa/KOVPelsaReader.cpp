@@ -1,9 +1,11 @@
 #include "KOVPelsaReader.h"
 
+#include "KOVPelsaGrammarCache.h"
 #include "KOVPelsaInputSource.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -16,6 +18,7 @@
 #include <xercesc/validators/common/Grammar.hpp>
 
 #include <new>
+#include <string>
 #include <vector>
 
 using namespace xercesc;
@@ -167,11 +170,11 @@ public:
                     const XMLCh* const iQName, const xercesc::Attributes& iAttributes) override {
     if (Content.IsNull())
       return;
-    Convert(iUri, _Uri);
+    ConvertElementUri(iUri);
     Convert(iLocalName, _Local);
     Convert(iQName, _QName);
     _AttributesObject().Attach(&iAttributes);
-    HRESULT status = Content->StartElement(_Uri, _Local, _QName, _AttributesVar);
+    HRESULT status = Content->StartElement(_ElementUri, _Local, _QName, _AttributesVar);
     _AttributesObject().Detach();
     Check(status);
   }
@@ -179,10 +182,10 @@ public:
                   const XMLCh* const iQName) override {
     if (Content.IsNull())
       return;
-    Convert(iUri, _Uri);
+    ConvertElementUri(iUri);
     Convert(iLocalName, _Local);
     Convert(iQName, _QName);
-    Check(Content->EndElement(_Uri, _Local, _QName));
+    Check(Content->EndElement(_ElementUri, _Local, _QName));
   }
   void characters(const XMLCh* const iChars, const XMLSize_t iLength) override {
     if (Content.IsNull())
@@ -247,6 +250,16 @@ private:
   PelsaLocator& _LocatorObject() { return *_Locator; }
   PelsaAttributes& _AttributesObject() { return *_Attributes; }
 
+  // The elements of a document mostly share one namespace: it is converted when it changes.
+  void ConvertElementUri(const XMLCh* iUri) {
+    const size_t length = iUri ? XMLString::stringLen(iUri) : 0;
+    if (length == _ElementUriUtf16.size() &&
+        std::char_traits<char16_t>::compare(_ElementUriUtf16.data(), iUri, length) == 0)
+      return;
+    _ElementUriUtf16.assign(iUri ? iUri : u"", length);
+    _ElementUri.BuildFromUTF16(iUri, length);
+  }
+
   void Check(HRESULT iStatus) {
     if (FAILED(iStatus)) {
       _LocatorObject().Keep();
@@ -292,57 +305,120 @@ private:
   KOVISAXLocator_var _LocatorVar;
   KOVISAXAttributes_var _AttributesVar;
   KOVUnicodeString _Uri, _Local, _QName, _Text;
+  KOVUnicodeString _ElementUri;
+  std::u16string _ElementUriUtf16; // what _ElementUri was converted from
 };
 
-KOVPelsaReader* KOVPelsaReader::Create() {
-  SAX2XMLReader* parser = nullptr;
+namespace {
+const XMLCh* const kFeatureNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
+                                       XMLUni::fgSAX2CoreNameSpacePrefixes};
+
+// Hands ioParser to this reader: its handlers, its limits and the reader's features; false when
+// the library refuses.
+bool Bind(SAX2XMLReader& ioParser, SecurityManager* iSecurity, KOVPelsaBridge* iBridge,
+          const int (&iFeatures)[3]) {
   try {
-    parser = XMLReaderFactory::createXMLReader();
+    for (int i = 0; i < 3; ++i)
+      ioParser.setFeature(kFeatureNames[i], iFeatures[i] != 0);
+    ioParser.setProperty(XMLUni::fgXercesSecurityManager, iSecurity);
   } catch (...) {
-    return nullptr;
+    return false;
   }
-  return parser ? new (std::nothrow) KOVPelsaReader(parser) : nullptr;
+  ioParser.setContentHandler(iBridge);
+  ioParser.setErrorHandler(iBridge);
+  ioParser.setLexicalHandler(iBridge);
+  ioParser.setEntityResolver(iBridge);
+  return true;
 }
 
-KOVPelsaReader::KOVPelsaReader(SAX2XMLReader* iParser)
-    : _Parser(iParser), _Security(new SecurityManager()),
-      _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false) {
-  // Offline and closed: nothing a document names is fetched, only the loaded schemas validate.
-  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
-  _Parser->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-  _Parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
-  _Parser->setFeature(XMLUni::fgXercesDynamic, false);
-  _Parser->setFeature(XMLUni::fgXercesSchema, true);
-  _Parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
-  _Parser->setFeature(XMLUni::fgXercesIdentityConstraintChecking, true);
-  _Parser->setFeature(XMLUni::fgXercesLoadSchema, false);
-  _Parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
-  _Parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, false);
-  _Parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-  _Parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
-  _Parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  _Parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
-  _Parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+// A parser validating with iPool's grammars (its own pool when null), offline and closed:
+// nothing a document names is fetched, only the loaded schemas validate. Null when the library
+// cannot make one.
+SAX2XMLReader* NewParser(XMLGrammarPool* iPool, SecurityManager* iSecurity, KOVPelsaBridge* iBridge,
+                         const int (&iFeatures)[3]) {
+  SAX2XMLReader* parser = nullptr;
+  try {
+    parser = XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager, iPool);
+    parser->setFeature(XMLUni::fgXercesDynamic, false);
+    parser->setFeature(XMLUni::fgXercesSchema, true);
+    parser->setFeature(XMLUni::fgXercesSchemaFullChecking, true);
+    parser->setFeature(XMLUni::fgXercesIdentityConstraintChecking, true);
+    parser->setFeature(XMLUni::fgXercesLoadSchema, false);
+    parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
+    parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, false);
+    parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
+    parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser->setFeature(XMLUni::fgXercesHandleMultipleImports, false);
+    parser->setFeature(XMLUni::fgXercesContinueAfterFatalError, false);
+  } catch (...) {
+    delete parser;
+    return nullptr;
+  }
+  if (!Bind(*parser, iSecurity, iBridge, iFeatures)) {
+    delete parser;
+    return nullptr;
+  }
+  return parser;
+}
+
+// The key of a schema in the process's cache: its namespace and what the parser reads of it.
+bool SchemaKey(const KOVUnicodeString& iNamespace, const KOVPelsaInputSource& iSource,
+               std::string& oKey) {
+  std::string content;
+  if (!iSource.GetContentKey(content))
+    return false;
+  const size_t length = iNamespace.Std().size();
+  oKey.assign(reinterpret_cast<const char*>(&length), sizeof length);
+  oKey += iNamespace.Std();
+  oKey += content;
+  return true;
+}
+} // namespace
+
+KOVPelsaReader* KOVPelsaReader::Create() {
+  return new (std::nothrow) KOVPelsaReader();
+}
+
+// The parser is made when first needed: a reader whose first schema is shared gets the parser
+// that validates with it, and no other.
+KOVPelsaReader::KOVPelsaReader()
+    : _Parser(nullptr), _Security(new SecurityManager()),
+      _Bridge(new KOVPelsaBridge()), _Features{0, 0, 0}, _InParse(false), _HasSchema(false) {
   _Security->setEntityExpansionLimit(100);
-  _Parser->setProperty(XMLUni::fgXercesSecurityManager, _Security.get());
-  _Parser->setContentHandler(_Bridge.get());
-  _Parser->setErrorHandler(_Bridge.get());
-  _Parser->setLexicalHandler(_Bridge.get());
-  _Parser->setEntityResolver(_Bridge.get());
+}
+
+bool KOVPelsaReader::HasParser() {
+  if (!_Parser)
+    _Parser = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
+  return _Parser != nullptr;
 }
 
 KOVPelsaReader::~KOVPelsaReader() {
-  delete _Parser;
+  // A parser of a shared grammar is left for the next reader of that schema, without the
+  // handlers and limits of this one.
+  if (_Shared && _Parser && !_Shared->Spare) {
+    _Parser->setContentHandler(nullptr);
+    _Parser->setErrorHandler(nullptr);
+    _Parser->setLexicalHandler(nullptr);
+    _Parser->setEntityResolver(nullptr);
+    try {
+      _Parser->setProperty(XMLUni::fgXercesSecurityManager, nullptr);
+      _Shared->Spare = _Parser;
+      _Parser = nullptr;
+    } catch (...) {
+    }
+  }
+  delete _Parser; // before the shared grammar it may validate with
 }
 
 HRESULT KOVPelsaReader::SetFeature(KOVSAXXMLReaderOptions::Feature iFeature, int iValue) {
   if (_InParse || iFeature < KOVSAXXMLReaderOptions::ValidationFeature ||
       iFeature > KOVSAXXMLReaderOptions::NamespacePrefixFeature)
     return E_FAIL;
-  static const XMLCh* const kNames[3] = {XMLUni::fgSAX2CoreValidation, XMLUni::fgSAX2CoreNameSpaces,
-                                         XMLUni::fgSAX2CoreNameSpacePrefixes};
   try {
-    _Parser->setFeature(kNames[iFeature], iValue != 0);
+    if (_Parser)
+      _Parser->setFeature(kFeatureNames[iFeature], iValue != 0);
   } catch (...) {
     return E_FAIL;
   }
@@ -379,7 +455,7 @@ HRESULT KOVPelsaReader::GetDocumentLocator(KOVISAXLocator_var& oLocator) const {
 
 HRESULT KOVPelsaReader::Parse(const KOVISAXInputSource_var& iSource) {
   auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
-  if (!source || _InParse)
+  if (!source || _InParse || !HasParser())
     return E_FAIL;
   _InParse = true;
   _Bridge->StartParse();
@@ -409,13 +485,86 @@ HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
   auto* source = dynamic_cast<KOVPelsaInputSource*>(iSource.Get());
   if (!source || _InParse)
     return E_FAIL;
+  std::string key;
+  if (!_HasSchema && SchemaKey(iNamespace, *source, key))
+    return LoadSharedSchema(iNamespace, *source, key);
+
+  // A second schema, or one from a file: loaded into this parser's own pool, beside the schema
+  // it already validates with.
+  if (_Shared) {
+    SAX2XMLReader* own = NewParser(nullptr, _Security.get(), _Bridge.get(), _Features);
+    if (!own)
+      return E_FAIL;
+    const bool reloaded = SUCCEEDED(LoadInto(*own, _SharedNamespace, *_SharedSource.Get()));
+    delete _Parser;
+    _Parser = own;
+    _Shared.reset();
+    _SharedSource = KOVSAXVar<KOVPelsaInputSource>();
+    if (!reloaded) {
+      _Parser->resetCachedGrammarPool();
+      _HasSchema = false;
+      return E_FAIL;
+    }
+  }
+  if (!HasParser())
+    return E_FAIL;
+  const HRESULT status = LoadInto(*_Parser, iNamespace, *source);
+  // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
+  if (FAILED(status))
+    _Parser->resetCachedGrammarPool();
+  _HasSchema = SUCCEEDED(status);
+  return status;
+}
+
+HRESULT KOVPelsaReader::LoadSharedSchema(const KOVUnicodeString& iNamespace,
+                                         KOVPelsaInputSource& iSource, const std::string& iKey) {
+  std::shared_ptr<const KOVPelsaGrammarCache::Entry> entry;
+  try {
+    entry = KOVPelsaGrammarCache::Find(iKey);
+    if (!entry) {
+      // Built once in a pool of its own; the parser that built it is not kept, so that no
+      // parser ever adds to the pool once it is shared.
+      std::unique_ptr<XMLGrammarPool> pool(
+          new XMLGrammarPoolImpl(XMLPlatformUtils::fgMemoryManager));
+      std::unique_ptr<SAX2XMLReader> builder(
+          NewParser(pool.get(), _Security.get(), _Bridge.get(), _Features));
+      if (!builder || FAILED(LoadInto(*builder, iNamespace, iSource)))
+        return E_FAIL;
+      builder.reset();
+      entry = KOVPelsaGrammarCache::Add(iKey, pool.get());
+      pool.release();
+    }
+  } catch (...) {
+    return E_FAIL;
+  }
+  SAX2XMLReader* parser = entry->Spare;
+  entry->Spare = nullptr;
+  if (parser && !Bind(*parser, _Security.get(), _Bridge.get(), _Features)) {
+    delete parser;
+    parser = nullptr;
+  }
+  if (!parser)
+    parser = NewParser(entry->Pool, _Security.get(), _Bridge.get(), _Features);
+  if (!parser)
+    return E_FAIL;
+  delete _Parser;
+  _Parser = parser;
+  _Shared = entry;
+  _SharedNamespace = iNamespace;
+  _SharedSource = KOVSAXVar<KOVPelsaInputSource>(&iSource);
+  _HasSchema = true;
+  return S_OK;
+}
+
+HRESULT KOVPelsaReader::LoadInto(SAX2XMLReader& ioParser, const KOVUnicodeString& iNamespace,
+                                 const KOVPelsaInputSource& iSource) {
   _InParse = true;
   _Bridge->StartParse();
   _Bridge->LoadingSchema = true;
   bool failed = false;
   try {
-    std::unique_ptr<InputSource> input = source->MakeParserInput();
-    Grammar* grammar = _Parser->loadGrammar(*input, Grammar::SchemaGrammarType, true);
+    std::unique_ptr<InputSource> input = iSource.MakeParserInput();
+    Grammar* grammar = ioParser.loadGrammar(*input, Grammar::SchemaGrammarType, true);
     failed = !grammar || grammar->getTargetNamespace() == nullptr ||
              iNamespace.ConvertToUTF16() != grammar->getTargetNamespace();
   } catch (const ParseStopped&) {
@@ -431,9 +580,6 @@ HRESULT KOVPelsaReader::LoadSchema(const KOVUnicodeString& iNamespace,
   }
   _Bridge->LoadingSchema = false;
   failed = failed || _Bridge->ErrorSeen;
-  // A refused schema leaves no schema at all: nothing half-loaded can validate a document.
-  if (failed)
-    _Parser->resetCachedGrammarPool();
   _Bridge->EndParse();
   _InParse = false;
   return failed ? E_FAIL : S_OK;

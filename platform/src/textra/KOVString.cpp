@@ -45,7 +45,15 @@ void KOVUnicodeString::BuildFromUTF16(const char16_t* iText, size_t iLength) {
   _Text.clear();
   if (!iText)
     return;
-  for (size_t i = 0; i < iLength; ++i) {
+  // Names and values are mostly ASCII: one unit, one byte, written in place.
+  size_t ascii = 0;
+  while (ascii < iLength && iText[ascii] < 0x80)
+    ++ascii;
+  _Text.resize(ascii);
+  char* out = &_Text[0];
+  for (size_t i = 0; i < ascii; ++i)
+    out[i] = (char)iText[i];
+  for (size_t i = ascii; i < iLength; ++i) {
     char32_t c = iText[i];
     if (c < 0x80) {
       _Text += (char)c;
