@@ -16,8 +16,7 @@
 // "rules-check" directory, and the summaries and the commands that compare those files with the
 // official ones are printed.
 #include "KOVEnv.h"
-#include "KOVError.h"
-#include "KOVOxaAnalysisErrors.h"
+#include "KOVHostErrorText.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -70,18 +69,7 @@ constexpr double kSpacing = 0.5; // metres
 bool Check(HRESULT iResult, const char* iWhat) {
   if (SUCCEEDED(iResult))
     return true;
-  const char* message = nullptr;
-  KOVOxaGetLastError(&message, nullptr, nullptr);
-  // The detail text is the published error's.
-  std::string text;
-  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
-    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
-      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
-    error->Release();
-  }
-  const char* detail = text.c_str();
-  std::fprintf(stderr, "failed: %s (%s%s%s)\n", iWhat, message ? message : "no message",
-               detail && *detail ? ": " : "", detail ? detail : "");
+  std::fprintf(stderr, "failed: %s (%s)\n", iWhat, KOVHostErrorText("no message").c_str());
   return false;
 }
 

@@ -22,7 +22,8 @@ declare -A layer=(
   [KOVIZynMeshProvider.h]=model [KOVIZynReferencePathManager.h]=model
   [KOVIZynExternalDataFactories.h]=model
   [KOVOxaExplicitTag.h]=model [KOVOxaModelClassType.h]=model
-  [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelListIteratorRoot.h]=model
+  [KOVOxaModelFieldModelHandler.h]=model [KOVOxaModelFieldModelInfos.h]=model
+  [KOVOxaModelListIteratorRoot.h]=model
   [KOVOxaModelListPyxIterator.h]=model [KOVOxaModelListScanner.h]=model
   [KOVOxaModelRootHandler.h]=model [KOVSimulationFieldModelType.h]=model
   [KOVOxaExplicitVersion.h]=streaming
@@ -51,6 +52,10 @@ allowed() {
 # The includes that the layers' own reasons force (file:header).
 exceptions=(
   "$kernel/src/foundations/KOVOxaErrors.cpp:KOVOxaModelFieldModel.h"
+  # The mesh services and the renumbering ask the rules directory they are handed for the
+  # numbers and identities of the mesh's physical types.
+  "$kernel/src/model/KOVOxaModelFieldModelMesh.cpp:KOVOxaPhysicalDescriptionDirectory.h"
+  "$kernel/src/model/KOVOxaModelFieldModelRenumber.cpp:KOVOxaPhysicalDescriptionDirectory.h"
 )
 
 status=0

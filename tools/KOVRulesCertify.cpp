@@ -6,10 +6,8 @@
 // of both files and writes <directory>/<name>.crc. Given a reference-file directory and a version,
 // it then loads the rules set from there through the rules factory and fails unless it loads
 // certified. The build runs it on the shipped rules set.
-#include "KOVError.h"
-#include "KOVOxaAnalysisErrors.h"
-#include "KOVOxaErrors.h"
 #include "KOVEnv.h"
+#include "KOVHostErrorText.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionFactory.h"
 #include "KOVOxaPhysicalDescriptionHasher.h"
@@ -22,18 +20,7 @@
 
 namespace {
 int Fail(const char* iWhat) {
-  const char* message = nullptr;
-  KOVOxaGetLastError(&message, nullptr, nullptr);
-  // The detail text is the published error's.
-  std::string text;
-  if (KOVError* error = KOVError::KOVGetLastError(E_FAIL, nullptr)) {
-    if (auto* analysis = dynamic_cast<KOVOxaAnalysisErrors*>(error))
-      text = analysis->GetAnalysisParameterChar() ? analysis->GetAnalysisParameterChar() : "";
-    error->Release();
-  }
-  const char* detail = text.c_str();
-  std::fprintf(stderr, "KOVRulesCertify: %s: %s%s%s\n", iWhat, message ? message : "failed",
-               detail && *detail ? ": " : "", detail ? detail : "");
+  std::fprintf(stderr, "KOVRulesCertify: %s: %s\n", iWhat, KOVHostErrorText("failed").c_str());
   return 1;
 }
 } // namespace

@@ -292,6 +292,10 @@ public:
   HRESULT GetExternalTag(int& oExternalTag) const;
   HRESULT SetExternalTag(int iExternalTag) const;
 
+  // ---- Mesh: the provider's datum of a node or element, bound or not; a proxy's is that of the
+  // entity it designates.
+  HRESULT GetMSHDatum(void*& oMSHDatum) const;
+
   // ---- Status flags, propagation, deletion and activation.
   HRESULT AddFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);
   HRESULT RemoveFlagToDataStatus(const KOVOxaStatus& iFlag, const unsigned char& iPropagate);

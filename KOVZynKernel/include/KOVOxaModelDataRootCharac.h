@@ -134,6 +134,7 @@ private:
 
   friend class KOVOxaModelFactory;
   friend class KOVOxaModelRoot;
+  friend class KOVOxaModelClassTypeSize; // builds one of each class for its report
 };
 // The value-size base adds no storage, and the data root stays at the start of the object.
 static_assert(sizeof(KOVOxaModelDataRootCharac) ==

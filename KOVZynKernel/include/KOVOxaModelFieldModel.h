@@ -20,9 +20,11 @@ class KOVOxaModelDataRootCollection;
 class KOVOxaModelFieldModelHandler;
 class KOVOxaModelListIteratorRoot;
 class KOVOxaModelMemoryServices;
+class KOVOxaPhysicalDescriptionDirectory;
 class KOVPyxPath;
 class KOVSysSimpleHashTable;
 class KOVZynReferencePath;
+struct KOVOxaModelFieldModelInfos;
 
 typedef unsigned int KOVUINT32;
 
@@ -137,6 +139,33 @@ public:
   // first request); null for a null path. No reference for the caller.
   HRESULT GetAssemblyPath(KOVPyxPath* iPath, KOVZynReferencePath*& oReferencePath) const;
 
+  // Fails with error 23 when the children and apply-to relations starting at iDataToCheck lead
+  // back to a data root on the current path; iListUser (empty on entry) then receives the path.
+  HRESULT CheckCyclicity(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataToCheck,
+                         KOVOxaModelRootHandler_KOVOxaModelList& iListUser) const;
+
+  // Statistics of the model's contents: filled into ioModelInfos, or written on OXATraceExpli.
+  HRESULT DumpStatistic(KOVOxaModelFieldModelInfos& ioModelInfos) const;
+  HRESULT DumpStatistic() const;
+  void DumpModelDataCollectionStatistics();
+
+  // Mesh services: binding the node and element entities to the mesh provider, and the check
+  // (and repair) of MESH sets without parent.
+  HRESULT LinkToMeshManager(unsigned char iLinkNodes, unsigned char iLinkElements);
+  HRESULT CheckExistancyOfOrphanMeshSet(
+      const KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+      unsigned char iRepair);
+
+  // Sequence numbers of the entities under a set; a MESH set numbers its nodes and elements.
+  HRESULT RenumberSet(KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                      const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iSetToRenumber);
+  HRESULT RenumberMeshSet(KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
+                          const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iMeshSetToRenumber,
+                          int& ioNodesCount, char*& ioNodesFlags,
+                          KOVOxaModelRootHandler_KOVOxaModelList& ioVirtualNodesList,
+                          int& ioElementsCount, char*& ioElementsFlags,
+                          KOVOxaModelRootHandler_KOVOxaModelList& ioVirtualElementsList);
+
   // Collect allocator: while active, model objects go to the temporary pool set 1.
   static void SetCollectAllocatorActivity(unsigned char iActive);
   static unsigned char IsActiveCollectAllocator();
@@ -178,6 +207,10 @@ protected:
   unsigned char _ResetDone;
 
 private:
+  // The mesh provider that serves the model: its own, else that of the first linked FEM model
+  // that has one, the linked models found by index (iByPaths 0) or through their registered
+  // paths, where a path without target is passed over (iByPaths 1).
+  HRESULT ChooseMeshProvider(unsigned char iByPaths, KOVIZynMeshProvider*& oProvider) const;
   KOVOxaErrorType ReleaseCountArrays(const char* iName0, const char* iName1);
   // Unbinds an item that is being suppressed from every parent; a broken link stops the program.
   void DetachParentsForSuppress(KOVOxaModelDataRoot* iData);

@@ -118,6 +118,15 @@ public:
       Chained()->SetSortedCompareType(iCompareType);
   }
   HRESULT UnChainListElement(KOVOxaModelListElement* iListElementPtr);
+  // For the model's own walks that change no list while they run: the first element (null for
+  // an empty list), from which element->GetNext(LinkIndex()) steps along GetListLength elements,
+  // without moving the cursor or taking references.
+  KOVOxaModelListElement* FirstElement() const {
+    if (!IsFlagMultiple())
+      return Single();
+    return Chained() ? Chained()->GetFirst() : nullptr;
+  }
+  int LinkIndex() const { return Index(); }
   void FlagCurrent() { _RootHeader._Byte1 |= KOVOxaModelListCurrentMask; }
   void FlagEditable() { _RootHeader._Byte1 |= KOVOxaModelListEditableMask; }
   void FlagMultiple() { _RootHeader._Byte1 |= KOVOxaModelListMultipleMask; }

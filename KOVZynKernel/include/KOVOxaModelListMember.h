@@ -81,4 +81,5 @@ private:
 
   friend class KOVOxaModelFieldModel;
   friend class KOVOxaModelRoot;
+  friend class KOVOxaModelClassTypeSize; // builds one of each class for its report
 };

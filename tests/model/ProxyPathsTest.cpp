@@ -22,8 +22,9 @@ protected:
     DataH proxy = NewEntity(iModel, 0, KOVOxaValueNode);
     EXPECT_EQ(S_OK, LinkManager::AddLink(proxy, KOVOxaExplicitTag{iTag, iModelID}));
     EXPECT_EQ(S_OK, proxy->RealizeProxy());
-    if (!iParent.IsNull())
+    if (!iParent.IsNull()) {
       EXPECT_EQ(S_OK, iParent->AddChild(proxy));
+    }
     return proxy;
   }
   KOVZynReferencePath* Context(KOVOxaModelFieldModel* iSource, const Tags& iTags) {
