@@ -84,20 +84,27 @@ void BM_StreamFrame(benchmark::State& ioState) {
       KOVOxaPhysicalDescriptionTestAccess::Make(kPhysicalTypes));
   KOVOxaModelFieldModelUnshared writer(KOVSimulationFieldModelType_FEM, kPhysicalTypes + 1, nullptr,
                                        nullptr);
-  KOVOxaModelFieldModelUnshared reader(KOVSimulationFieldModelType_FEM, kPhysicalTypes + 1, nullptr,
-                                       nullptr);
-  // Linked models of three assembly tags; the reader holds every other one.
+  // Linked models of three assembly tags; each reader holds every other one.
+  std::vector<KOVZynSequenceOfInt> linked(kLinkedModels);
   for (int m = 0; m < kLinkedModels; ++m) {
-    KOVZynSequenceOfInt tags;
-    tags.Append(1);
-    tags.Append(100 + m);
-    tags.Append(7 * m);
-    if (FAILED(writer.GetLinkManager()->AppendLinkedToModel(tags)) ||
-        (m % 2 && FAILED(reader.GetLinkManager()->AppendLinkedToModel(tags)))) {
+    linked[m].Append(1);
+    linked[m].Append(100 + m);
+    linked[m].Append(7 * m);
+    if (FAILED(writer.GetLinkManager()->AppendLinkedToModel(linked[m]))) {
       ioState.SkipWithError("linked model not registered");
       return;
     }
   }
+  // A field model takes the sections of one stream: every read goes into a new one, made and
+  // destroyed outside the timed part.
+  auto newReader = [&linked]() {
+    auto reader = std::make_unique<KOVOxaModelFieldModelUnshared>(
+        KOVSimulationFieldModelType_FEM, kPhysicalTypes + 1, nullptr, nullptr);
+    for (int m = 1; m < kLinkedModels; m += 2)
+      if (FAILED(reader->GetLinkManager()->AppendLinkedToModel(linked[m])))
+        reader.reset();
+    return reader;
+  };
   KOVMemoryStream bytes;
   bytes.Reserve(1 << 20);
   if (!WriteFrame(writer, *rules, bytes)) {
@@ -108,11 +115,12 @@ void BM_StreamFrame(benchmark::State& ioState) {
   std::vector<char> source(bytes.Data(), bytes.Data() + frameBytes), copy(frameBytes);
   double frame = 0, memcopy = 0;
   for (auto _ : ioState) {
+    std::unique_ptr<KOVOxaModelFieldModelUnshared> reader = newReader();
     bytes.Clear();
     auto t0 = Clock::now();
-    bool ok = WriteFrame(writer, *rules, bytes);
+    bool ok = reader && WriteFrame(writer, *rules, bytes);
     bytes.Rewind();
-    ok = ok && ReadFrame(reader, *rules, bytes);
+    ok = ok && ReadFrame(*reader, *rules, bytes);
     auto t1 = Clock::now();
     // The same bytes moved twice, as the frame moves them out and back.
     std::memcpy(copy.data(), source.data(), frameBytes);

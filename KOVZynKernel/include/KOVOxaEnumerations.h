@@ -284,15 +284,16 @@ enum KOVOxaValuesDistributionMode : int {
   KOVOxaValuesDistributionModeLast = 14
 };
 
-// Flag enumerations combine into values of their own type.
+// Flag enumerations combine into values of their own type (constants, so that a combination
+// at namespace scope is made at compile time, not at load).
 #define KOVOXA_FLAG_OPERATORS(T)                                                                   \
-  inline T operator|(T iA, T iB) {                                                                 \
+  constexpr T operator|(T iA, T iB) {                                                              \
     return T(int(iA) | int(iB));                                                                   \
   }                                                                                                \
-  inline T operator&(T iA, T iB) {                                                                 \
+  constexpr T operator&(T iA, T iB) {                                                              \
     return T(int(iA) & int(iB));                                                                   \
   }                                                                                                \
-  inline T operator^(T iA, T iB) {                                                                 \
+  constexpr T operator^(T iA, T iB) {                                                              \
     return T(int(iA) ^ int(iB));                                                                   \
   }                                                                                                \
   inline T& operator|=(T& ioA, T iB) {                                                             \

@@ -196,8 +196,8 @@ protected:
   HRESULT CheckConversion(int iNbConversionEntry);
   HRESULT StoreConversion(int iNewPhysicalType, int iOldPhysicalType);
   HRESULT Convert(int& ioPhysicalType) const;
-  // Replaces the conversion by the one a sections reader built (the earlier one, of another
-  // stream, goes to ioConvertor).
+  // Gives the model the conversion a sections reader built (what the model held goes to
+  // ioConvertor).
   void AdoptConversion(KOVOxaModelPhysicalTypeConvertor& ioConvertor) {
     _PhysicalTypeConvertor.Swap(ioConvertor);
   }

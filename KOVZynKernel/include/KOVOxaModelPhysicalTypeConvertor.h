@@ -13,6 +13,8 @@ public:
   KOVOxaModelPhysicalTypeConvertor& operator=(const KOVOxaModelPhysicalTypeConvertor&) = delete;
 
   HRESULT Initialize(int iNbConversionEntry);
+  // Fails as Initialize does on a convertor that was already initialised.
+  HRESULT CheckUninitialized() const;
   HRESULT ValidInitialization(int iNbConversionEntry);
   HRESULT StoreConversion(int iNewPhysicalType, int iOldPhysicalType);
   HRESULT Convert(int& ioPhysicalType) const;

@@ -75,4 +75,7 @@ protected:
   int* _SectionLinkedModelUsedMap;
   int* _SectionLinkedModelIndexMap;
   int _SectionNbLinkedModel;
+  // 1 once the rules infos have been read whole: they give the version and byte order that the
+  // sections block is read with.
+  unsigned char _RulesInfosRead;
 };

@@ -1,7 +1,10 @@
 // The library's load-time objects, every subsystem's, defined in this one translation unit so
 // that they are made in this order when the library is loaded and destroyed in the reverse order
-// when it is unloaded. No other file registers anything at load time: objects added later take
-// their place in the order below.
+// when it is unloaded. Objects added later take their place in the order below. No other file
+// has a load-time object but two null objects that need nothing made before them and hold
+// nothing to give back: the empty list handle s_NoList (KOVOxaModelFieldModel.cpp) and the
+// zero-filled cell s_ErrorCell (KOVZynSmartArray.cpp). The module object of step 7 takes its
+// entries out of the platform's dictionary when it is destroyed.
 #include "KOVOMModule.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelMemoryServices.h"

@@ -1,6 +1,8 @@
 // The library loaded and unloaded at run time as a host does it: its load-time objects are made
 // on dlopen, it works at once, and dlclose destroys them and takes the library out of the
-// process, so that a second load starts fresh.
+// process, so that a second load starts fresh. The platform stays loaded throughout, as in a
+// host: what the library registered in it must not outlive the unload.
+#include "KOVOMModule.h"
 #include "KOVOxaEnumerations.h"
 #include "KOVOxaErrorType.h"
 #include "KOVStatus.h"
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,17 @@ bool IsMapped(const std::string& iPath) {
   return text.str().find(iPath) != std::string::npos;
 }
 
+// The late types the library registers in the platform's dictionary while it is loaded.
+void ExpectLateTypes(bool iRegistered) {
+  for (auto [implementation, interface] :
+       {std::pair<const char*, const char*>{"KOVOxaPhysicalDescriptionContentHandler",
+                                            "KOVISAXContentHandler"},
+        {"KOVOxaPhysicalDescriptionErrorHandler", "KOVISAXErrorHandler"}}) {
+    EXPECT_EQ(iRegistered, KOVOMModule::Lookup(implementation, interface) != nullptr)
+        << implementation;
+  }
+}
+
 // One load, use and unload; the first call of each load finds the library as it was made.
 void LoadUseUnload() {
   const std::string path = LibraryPath();
@@ -52,6 +66,7 @@ void LoadUseUnload() {
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(nullptr, library) << dlerror();
   EXPECT_TRUE(IsMapped(path));
+  ExpectLateTypes(true);
   EXPECT_EQ(1, Entry<LoadedFn>(library, "KOVZynKernelLoaded")());
   // The first failure after loading is recorded in a record that the traces already serve.
   KOVOxaComponent mask = KOVOxaComponentNone;
@@ -80,6 +95,8 @@ void LoadUseUnload() {
   EXPECT_EQ(std::string::npos, out.find("leak")) << out;
   EXPECT_EQ(std::string::npos, err.find("leak")) << err;
   EXPECT_FALSE(IsMapped(path)) << "the library stays mapped after dlclose";
+  // Its creators went with it.
+  ExpectLateTypes(false);
 }
 
 TEST(LibraryLoad, LoadsAndUnloadsCleanlyTwice) {

@@ -210,38 +210,71 @@ TEST_F(MeshServicesFixture, WhatTheRepairLeavesIsActedOnOnlyWhereTheCheckPutIt) 
 
 namespace {
 
-TEST_F(MeshServicesFixture, ProxiesAreBoundThroughTheNumberTheirLinkKeeps) {
-  ASSERT_EQ(S_OK, _Model->SetFieldModelMeshProvider(&_Mesh));
-  KOVZynSequenceOfInt tags;
-  tags.Append(1);
-  ASSERT_EQ(S_OK, _Model->GetLinkManager()->AppendLinkedToModel(tags));
-  void* n7 = _Mesh.AddNode(7);
-  void* e3 = _Mesh.AddElement(3);
-  // Each proxy's To link keeps its mesh number, as a stream reader leaves it.
-  DataH proxy = MakeEntity(KOVOxaValueNode, 0, _Nodes);
-  DataH keptZero = MakeEntity(KOVOxaValueNode, 0, _Nodes);
-  DataH proxyElement = MakeEntity(KOVOxaValueElement, 0, _Nodes);
-  for (auto [item, number] :
-       {std::pair<DataH*, int>{&proxy, 7}, {&keptZero, 0}, {&proxyElement, 3}}) {
-    ASSERT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(*item, KOVOxaExplicitTag{99, 0}));
-    static_cast<KOVOxaExternalLink*>((*item)->GetDataExternal())->_ExternalPointer =
-        (uint64_t)number;
+// A model meshed and linked to another model (tag 1), with proxies whose To link keeps a mesh
+// number, as a stream reader leaves them.
+class MeshProxyFixture : public MeshServicesFixture {
+protected:
+  void SetUp() override {
+    MeshServicesFixture::SetUp();
+    ASSERT_EQ(S_OK, _Model->SetFieldModelMeshProvider(&_Mesh));
+    KOVZynSequenceOfInt tags;
+    tags.Append(1);
+    ASSERT_EQ(S_OK, _Model->GetLinkManager()->AppendLinkedToModel(tags));
+    _N7 = _Mesh.AddNode(7);
+    _E3 = _Mesh.AddElement(3);
   }
-  ASSERT_EQ(S_OK, _Model->LinkToMeshManager(1, 1));
-  const auto kept = [](const DataH& iItem) {
+  DataH Proxy(KOVOxaValue iCategory, int iNumber) {
+    DataH item = MakeEntity(iCategory, 0, _Nodes);
+    EXPECT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(item, KOVOxaExplicitTag{99, 0}));
+    Kept(item) = (uint64_t)iNumber;
+    return item;
+  }
+  static uint64_t& Kept(const DataH& iItem) {
     return static_cast<KOVOxaExternalLink*>(iItem->GetDataExternal())->_ExternalPointer;
-  };
+  }
+  void *_N7 = nullptr, *_E3 = nullptr;
+};
+
+TEST_F(MeshProxyFixture, ProxiesAreBoundThroughTheNumberTheirLinkKeeps) {
+  DataH proxy = Proxy(KOVOxaValueNode, 7);
+  DataH keptZero = Proxy(KOVOxaValueNode, 0);
+  DataH proxyElement = Proxy(KOVOxaValueElement, 3);
+  ASSERT_EQ(S_OK, _Model->LinkToMeshManager(1, 1));
   // The datum goes into the link; the proxy stays a proxy.
-  EXPECT_EQ((uint64_t)(uintptr_t)n7, kept(proxy));
+  EXPECT_EQ((uint64_t)(uintptr_t)_N7, Kept(proxy));
   EXPECT_TRUE(proxy->IsProxy());
-  EXPECT_EQ(proxy.GetAccess(), InMemoryMesh::Of(n7).Bound);
-  EXPECT_EQ(n7, Datum(proxy));
+  EXPECT_EQ(proxy.GetAccess(), InMemoryMesh::Of(_N7).Bound);
+  EXPECT_EQ(_N7, Datum(proxy));
   // A link that keeps 0 is neither bound nor suppressed; a proxy element is never bound.
-  EXPECT_EQ(0u, kept(keptZero));
+  EXPECT_EQ(0u, Kept(keptZero));
   EXPECT_FALSE(keptZero->IsSuppressed());
-  EXPECT_EQ(3u, kept(proxyElement));
+  EXPECT_EQ(3u, Kept(proxyElement));
   EXPECT_FALSE(proxyElement->IsSuppressed());
-  EXPECT_EQ(nullptr, InMemoryMesh::Of(e3).Bound);
+  EXPECT_EQ(nullptr, InMemoryMesh::Of(_E3).Bound);
+}
+
+// Suppressing linked items once the model is bound to its mesh (the sanitizer build sees the
+// links a suppression leaves behind).
+TEST_F(MeshProxyFixture, SuppressingALinkedItemUnbindsOnlyWhatBindingBound) {
+  DataH proxyElement = Proxy(KOVOxaValueElement, 3);
+  DataH proxyNode = Proxy(KOVOxaValueNode, 7);
+  ASSERT_EQ(S_OK, _Model->LinkToMeshManager(1, 1));
+  ASSERT_TRUE(_Model->IsLinkToMesh());
+  ASSERT_EQ(proxyNode.GetAccess(), InMemoryMesh::Of(_N7).Bound);
+
+  // The element's link still keeps its number 3: the mesh is not asked to unbind it.
+  DataH suppressed = proxyElement;
+  EXPECT_EQ(S_OK, _Model->SuppressFromModel(suppressed));
+  EXPECT_TRUE(proxyElement->IsSuppressed());
+  EXPECT_EQ(0, _Mesh.UnknownUnbinds);
+
+  // A provider that refuses the datum ends the suppression; the link goes all the same.
+  static int s_NotADatum;
+  Kept(proxyNode) = (uint64_t)(uintptr_t)&s_NotADatum;
+  suppressed = proxyNode;
+  EXPECT_EQ(S_OK, _Model->SuppressFromModel(suppressed));
+  EXPECT_EQ(1, _Mesh.UnknownUnbinds);
+  EXPECT_TRUE(proxyNode->IsSuppressed());
 }
 
 } // namespace

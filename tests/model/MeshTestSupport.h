@@ -119,13 +119,13 @@ private:
         return &item;
     return nullptr;
   }
-  // Unbinding what it does not hold changes nothing (the model hands back the number a proxy's
-  // link keeps when that proxy was never bound).
+  // Unbinding what it does not hold is refused: the model must only hand back the data it
+  // was given.
   HRESULT Unbind(Item* iItem) {
     ++Calls;
     if (!iItem) {
       ++UnknownUnbinds;
-      return S_OK;
+      return E_FAIL;
     }
     ++Unbinds;
     iItem->Bound = nullptr;

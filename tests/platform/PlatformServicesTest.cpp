@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,4 +193,29 @@ TEST(RawCollint, PositionsAreOneBasedFromTheStart) {
   EXPECT_EQ(values.Locate(9, 3), 0);
   EXPECT_EQ(values.Locate(5), 0);
   EXPECT_EQ(values[2], 9);
+}
+
+namespace {
+KOVBaseUnknown* FirstCreator() {
+  return nullptr;
+}
+KOVBaseUnknown* SecondCreator() {
+  return nullptr;
+}
+} // namespace
+
+TEST(OMModule, EntriesLastAsLongAsTheirModule) {
+  const KOVOMRegistration first[1] = {{"TestImplementation", "TestInterface", FirstCreator}};
+  const KOVOMRegistration second[1] = {{"TestImplementation", "TestInterface", SecondCreator}};
+  const auto found = [] { return KOVOMModule::Lookup("TestImplementation", "TestInterface"); };
+  auto older = std::make_unique<KOVOMModule>("Older", first, 1);
+  EXPECT_EQ(&FirstCreator, found());
+  {
+    KOVOMModule newer("Newer", second, 1);
+    EXPECT_EQ(&SecondCreator, found());
+    // The pair now answers the newer module: the older one's end leaves it alone.
+    older.reset();
+    EXPECT_EQ(&SecondCreator, found());
+  }
+  EXPECT_EQ(nullptr, found());
 }

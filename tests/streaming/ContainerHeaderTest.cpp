@@ -115,7 +115,7 @@ TEST_F(ContainerHeader, RefusesAlteredHeaders) {
       {StoredHeader(false, "FEM").substr(0, 20), KOVOxaErrorTypeINVALID_CONDITION,
        "iSize != oSize"},
       {StoredHeader(false, "FEM").substr(0, 38), KOVOxaErrorTypeINVALID_CONDITION,
-       "iSize != oSize"}, // the name without its NUL
+       "iSize != oSize"}, // cut inside the name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);

@@ -2,6 +2,7 @@
 // IDs to the reading field model's own.
 #include "StreamFrameFixtures.h"
 
+#include "KOVMathTransformation.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVZynSequenceOfInt.h"
@@ -156,6 +157,28 @@ TEST_F(LinkSection, TranslatesStoredModelIdsIntoTheOwnTable) {
   }
 }
 
+TEST_F(LinkSection, TranslatingKeepsWhatTheHostLinkedMeanwhile) {
+  ReadingModel reader(KOVSimulationFieldModelType_FEM, 2);
+  ReadingModel target(KOVSimulationFieldModelType_FEM, 2);
+  Read r(Block(Content({{40}})), reader, *Rules);
+  ASSERT_EQ(r.Result, S_OK);
+  // The host links the stored model with a transformation before the records use it.
+  KOVZynSequenceOfInt tags;
+  tags.Append(40);
+  const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+  ASSERT_EQ(
+      reader.GetLinkManager()->AppendLinkedToModel(&target, tags, KOVMathTransformation(moved)),
+      S_OK);
+  EXPECT_EQ(r.Translate(0), 0);
+  EXPECT_EQ(Table(reader), (std::vector<Tags>{{40}}));
+  KOVMathTransformation kept;
+  ASSERT_EQ(reader.GetLinkManager()->GetModelTransformation(tags, kept), S_OK);
+  double coefficients[12] = {};
+  kept.GetCoefficients(coefficients);
+  EXPECT_EQ(std::vector<double>(coefficients + 9, coefficients + 12),
+            (std::vector<double>{5, 6, 7}));
+}
+
 TEST_F(LinkSection, WithoutLinkedModelsTheMapsStayEmpty) {
   for (const std::string& sections : {Block(Content({})), StoredBytes().I32(0).Bytes()}) {
     ReadingModel reader(KOVSimulationFieldModelType_FEM, 2);
@@ -189,6 +212,13 @@ TEST_F(LinkSection, RefusesAlteredSections) {
        "iReferencePath"},
       {"entry past the content", Block(StoredBytes().I32(2).I32(1).I32(7).I32(3).I32(1)),
        KOVOxaErrorTypeBAD_ALLOCATION, "_Storage = new int[_Size]"},
+      {"empty content", Block(StoredBytes()), KOVOxaErrorTypeINVALID_CONDITION,
+       "section content ends early"},
+      {"count cut short", Block(StoredBytes().Raw(std::string("\1\0\0", 3))),
+       KOVOxaErrorTypeINVALID_CONDITION, "section content ends early"},
+      {"entry count cut short",
+       Block(StoredBytes().I32(2).I32(1).I32(7).Raw(std::string("\1\0", 2))),
+       KOVOxaErrorTypeINVALID_CONDITION, "section content ends early"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

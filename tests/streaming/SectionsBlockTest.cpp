@@ -343,6 +343,9 @@ TEST_F(SectionsBlock, RefusesAlteredBlocksAndLeavesTheModelAsItWas) {
     EXPECT_EQ(ReadSections(c.Bytes, fresh, *Rules), E_FAIL);
     KOV_EXPECT_ERROR(c.Type, c.Text);
     EXPECT_EQ(Conversions(fresh), (std::vector<int>{-1, -1, -1, -1, -1}));
+    // The failed read leaves the model free to read a stream.
+    ASSERT_EQ(ReadSections(good, fresh, *Rules), S_OK);
+    EXPECT_EQ(Conversions(fresh), (std::vector<int>{-1, 2, 1, 0, -1}));
     // A model that read a stream before keeps that stream's conversion.
     ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
     ASSERT_EQ(ReadSections(good, read, *Rules), S_OK);
@@ -399,12 +402,47 @@ TEST_F(SectionsBlock, EachStreamConvertsByItsOwnSections) {
   EXPECT_EQ(Conversions(first), (std::vector<int>{-1, 2, 1, 0, -1}));
   EXPECT_EQ(Conversions(second), (std::vector<int>{-1, 2, 1, 0, -1}));
 
-  // A second stream read into a model that holds one is read whole, and the model converts by
-  // the second stream's sections from then on.
-  ASSERT_EQ(ReadSections(renumbered.Bytes(), first, *Rules), S_OK);
-  KOVExpectNoError();
-  EXPECT_EQ(Conversions(first), (std::vector<int>{-1, 3, 2, 0, -1}));
+  // A second stream into a model that holds one is refused before any of its bytes is read,
+  // and the model keeps the first stream's conversion.
+  size_t left = 0;
+  EXPECT_EQ(ReadFrame(StoredFrame({false, false, 60212}, renumbered.Bytes()), false, first, *Rules,
+                      &left),
+            E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "_NbConversionEntry > 0 || _ConversionTable");
+  EXPECT_EQ(left, renumbered.Bytes().size());
+  EXPECT_EQ(Conversions(first), (std::vector<int>{-1, 2, 1, 0, -1}));
+  // A fresh model reads it.
+  ReadingModel third(KOVSimulationFieldModelType_FEM, 4);
+  ASSERT_EQ(ReadSections(renumbered.Bytes(), third, *Rules), S_OK);
+  EXPECT_EQ(Conversions(third), (std::vector<int>{-1, 3, 2, 0, -1}));
   EXPECT_EQ(Conversions(second), (std::vector<int>{-1, 2, 1, 0, -1}));
+}
+
+TEST_F(SectionsBlock, NeedsTheRulesInfosReadWhole) {
+  // Without the rules infos no section would be read: a huge stored count must not be run.
+  const std::string header = StoredHeader(false, "FEM");
+  const std::string sections = StoredBytes().I32(200000000).Bytes();
+  const std::string refusedInfos = StoredRulesInfos(false, 70000, 0, 1, "Simulation", 0);
+  for (const std::string& infos : {std::string(), refusedInfos}) {
+    SCOPED_TRACE(infos.empty() ? "no rules infos" : "refused rules infos");
+    const std::string frame = header + infos + sections;
+    KOVMemoryStream bytes(frame.data(), frame.size());
+    Agent agent(bytes, Agent::UpStream);
+    KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+    ASSERT_EQ(agent.UnstreamModelHeader(0, type), S_OK);
+    if (!infos.empty()) {
+      const char* name = nullptr;
+      unsigned char certified = 0;
+      EXPECT_EQ(agent.UnstreamModelRulesInfos(name, certified), E_FAIL);
+      KOVTestResetErrors();
+    }
+    const size_t before = bytes.Position();
+    ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+    EXPECT_EQ(agent.UnstreamModelSections(&model, Rules.get()), E_FAIL);
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "rules infos not read");
+    EXPECT_EQ(bytes.Position(), before);
+    EXPECT_EQ(Conversions(model), (std::vector<int>{-1, -1, -1, -1, -1}));
+  }
 }
 
 TEST_F(SectionsBlock, ReadingArguments) {

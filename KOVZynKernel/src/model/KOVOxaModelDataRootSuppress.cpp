@@ -273,8 +273,13 @@ void KOVOxaModelDataRoot::SuppressItem(
     const KOVOxaValue aCategory =
         aDataType == KOVOxaDataTypeCharac ? KOVOxaValueLast : GetDataCategory();
     const bool aLinked = (_StatusWord & KOVOxaStatusExternalLinked) != 0;
+    // Binding passes over a proxy element that no proxy points at: its link still keeps the
+    // element's mesh number, not a datum of the provider.
+    const bool anUnboundProxyElement =
+        aLinked && aCategory == KOVOxaValueElement && IsProxy() && !IsPointedByProxy();
     if (aDataType <= KOVOxaDataTypeEntity && (_StatusWord & KOVOxaStatusExtPointer) &&
-        (aCategory == KOVOxaValueNode || aCategory == KOVOxaValueElement) && _ExternalData) {
+        (aCategory == KOVOxaValueNode || aCategory == KOVOxaValueElement) && _ExternalData &&
+        !anUnboundProxyElement) {
       void* aDatum = aLinked
                          ? (void*)(uintptr_t) static_cast<KOVOxaExternalLink*>(GetDataExternal())
                                ->_ExternalPointer
@@ -284,9 +289,14 @@ void KOVOxaModelDataRoot::SuppressItem(
         KOVOXA_CHECK(!(aModelMeshProvider = myFieldModel->_MeshProvider),
                      KOVOxaErrorTypeNULL_POINTER,
                      "aModelMeshProvider = myFieldModel->_ModelMeshProvider");
-        KOVOXA_CALL(aCategory == KOVOxaValueNode
-                        ? aModelMeshProvider->UnbindNode(aDatum, aCategory)
-                        : aModelMeshProvider->UnbindElement(aDatum, aCategory));
+        const HRESULT anUnbound = aCategory == KOVOxaValueNode
+                                      ? aModelMeshProvider->UnbindNode(aDatum, aCategory)
+                                      : aModelMeshProvider->UnbindElement(aDatum, aCategory);
+        // A refusal ends the suppression, but the links go all the same: left behind, they
+        // would outlive the model.
+        if (FAILED(anUnbound) && aLinked)
+          RemoveExternalLinks(self);
+        KOVOXA_CALL(anUnbound);
       }
     }
     if (!aLinked) {

@@ -17,11 +17,20 @@ void KOVOxaModelPhysicalTypeConvertor::Swap(KOVOxaModelPhysicalTypeConvertor& io
   std::swap(_ConversionTable, ioOther._ConversionTable);
 }
 
-HRESULT KOVOxaModelPhysicalTypeConvertor::Initialize(int iNbConversionEntry) {
+HRESULT KOVOxaModelPhysicalTypeConvertor::CheckUninitialized() const {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(_NbConversionEntry > 0 || _ConversionTable, KOVOxaErrorTypeINVALID_CONDITION,
                  "_NbConversionEntry > 0 || _ConversionTable");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelPhysicalTypeConvertor::Initialize(int iNbConversionEntry) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CALL(CheckUninitialized());
     KOVOXA_CHECK((_NbConversionEntry = iNbConversionEntry) <= 0, KOVOxaErrorTypeINVALID_CONDITION,
                  "(_NbConversionEntry = iNbConversionEntry) <= 0");
     _ConversionTable = new (std::nothrow) KOVOxaPhysicalType[_NbConversionEntry]();

@@ -9,7 +9,7 @@
 
 KOVOxaModelStreamEngine::KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent)
     : _Agent(iAgent), _TempLinkManager(nullptr), _SectionLinkedModelUsedMap(nullptr),
-      _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0) {}
+      _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0), _RulesInfosRead(0) {}
 
 KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
   KOVOxaReleaseLinkSectionMaps(_SectionNbLinkedModel, _SectionLinkedModelIndexMap,
@@ -41,7 +41,10 @@ HRESULT KOVOxaModelStreamEngine::GetSectionLinkedModelID(int iSectionLinkedModel
       KOVOXA_CALL(_TempLinkManager->GetAssemblyTagsByIndex(
           _SectionLinkedModelIndexMap[iSectionLinkedModelID], aAssemblyTags));
       KOVOxaModelExternalLinkManager* aLinkManager = aFieldModel->GetLinkManager();
-      KOVOXA_CALL(aLinkManager->AppendLinkedToModel(aAssemblyTags));
+      // Tags that entered the own table since the section was read keep their entry: appending
+      // equal tags would replace it, and drop its transformation.
+      if (!aLinkManager->LocateLinkedToModelFromAssemblyTags(aAssemblyTags))
+        KOVOXA_CALL(aLinkManager->AppendLinkedToModel(aAssemblyTags));
       // The ID the own table gives those tags: the new last one, or the one they already had.
       int aModelID = -1;
       KOVOXA_CALL(aLinkManager->GetModelIDFromAssemblyTags(aAssemblyTags, aModelID));

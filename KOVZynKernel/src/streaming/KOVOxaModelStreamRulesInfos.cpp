@@ -37,6 +37,7 @@ HRESULT KOVOxaModelStreamEngine::ReadRulesInfos(const char*& oRulesFileName,
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(oRulesFileName, KOVOxaErrorTypeINVALID_CONDITION, "oRulesFileName");
+    _RulesInfosRead = 0;
     KOVOxaStream& stream = _Agent.GetStream();
     int mark = 0;
     KOVOXA_CALL(stream.Read(mark));
@@ -70,6 +71,7 @@ HRESULT KOVOxaModelStreamEngine::ReadRulesInfos(const char*& oRulesFileName,
     KOVOXA_CALL(stream.Read(certified));
     oCertified = certified;
     oRulesFileName = name;
+    _RulesInfosRead = 1;
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -3,8 +3,8 @@
 //
 // The reader builds its physical type conversion and its linked-model maps aside and gives them
 // to the field model and to the engine only once the whole block has been read: a block that
-// fails leaves the field model and the engine as they were, and a field model that received an
-// earlier stream takes the conversion of the new one.
+// fails leaves the field model and the engine as they were, so that another read can follow. A
+// field model that already took the conversion of a stream is refused before anything is read.
 #include "KOVOxaConvertEnum.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaExplicitVersion.h"
@@ -25,30 +25,6 @@ namespace {
 const int kNbSections = 24;
 const char* const kPhysicalTypeSection = "PhysicalType";
 const char* const kLinkSection = "ExternalLinkDescriptor";
-
-// Reads of a section's content, refused once they would pass the bytes the section carried
-// (its buffer's capacity is larger, and reads as zeros there).
-HRESULT ContentEndsEarly() {
-  KOVOXA_GUARD;
-  { KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "section content ends early"); }
-  KOVOXA_RETURN_E_FAIL;
-}
-
-HRESULT ReadContent(KOVOxaStream& ioContent, int& oValue) {
-  unsigned long long remaining = 0;
-  ioContent.GetRemaining(remaining);
-  return remaining >= sizeof(int) ? ioContent.Read(oValue) : ContentEndsEarly();
-}
-
-HRESULT ReadContent(KOVOxaStream& ioContent, const char*& oText) {
-  unsigned long long remaining = 0;
-  ioContent.GetRemaining(remaining);
-  const unsigned int start = ioContent.GetPosition();
-  oText = nullptr;
-  if (FAILED(ioContent.Read(oText)))
-    return E_FAIL;
-  return ioContent.GetPosition() - start <= remaining ? S_OK : ContentEndsEarly();
-}
 
 template <class T> HRESULT WriteDictionary(KOVOxaStream& ioContent) {
   KOVOXA_GUARD;
@@ -73,12 +49,12 @@ template <class T> HRESULT ReadDictionary(KOVOxaStream& ioContent) {
   KOVOXA_GUARD;
   {
     int entries = 0;
-    KOVOXA_CALL(ReadContent(ioContent, entries));
+    KOVOXA_CALL(KOVOxaReadSectionContent(ioContent, entries));
     for (int p = 0; p < entries; ++p) {
       int value = 0;
       const char* identity = nullptr;
-      KOVOXA_CALL(ReadContent(ioContent, value));
-      KOVOXA_CALL(ReadContent(ioContent, identity));
+      KOVOXA_CALL(KOVOxaReadSectionContent(ioContent, value));
+      KOVOXA_CALL(KOVOxaReadSectionContent(ioContent, identity));
       // An entry never fails the block: a keyword that names no single flag teaches nothing,
       // and leaves no error behind.
       const KOVOxaDisplayErrorScope silent(0);
@@ -191,6 +167,11 @@ HRESULT KOVOxaModelStreamEngine::ReadSections(
     KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
     KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
                  "iPhysicalDescriptionDirectory");
+    // Without the version and byte order of the rules infos, no section would be read and the
+    // stored count would bound nothing.
+    KOVOXA_CHECK(!_RulesInfosRead, KOVOxaErrorTypeINVALID_CONDITION, "rules infos not read");
+    // A field model takes the conversion of one stream only; it is refused before any byte.
+    KOVOXA_CALL(iFieldModel->_PhysicalTypeConvertor.CheckUninitialized());
     const int lastPhysicalType = static_cast<int>(iFieldModel->GetLastPhysicalType());
     KOVOXA_CALL(conversion.Initialize(lastPhysicalType));
     buffer.SetConversion(static_cast<unsigned char>(_Agent.GetConversion()));
@@ -205,17 +186,17 @@ HRESULT KOVOxaModelStreamEngine::ReadSections(
       bool decoded = true;
       if (section.IsIdentity(kPhysicalTypeSection)) {
         int stored = 0;
-        KOVOXA_CALL(ReadContent(buffer, stored));
+        KOVOXA_CALL(KOVOxaReadSectionContent(buffer, stored));
         // A writer's last physical type never exceeds what a data root can hold; a larger one
         // would only size a table from a corrupt count.
         KOVOXA_CHECK(stored > static_cast<int>(KOVOxaModelPhysicalTypeMax),
                      KOVOxaErrorTypeINVALID_CONDITION, "N > KOVOxaModelPhysicalTypeMax");
         KOVOXA_CALL(conversion.ValidInitialization(stored));
         int number = 0;
-        KOVOXA_CALL(ReadContent(buffer, number));
+        KOVOXA_CALL(KOVOxaReadSectionContent(buffer, number));
         while (number != -1) {
           const char* identity = nullptr;
-          KOVOXA_CALL(ReadContent(buffer, identity));
+          KOVOXA_CALL(KOVOxaReadSectionContent(buffer, identity));
           const int current =
               iPhysicalDescriptionDirectory->GetPhysicalTypeNumberFromIdentity(identity);
           KOVOXA_CALL(conversion.StoreConversion(current, number));
@@ -223,7 +204,7 @@ HRESULT KOVOxaModelStreamEngine::ReadSections(
           // would reach its per-type arrays.
           KOVOXA_CHECK_P(current > lastPhysicalType, KOVOxaErrorTypeBAD_P_TYPE,
                          "iNewPhysicalType > GetLastPhysicalType()", current);
-          KOVOXA_CALL(ReadContent(buffer, number));
+          KOVOXA_CALL(KOVOxaReadSectionContent(buffer, number));
         }
       } else if (section.IsIdentity(kLinkSection)) {
         if (iDecodeLinks)

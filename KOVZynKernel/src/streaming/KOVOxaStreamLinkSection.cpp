@@ -6,6 +6,7 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaStream.h"
 #include "KOVZynSequenceOfInt.h"
+#include "streaming/KOVOxaStreamSection.h"
 
 #include <new>
 
@@ -61,7 +62,7 @@ HRESULT KOVOxaUnstreamLinkSection(KOVOxaModelFieldModel* iFieldModel, KOVOxaStre
     KOVOXA_CHECK(!ioStreamPtr, KOVOxaErrorTypeNULL_POINTER, "ioStreamPtr");
     ioMaps.Release();
     int NbLinkedModel = 0;
-    KOVOXA_CALL(ioStreamPtr->Read(NbLinkedModel));
+    KOVOXA_CALL(KOVOxaReadSectionContent(*ioStreamPtr, NbLinkedModel));
     // Each stored linked model takes at least its count: a larger number cannot be in the
     // section, and no map is sized from it.
     unsigned long long remaining = 0;
@@ -99,6 +100,8 @@ HRESULT KOVOxaUnstreamLinkSection(KOVOxaModelFieldModel* iFieldModel, KOVOxaStre
       KOVOXA_CALL(aTempLinkManager->AppendLinkedToModel(aAssemblyTags));
     }
     for (int k = 0; k < NbLinkedModel; ++k) {
+      // The sequence bounds its values by the content, not its own count.
+      KOVOXA_CALL(KOVOxaCheckSectionContent(*ioStreamPtr, sizeof(int)));
       KOVOXA_CALL(aAssemblyTags.Unstream(*ioStreamPtr));
       if (!aTempLinkManager->LocateLinkedToModelFromAssemblyTags(aAssemblyTags)) {
         KOVOXA_CALL(aTempLinkManager->AppendLinkedToModel(aAssemblyTags));

@@ -96,3 +96,32 @@ HRESULT KOVOxaStreamSection::Unstream(KOVOxaStream& ioStream, int iVersion,
   KOVOXA_EXIT_END
   return E_FAIL;
 }
+
+namespace {
+HRESULT ContentEndsEarly() {
+  KOVOXA_GUARD;
+  { KOVOXA_FAIL(KOVOxaErrorTypeINVALID_CONDITION, "section content ends early"); }
+  KOVOXA_RETURN_E_FAIL;
+}
+} // namespace
+
+HRESULT KOVOxaCheckSectionContent(KOVOxaStream& ioContent, unsigned long long iBytes) {
+  unsigned long long remaining = 0;
+  ioContent.GetRemaining(remaining);
+  return remaining >= iBytes ? S_OK : ContentEndsEarly();
+}
+
+HRESULT KOVOxaReadSectionContent(KOVOxaStream& ioContent, int& oValue) {
+  return SUCCEEDED(KOVOxaCheckSectionContent(ioContent, sizeof(int))) ? ioContent.Read(oValue)
+                                                                      : E_FAIL;
+}
+
+HRESULT KOVOxaReadSectionContent(KOVOxaStream& ioContent, const char*& oText) {
+  unsigned long long remaining = 0;
+  ioContent.GetRemaining(remaining);
+  const unsigned int start = ioContent.GetPosition();
+  oText = nullptr;
+  if (FAILED(ioContent.Read(oText)))
+    return E_FAIL;
+  return ioContent.GetPosition() - start <= remaining ? S_OK : ContentEndsEarly();
+}

@@ -25,3 +25,10 @@ public:
 private:
   char* _Identity;
 };
+
+// Reads of a section's content, refused with error 6 "section content ends early" once they
+// would pass the bytes the section carried (its buffer's capacity is larger, and reads as zeros
+// there).
+HRESULT KOVOxaCheckSectionContent(KOVOxaStream& ioContent, unsigned long long iBytes);
+HRESULT KOVOxaReadSectionContent(KOVOxaStream& ioContent, int& oValue);
+HRESULT KOVOxaReadSectionContent(KOVOxaStream& ioContent, const char*& oText);

@@ -12,9 +12,17 @@ std::map<std::pair<std::string, std::string>, KOVOMCreator>& Dictionary() {
 } // namespace
 
 KOVOMModule::KOVOMModule(const char* iLibraryName, const KOVOMRegistration* iEntries, int iCount)
-    : _Library(iLibraryName) {
-  for (int i = 0; i < iCount; ++i)
+    : _Library(iLibraryName), _Entries(iEntries), _Count(iCount) {
+  for (int i = 0; i < _Count; ++i)
     Dictionary()[{iEntries[i].Implementation, iEntries[i].Interface}] = iEntries[i].Creator;
+}
+
+KOVOMModule::~KOVOMModule() {
+  for (int i = 0; i < _Count; ++i) {
+    auto it = Dictionary().find({_Entries[i].Implementation, _Entries[i].Interface});
+    if (it != Dictionary().end() && it->second == _Entries[i].Creator)
+      Dictionary().erase(it);
+  }
 }
 
 KOVOMCreator KOVOMModule::Lookup(const char* iImplementation, const char* iInterface) {
