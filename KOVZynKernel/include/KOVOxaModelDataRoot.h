@@ -15,6 +15,10 @@
 //   KOVOxaModelDataRootApplyBy.cpp       apply lists: allocation, the applied item's half, the
 //                                        dispatch to the set, group or entity
 //   KOVOxaModelDataRootSuppress.cpp      suppression
+//   KOVOxaModelDataRootCollectors.cpp    collectors of a characteristic's children
+//   KOVOxaModelDataRootExternal.cpp      the external pointer and tag, through links
+//   KOVOxaModelDataRootProxy.cpp         proxies and combined entities
+//   KOVOxaModelDataRootProxyPath.cpp     proxy paths from an assembly context
 //   KOVOxaModelDataRootCharacAccess.cpp  the characteristic's members reached through a data root
 // The kinds have their own files: KOVOxaModelDataRootSet.cpp, KOVOxaModelDataRootGroup.cpp,
 // KOVOxaModelDataRootEntity.cpp and the KOVOxaModelDataRootCharac*.cpp files.

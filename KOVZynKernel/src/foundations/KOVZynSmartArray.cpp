@@ -1,6 +1,6 @@
 // The smart array: indexed values in a memory area, appended and read by position.
 #include "KOVZynSmartArray.h"
-#include "KOVZynSmartArrayAccess.h"
+#include "foundations/KOVZynSmartArrayAccess.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaTraces.h"

@@ -1,7 +1,7 @@
 // The typed smart arrays: the value size and the type of what indexing yields.
 #include "KOVZynSmartArrayOfExplicitPtr.h"
 #include "KOVZynSmartArrayOfInt.h"
-#include "KOVZynSmartArrayAccess.h"
+#include "foundations/KOVZynSmartArrayAccess.h"
 #include "KOVZynSmartArrayOfReferencePathPtr.h"
 
 KOVZynSmartArrayOfInt::KOVZynSmartArrayOfInt() : KOVZynSmartArray(sizeof(int)) {}

@@ -1,3 +1,4 @@
+// The external link common to To and By links: its owner and the proxies it lists.
 #include "KOVOxaExternalLink.h"
 
 #include "KOVOxaErrorMacros.h"

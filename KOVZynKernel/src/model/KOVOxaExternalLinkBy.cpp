@@ -1,3 +1,4 @@
+// The By link: held by an entity that proxies designate.
 #include "KOVOxaExternalLinkBy.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -1,3 +1,4 @@
+// The To link: held by a proxy, naming the entity it designates by tag and model ID.
 #include "KOVOxaExternalLinkTo.h"
 
 #include "KOVOxaErrorMacros.h"

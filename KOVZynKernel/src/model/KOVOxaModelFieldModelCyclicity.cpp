@@ -12,7 +12,7 @@
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelFieldModelManager.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataWalk.h"
+#include "model/KOVOxaModelListDataWalk.h"
 #include "KOVOxaModelListElementTarget.h"
 
 #include <vector>

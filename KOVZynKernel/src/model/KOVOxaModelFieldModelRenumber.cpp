@@ -6,7 +6,7 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListDataWalk.h"
+#include "model/KOVOxaModelListDataWalk.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaTraces.h"
 

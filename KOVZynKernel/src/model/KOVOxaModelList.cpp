@@ -1,7 +1,7 @@
 // The list: flags and queries, adding, the cursor, compare, search and sort, removing, the
 // external counter and targets, over its member, chained or element body.
 #include "KOVOxaModelList.h"
-#include "KOVOxaModelListChainedStep.h"
+#include "model/KOVOxaModelListChainedStep.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"

@@ -1,7 +1,7 @@
 // The chained list body: elements linked in a ring, with its own adding, cursor, search, sort and
 // removal.
 #include "KOVOxaModelListChained.h"
-#include "KOVOxaModelListChainedStep.h"
+#include "model/KOVOxaModelListChainedStep.h"
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRoot.h"

@@ -1,3 +1,4 @@
+// The reference path: a target field model named from a source model by assembly tags.
 #include "KOVZynReferencePath.h"
 
 #include "KOVFatal.h"

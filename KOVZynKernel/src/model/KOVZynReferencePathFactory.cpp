@@ -1,3 +1,4 @@
+// The reference path factory: paths made from a source model and tags, and combined.
 #include "KOVZynReferencePathFactory.h"
 
 #include "KOVMathTransformation.h"

@@ -1,3 +1,4 @@
+// The reference path table: paths held by assembly tags, under indices that never change.
 #include "KOVZynReferencePathTable.h"
 
 #include "KOVOxaErrorMacros.h"

@@ -6,7 +6,7 @@
 
 #include "KOVMsgCatalog.h"
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPlainName.h"
+#include "rules/KOVOxaPlainName.h"
 #include "KOVSysSimpleHashTable.h"
 
 #include <new>

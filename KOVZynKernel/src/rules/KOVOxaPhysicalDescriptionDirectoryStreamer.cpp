@@ -2,7 +2,7 @@
 #include "KOVOxaPhysicalDescriptionDirectoryStreamer.h"
 
 #include "KOVEnv.h"
-#include "KOVOxaRulesOutputFiles.h"
+#include "rules/KOVOxaRulesOutputFiles.h"
 
 KOVOxaPhysicalDescriptionDirectoryStreamer::KOVOxaPhysicalDescriptionDirectoryStreamer(
     const KOVUnicodeString& iOutputDirectory)

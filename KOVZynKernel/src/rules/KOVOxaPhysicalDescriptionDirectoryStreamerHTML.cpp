@@ -5,7 +5,7 @@
 #include "KOVOxaEnumServices.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
-#include "KOVOxaRulesOutputFiles.h"
+#include "rules/KOVOxaRulesOutputFiles.h"
 
 #include <algorithm>
 #include <cstring>

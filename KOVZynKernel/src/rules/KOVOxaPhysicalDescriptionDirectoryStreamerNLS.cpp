@@ -6,7 +6,7 @@
 #include "KOVOxaEnumServices.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
-#include "KOVOxaRulesOutputFiles.h"
+#include "rules/KOVOxaRulesOutputFiles.h"
 
 namespace {
 // With "ZQX_WRT_TMP" set (read at every export), a catalog begins with this line; catalog

@@ -1,3 +1,4 @@
+// The rules reader's SAX error handler: the parser's warnings, errors and fatal errors.
 #include "KOVOxaPhysicalDescriptionErrorHandler.h"
 
 KOVOxaPhysicalDescriptionErrorHandler::KOVOxaPhysicalDescriptionErrorHandler()

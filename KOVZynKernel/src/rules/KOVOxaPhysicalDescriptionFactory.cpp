@@ -4,8 +4,8 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionHasher.h"
-#include "KOVOxaPhysicalDescriptionLoading.h"
-#include "KOVOxaPlainName.h"
+#include "rules/KOVOxaPhysicalDescriptionLoading.h"
+#include "rules/KOVOxaPlainName.h"
 
 #include <memory>
 #include <string>

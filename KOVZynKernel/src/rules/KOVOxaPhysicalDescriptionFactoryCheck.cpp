@@ -6,9 +6,9 @@
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaPhysicalDescriptionDirectoryStreamer.h"
 #include "KOVOxaPhysicalDescriptionHasher.h"
-#include "KOVOxaPhysicalDescriptionLoading.h"
-#include "KOVOxaPlainName.h"
-#include "KOVOxaRulesOutputFiles.h"
+#include "rules/KOVOxaPhysicalDescriptionLoading.h"
+#include "rules/KOVOxaPlainName.h"
+#include "rules/KOVOxaRulesOutputFiles.h"
 #include "KOVOxaTraces.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The shared steps of loading a rules set: files read once and hashed, the certification
 // decision, the validating three-pass parse.
-#include "KOVOxaPhysicalDescriptionLoading.h"
+#include "rules/KOVOxaPhysicalDescriptionLoading.h"
 
 #include "KOVEnv.h"
 #include "KOVOxaErrorMacros.h"

@@ -3,7 +3,7 @@
 
 #include "KOVEnv.h"
 #include "KOVOxaErrorMacros.h"
-#include "KOVOxaPlainName.h"
+#include "rules/KOVOxaPlainName.h"
 #include "KOVOxaTraces.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The rules reader: the schema and the three passes over one rules file, with their place.
 #include "KOVOxaPhysicalDescriptionReader.h"
 
 #include "KOVError.h"

@@ -1,10 +1,10 @@
 // Base name of a rules set and the writing of the files of a rules export.
-#include "KOVOxaRulesOutputFiles.h"
+#include "rules/KOVOxaRulesOutputFiles.h"
 
 #include "KOVEnv.h"
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
-#include "KOVOxaPlainName.h"
+#include "rules/KOVOxaPlainName.h"
 #include "KOVRawFile.h"
 
 #include <memory>
