@@ -444,6 +444,7 @@ protected:
   friend class KOVOxaModelDataRootEntity;
   friend class KOVOxaModelDataExtension;
   friend class KOVOxaModelFactory;
+  friend class KOVOxaModelStreamEngine;
   friend class KOVOxaModelStreamEngineR000;
   friend class KOVOxaModelStreamEngineR001;
 };

@@ -4,6 +4,7 @@
 // revision, the byte-order conversion and the numbering flag. It also keeps what engine R001
 // reads from the linked-model section: a temporary link manager and two maps from the stored
 // model IDs to the reading field model's own ones.
+#include "KOVOxaModelRootHandler.h"
 #include "KOVStatus.h"
 #include "KOVZynKernelExport.h"
 
@@ -11,6 +12,7 @@ class KOVOxaModelExternalLinkManager;
 class KOVOxaModelFieldModel;
 class KOVOxaModelStreamAgent;
 class KOVOxaPhysicalDescriptionDirectory;
+class KOVSysSimpleHashTable;
 
 // The six steps of an engine, declared pure in the base (iEnd "= 0") and as overrides in each
 // engine (iEnd "override").
@@ -47,7 +49,48 @@ public:
   HRESULT GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID);
   int GetSectionNbLinkedModel() const { return _SectionNbLinkedModel; }
 
+  // The characteristic record, the same in both engines. The writer takes the head values from
+  // the data block writer; the reader continues a record whose head, solver name and status are
+  // read, growing ioBuffer (ioBufferSize bytes) to the largest values area met.
+  HRESULT StreamDataRootCharac(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
+                               int iPhase, int iPhysicalType, int iDataTag, unsigned char iOrphan,
+                               int iStatus, const char* iSolverName);
+  HRESULT UnstreamDataRootCharac(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+                                 const KOVOxaModelFieldModel* iFieldModel, int iPhysicalType,
+                                 void*& ioBuffer, int& ioBufferSize);
+
 protected:
+  // 1 for engine R000, 0 for R001: what the records and the data block differ in.
+  virtual unsigned char IsR000() const = 0;
+
+  // The data block, one procedure for both engines.
+  HRESULT WriteDataBlock(KOVOxaModelFieldModel* iFieldModel,
+                         KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory);
+  HRESULT ReadDataBlock(KOVOxaModelFieldModel* iFieldModel,
+                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory);
+
+  // The head of a characteristic's phase 0 record after its data tag (orphan flag, mathematical
+  // type, value type, dimension, count, distribution mode): read, and the characteristic created
+  // with the stored tag.
+  HRESULT UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, int iPhysicalType, int iDataTag,
+                             KOVOxaModelRootHandler_KOVOxaModelDataRoot& oCharac);
+
+  // The set and entity record of both phases, and the part of a characteristic record that
+  // precedes its values, for both engines; each engine's StreamDataRoot and UnstreamDataRoot
+  // hand over to them. ioExpresionHTable and ioProxyMeshEntityTable are R000's (null in R001).
+  HRESULT WriteDataRootRecord(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
+                              int iPhase, unsigned int& ioListItemCount,
+                              KOVSysSimpleHashTable* ioExpresionHTable);
+  HRESULT ReadDataRootRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+                             KOVOxaModelFieldModel* iFieldModel, int* iTypes, void*& ioBuffer,
+                             int& ioBufferSize, unsigned int& ioListItemCount,
+                             KOVSysSimpleHashTable* ioProxyMeshEntityTable);
+
+  // The phase 1 list record of a set or an entity that the record's start checks let through.
+  HRESULT WriteListRecord(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot);
+  HRESULT ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
+                         KOVOxaModelFieldModel* iFieldModel, unsigned int& ioListItemCount);
+
   // What the two engines differ in when they read the rules infos.
   struct RulesInfosRules {
     int FirstVersion;          // lowest version accepted
@@ -67,7 +110,7 @@ protected:
   HRESULT ReadSections(KOVOxaModelFieldModel* iFieldModel,
                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
                        unsigned char iDecodeLinks);
-  // The data block is not available yet: both directions fail with error 1.
+  // Not built yet: fails with error 1 naming the step.
   HRESULT DataBlockMissing(const char* iStep);
 
   KOVOxaModelStreamAgent& _Agent;

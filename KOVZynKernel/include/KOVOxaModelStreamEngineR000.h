@@ -10,4 +10,16 @@ public:
   ~KOVOxaModelStreamEngineR000() override;
 
   KOVOXA_STREAM_ENGINE_STEPS(override)
+
+  // The set and entity record (phase 0, or the list record of phase 1); the reader also reads
+  // the solver name and status of a characteristic and hands over to UnstreamDataRootCharac.
+  HRESULT StreamDataRoot(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+                         unsigned int& ioListItemCount, KOVSysSimpleHashTable& ioExpresionHTable);
+  HRESULT UnstreamDataRoot(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+                           KOVOxaModelFieldModel* iFieldModel, int* iTypes, void*& ioBuffer,
+                           int& ioBufferSize, unsigned int& ioListItemCount,
+                           KOVSysSimpleHashTable& ioProxyMeshEntityTable);
+
+protected:
+  unsigned char IsR000() const override { return 1; }
 };

@@ -22,9 +22,10 @@ HRESULT KOVOxaModelStreamEngineR000::StreamModelSections(
   return WriteSections(iFieldModel, iPhysicalDescriptionDirectory);
 }
 
-HRESULT KOVOxaModelStreamEngineR000::StreamModelData(KOVOxaModelFieldModel*,
-                                                     KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("StreamModelData");
+HRESULT KOVOxaModelStreamEngineR000::StreamModelData(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return WriteDataBlock(iFieldModel, iPhysicalDescriptionDirectory);
 }
 
 HRESULT KOVOxaModelStreamEngineR000::UnstreamModelRulesInfos(const char*& oRulesFileName,
@@ -39,7 +40,22 @@ HRESULT KOVOxaModelStreamEngineR000::UnstreamModelSections(
   return ReadSections(iFieldModel, iPhysicalDescriptionDirectory, 0);
 }
 
-HRESULT KOVOxaModelStreamEngineR000::UnstreamModelData(KOVOxaModelFieldModel*,
-                                                       KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("UnstreamModelData");
+HRESULT KOVOxaModelStreamEngineR000::UnstreamModelData(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return ReadDataBlock(iFieldModel, iPhysicalDescriptionDirectory);
+}
+
+HRESULT KOVOxaModelStreamEngineR000::StreamDataRoot(
+    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+    unsigned int& ioListItemCount, KOVSysSimpleHashTable& ioExpresionHTable) {
+  return WriteDataRootRecord(iDataRoot, iPhase, ioListItemCount, &ioExpresionHTable);
+}
+
+HRESULT KOVOxaModelStreamEngineR000::UnstreamDataRoot(
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+    KOVOxaModelFieldModel* iFieldModel, int* iTypes, void*& ioBuffer, int& ioBufferSize,
+    unsigned int& ioListItemCount, KOVSysSimpleHashTable& ioProxyMeshEntityTable) {
+  return ReadDataRootRecord(iDataRoot, iPhase, iFieldModel, iTypes, ioBuffer, ioBufferSize,
+                            ioListItemCount, &ioProxyMeshEntityTable);
 }

@@ -22,9 +22,10 @@ HRESULT KOVOxaModelStreamEngineR001::StreamModelSections(
   return WriteSections(iFieldModel, iPhysicalDescriptionDirectory);
 }
 
-HRESULT KOVOxaModelStreamEngineR001::StreamModelData(KOVOxaModelFieldModel*,
-                                                     KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("StreamModelData");
+HRESULT KOVOxaModelStreamEngineR001::StreamModelData(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return WriteDataBlock(iFieldModel, iPhysicalDescriptionDirectory);
 }
 
 HRESULT KOVOxaModelStreamEngineR001::UnstreamModelRulesInfos(const char*& oRulesFileName,
@@ -39,7 +40,23 @@ HRESULT KOVOxaModelStreamEngineR001::UnstreamModelSections(
   return ReadSections(iFieldModel, iPhysicalDescriptionDirectory, 1);
 }
 
-HRESULT KOVOxaModelStreamEngineR001::UnstreamModelData(KOVOxaModelFieldModel*,
-                                                       KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("UnstreamModelData");
+HRESULT KOVOxaModelStreamEngineR001::UnstreamModelData(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  return ReadDataBlock(iFieldModel, iPhysicalDescriptionDirectory);
+}
+
+HRESULT KOVOxaModelStreamEngineR001::StreamDataRoot(
+    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+    unsigned int& ioListItemCount) {
+  return WriteDataRootRecord(iDataRoot, iPhase, ioListItemCount, nullptr);
+}
+
+HRESULT
+KOVOxaModelStreamEngineR001::UnstreamDataRoot(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
+                                              int iPhase, KOVOxaModelFieldModel* iFieldModel,
+                                              int* iTypes, void*& ioBuffer, int& ioBufferSize,
+                                              unsigned int& ioListItemCount) {
+  return ReadDataRootRecord(iDataRoot, iPhase, iFieldModel, iTypes, ioBuffer, ioBufferSize,
+                            ioListItemCount, nullptr);
 }
