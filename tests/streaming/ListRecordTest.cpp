@@ -10,6 +10,7 @@
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelStreamEngineR000.h"
 #include "KOVOxaModelStreamEngineR001.h"
+#include "KOVOxaStream.h"
 
 #include <string>
 #include <vector>
@@ -149,15 +150,19 @@ protected:
   // iLinkSection, when given, is the content of the linked-model section read before it (R001).
   template <class E>
   HRESULT Read(const std::string& iBody, unsigned iTag, int iRevision, unsigned& oCount,
-               const StoredBytes* iLinkSection = nullptr) {
+               const StoredBytes* iLinkSection = nullptr, bool iBigEndian = false) {
     std::string bytes = iBody;
     if (iLinkSection)
-      bytes = StoredBytes().I32(1).Section("ExternalLinkDescriptor", *iLinkSection).Bytes() + bytes;
+      bytes =
+          StoredBytes(iBigEndian).I32(1).Section("ExternalLinkDescriptor", *iLinkSection).Bytes() +
+          bytes;
     KOVMemoryStream stream(bytes.data(), bytes.size());
     Agent agent(stream, Agent::UpStream);
     agent.GetVersion() = KOVOxaExplicitVersion;
     agent.GetRevision() = iRevision;
-    agent.GetConversion() = 0; // as the rules infos find it for a stream of the host's order
+    // As the rules infos find it for a stream of the other byte order than the host's, or not.
+    agent.GetConversion() = iBigEndian == KOVHostIsLittleEndian();
+    agent.GetStream().SetConversion((unsigned char)agent.GetConversion());
     ListEngine<E> engine(agent);
     if (iLinkSection) {
       EXPECT_EQ(S_OK, engine.ReadLinkSection(Reader));
@@ -281,15 +286,15 @@ TEST_F(ListRecordTest, RoundTripsBindChildrenAndTargetsInBothEngines) {
 TEST_F(ListRecordTest, R001TurnsTheStoredIndexIntoTheModelsOwnID) {
   // The section lists one linked model under the tags 1, 9. The reading model already knows
   // another one, so that model gets the next ID, not the stored 0.
-  const StoredBytes section = StoredBytes().I32(1).I32(2).I32(1).I32(9);
+  auto section = [](bool iBig = false) { return StoredBytes(iBig).I32(1).I32(2).I32(1).I32(9); };
   auto freshReader = [&]() {
     EXPECT_EQ("", _Assembly.Unload({2}));
     Reader = _Assembly.Load({2});
     EXPECT_EQ(S_OK, Reader->GetLinkManager()->AppendLinkedToModel(TagSequence({7})));
     NewEntity(Reader, 10);
   };
-  auto external = [](int iIndex) {
-    return StoredBytes()
+  auto external = [](int iIndex, bool iBig = false) {
+    return StoredBytes(iBig)
         .U32(0)
         .I32(-1)
         .U32(1)
@@ -302,15 +307,19 @@ TEST_F(ListRecordTest, R001TurnsTheStoredIndexIntoTheModelsOwnID) {
         .I32(-1)
         .Bytes();
   };
-  freshReader();
   unsigned count = 0;
-  ASSERT_EQ(S_OK, Read<R001>(external(0), 10, 0, count, &section));
-  EXPECT_EQ(1u, count);
-  EXPECT_EQ(std::vector<Target>({{30, 1, false, 0, KOVOxaPositionSet, KOVOxaApplyQualifierLast}}),
-            TargetsOf(Find(Reader, 10)));
-  KOVZynSequenceOfInt tags;
-  ASSERT_EQ(S_OK, Reader->GetLinkManager()->GetAssemblyTagsByIndex(1, tags));
-  EXPECT_EQ(Tags({1, 9}), TagsOf(tags));
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    freshReader();
+    const StoredBytes stored = section(big);
+    ASSERT_EQ(S_OK, Read<R001>(external(0, big), 10, 0, count, &stored, big));
+    EXPECT_EQ(1u, count);
+    EXPECT_EQ(std::vector<Target>({{30, 1, false, 0, KOVOxaPositionSet, KOVOxaApplyQualifierLast}}),
+              TargetsOf(Find(Reader, 10)));
+    KOVZynSequenceOfInt tags;
+    ASSERT_EQ(S_OK, Reader->GetLinkManager()->GetAssemblyTagsByIndex(1, tags));
+    EXPECT_EQ(Tags({1, 9}), TagsOf(tags));
+  }
 
   // Only the indexes of the section's linked models are known, also when there is no section.
   const char* outside =
@@ -318,7 +327,8 @@ TEST_F(ListRecordTest, R001TurnsTheStoredIndexIntoTheModelsOwnID) {
   for (int index : {1, -1}) {
     SCOPED_TRACE(index);
     freshReader();
-    EXPECT_EQ(E_FAIL, Read<R001>(external(index), 10, 0, count, &section));
+    const StoredBytes stored = section();
+    EXPECT_EQ(E_FAIL, Read<R001>(external(index), 10, 0, count, &stored));
     KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, outside);
     EXPECT_TRUE(TargetsOf(Find(Reader, 10)).empty());
   }
@@ -474,6 +484,11 @@ TEST_F(ListRecordTest, RefusesWhatTheRecordCannotHold) {
                              10, kLayoutA, count));
   EXPECT_EQ(1u, count);
   EXPECT_EQ(std::vector<int>({11, 13}), ChildrenOf(Find(Reader, 10)));
+
+  // What the refused records left goes with the model, without leaks.
+  applied.Nullify();
+  bylinked.Nullify();
+  EXPECT_EQ("", _Assembly.Unload({2}));
 }
 
 TEST_F(ListRecordTest, WriterRefusesTargetsAtAnotherPositionThanTheList) {
@@ -514,4 +529,51 @@ TEST_F(ListRecordTest, ATargetThatIsAProxyStaysOnTheProxyInLayoutA) {
   EXPECT_EQ(std::vector<Target>({{40, -1, false, 0, KOVOxaPositionNode, KOVOxaApplyQualifierLast}}),
             TargetsOf(Find(Reader, 10)));
   EXPECT_TRUE(copy->HadApplyBy());
+}
+
+namespace {
+// A byte stream that cannot tell how many bytes it still holds, as a pipe.
+class PipeStream : public KOVStream {
+public:
+  explicit PipeStream(const std::string& iBytes) : _Bytes(iBytes.data(), iBytes.size()) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    return _Bytes.Read(oBuffer, iSize, oRead);
+  }
+  HRESULT Write(const char* iBuffer, unsigned long iSize, unsigned long* oWritten) override {
+    return _Bytes.Write(iBuffer, iSize, oWritten);
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+
+private:
+  KOVMemoryStream _Bytes;
+};
+} // namespace
+
+TEST_F(ListRecordTest, ListsLongerThanAChunkReadFromAStreamThatCannotTellItsSize) {
+  NewEntity(Reader, 10);
+  StoredBytes body;
+  const unsigned n = 2500;
+  body.U32(n);
+  std::vector<int> expected;
+  for (unsigned t = 100; t < 100 + n; ++t) {
+    NewEntity(Reader, t);
+    body.I32((int)t);
+    expected.push_back((int)t);
+  }
+  body.I32(-1).U32(n).I32(KOVOxaPositionNode);
+  for (int t : expected)
+    body.I32(0).I32(t).U32(0).I32(7);
+  body.I32(-1);
+  PipeStream stream(body.Bytes());
+  Agent agent(stream, Agent::UpStream);
+  agent.GetConversion() = 0;
+  ListEngine<R001> engine(agent);
+  DataH applier = Find(Reader, 10);
+  unsigned count = 0;
+  ASSERT_EQ(S_OK, engine.ReadListRecord(applier, Reader, count));
+  EXPECT_EQ(2 * n, count);
+  EXPECT_EQ(expected, ChildrenOf(applier));
+  const std::vector<Target> targets = TargetsOf(applier);
+  ASSERT_EQ(n, targets.size());
+  EXPECT_EQ(expected.back(), targets.back().Tag);
 }
