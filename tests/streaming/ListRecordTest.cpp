@@ -401,6 +401,12 @@ TEST_F(ListRecordTest, RefusesWhatTheRecordCannotHold) {
   NewEntity(Reader, 11);
   DataH applied = NewEntity(Reader, 12);
   DataH bylinked = NewEntity(Reader, 13);
+  // Entity 14 is designated by a proxy of A: it holds a By link.
+  DataH designated = NewEntity(Reader, 14), proxyInA = NewEntity(A, 50);
+  ASSERT_EQ(S_OK, A->GetLinkManager()->AppendLinkedToModel(TagSequence({2})));
+  ASSERT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(proxyInA, KOVOxaExplicitTag{14, 1}));
+  ASSERT_EQ(S_OK, proxyInA->RealizeProxy());
+  ASSERT_TRUE(designated->IsPointedByProxy());
   ASSERT_EQ(S_OK, bylinked->AddFlagToDataStatus(
                       (KOVOxaStatus)(KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer), 0));
   ASSERT_EQ(S_OK, Find(Reader, 11)->AddApplyTo(applied, nullptr, KOVOxaPositionNode));
@@ -448,6 +454,12 @@ TEST_F(ListRecordTest, RefusesWhatTheRecordCannotHold) {
       {"layout B, a linked item without link", true, 3, 10, targets(1, {13, 0, 7}),
        KOVOxaErrorTypeNULL_POINTER,
        "anExternalLink = (KOVOxaExternalLink*)anApplyOnProxy->GetDataExternal()"},
+      {"layout B, an item pointed by proxies", true, 3, 10, targets(1, {14, 0, 7}),
+       KOVOxaErrorTypeINVALID_CONDITION, "anExternalLink->GetType() != KOVOxaExternalLinkTypeTo"},
+      {"layout A, R000, a model ID the model does not know", true, kLayoutA, 10,
+       targets(1, {1, 30, 5, 0, 7}), KOVOxaErrorTypeINVALID_CONDITION,
+       "iAppliedEntitiesModelID[iTag] < 0 || iAppliedEntitiesModelID[iTag] >= "
+       "GetNbLinkedModels()"},
       {"a record cut short", false, 0, 10, StoredBytes().U32(2).I32(11).Bytes(),
        KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize"},
       {"a huge count and a record cut short", true, kLayoutA, 10,
@@ -488,6 +500,8 @@ TEST_F(ListRecordTest, RefusesWhatTheRecordCannotHold) {
   // What the refused records left goes with the model, without leaks.
   applied.Nullify();
   bylinked.Nullify();
+  designated.Nullify();
+  proxyInA.Nullify();
   EXPECT_EQ("", _Assembly.Unload({2}));
 }
 

@@ -29,19 +29,20 @@ const int kRevisionOfLayoutA = 60206;
 const unsigned int kChildBytes = 4;
 const unsigned int kLayoutATargetBytes = 16;
 const unsigned int kLayoutBTargetBytes = 12;
-// Entries allocated at first when the stream cannot tell how many bytes it still holds.
+// Entries allocated at first at the most; longer lists grow as they are read.
 const unsigned int kFirstChunk = 1024;
 
 const char kNotATargetText[] =
     "!aCurrentRoot->IsAKindOf(KOVOxaModelClassType(KOVOxaModelListElementTarget))";
 
 // A stored count only bounds what a record holds (dead elements are counted, not written): the
-// arrays start at what the bytes left can hold, or at one chunk when the stream cannot tell,
-// and grow with what is read, so a corrupt count allocates nothing large.
+// arrays start at what the bytes left can hold, and at one chunk at the most, and grow with
+// what is read, so a corrupt count allocates nothing large.
 unsigned int FirstCapacity(KOVOxaStream& iStream, unsigned int iCount, unsigned int iEntryBytes) {
   unsigned long long remaining = 0;
-  const unsigned long long bound =
-      iStream.GetRemaining(remaining) == S_OK ? remaining / iEntryBytes : kFirstChunk;
+  unsigned long long bound = kFirstChunk;
+  if (iStream.GetRemaining(remaining) == S_OK)
+    bound = std::min<unsigned long long>(bound, remaining / iEntryBytes);
   return (unsigned int)std::min<unsigned long long>(iCount, bound);
 }
 
