@@ -351,6 +351,9 @@ TEST_F(CharacRecord, StoredLayoutOfAPhase0Record) {
   // Characters travel as exactly n bytes: no terminator added, inner zeros kept.
   EXPECT_EQ(StoredBytes(head).Str("solver A").I32(0x21).Raw(std::string("a\0b\0c", 5)).Bytes(),
             s.Bytes->Bytes());
+  Session r000(true);
+  ASSERT_EQ(S_OK, Write(r000, c, 0, 0x21, "solver A", 1));
+  EXPECT_EQ(s.Bytes->Bytes(), r000.Bytes->Bytes()); // one record for both engines
   // No solver name and an empty one write the same single zero byte, read as the empty name.
   const std::string unnamed =
       StoredBytes(head).U8(0).I32(0x21).Raw(std::string("a\0b\0c", 5)).Bytes();
