@@ -88,6 +88,7 @@ public:
     KOVOxaConvertEnumInit(iVersion);
     _Agent.GetVersion() = iVersion;
     _Agent.GetRevision() = iRevision >= 0 ? iRevision : WrittenRevision(iEngine);
+    _Agent.GetConversion() = iBigEndian ? 1 : 0;
     _Agent.GetStream().SetConversion(iBigEndian ? 1 : 0);
     if (iEngine == RecordEngine::R000)
       _R000 = std::make_unique<RecordEngineR000>(_Agent);
