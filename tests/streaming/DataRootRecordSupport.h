@@ -48,21 +48,30 @@ public:
   }
 };
 
+// The engine of a record test, on its agent.
+struct RecordEngines {
+  RecordEngines(RecordAgent& ioAgent, RecordEngine iEngine) {
+    if (iEngine == RecordEngine::R000)
+      R000 = std::make_unique<RecordEngineR000>(ioAgent);
+    else
+      R001 = std::make_unique<RecordEngineR001>(ioAgent);
+  }
+  std::unique_ptr<RecordEngineR000> R000;
+  std::unique_ptr<RecordEngineR001> R001;
+};
+
 // Records written one after the other by one engine, as the data block writer calls it.
 class RecordWriter {
 public:
-  explicit RecordWriter(RecordEngine iEngine) : _Agent(_Stream, RecordAgent::DownStream) {
+  explicit RecordWriter(RecordEngine iEngine)
+      : _Agent(_Stream, RecordAgent::DownStream), _Engines(_Agent, iEngine) {
     KOVOxaConvertEnumInit(60212);
     _Agent.GetVersion() = 60212;
     _Agent.GetRevision() = WrittenRevision(iEngine);
-    if (iEngine == RecordEngine::R000)
-      _R000 = std::make_unique<RecordEngineR000>(_Agent);
-    else
-      _R001 = std::make_unique<RecordEngineR001>(_Agent);
   }
   HRESULT Write(const DataH& iItem, int iPhase = 0) {
-    return _R000 ? _R000->StreamDataRoot(iItem, iPhase, ListItems, Expressions)
-                 : _R001->StreamDataRoot(iItem, iPhase, ListItems);
+    return _Engines.R000 ? _Engines.R000->StreamDataRoot(iItem, iPhase, ListItems, Expressions)
+                         : _Engines.R001->StreamDataRoot(iItem, iPhase, ListItems);
   }
   std::string Bytes() const { return _Stream.Bytes(); }
 
@@ -72,8 +81,7 @@ public:
 private:
   KOVMemoryStream _Stream;
   RecordAgent _Agent;
-  std::unique_ptr<RecordEngineR000> _R000;
-  std::unique_ptr<RecordEngineR001> _R001;
+  RecordEngines _Engines;
 };
 
 // Fields 1 to 5, which the data block reader takes before the item exists.
@@ -84,16 +92,13 @@ class RecordReader {
 public:
   RecordReader(RecordEngine iEngine, const std::string& iBytes, int iRevision = -1,
                int iVersion = 60212, bool iBigEndian = false)
-      : _Stream(iBytes.data(), iBytes.size()), _Agent(_Stream, RecordAgent::UpStream) {
+      : _Stream(iBytes.data(), iBytes.size()), _Agent(_Stream, RecordAgent::UpStream),
+        _Engines(_Agent, iEngine) {
     KOVOxaConvertEnumInit(iVersion);
     _Agent.GetVersion() = iVersion;
     _Agent.GetRevision() = iRevision >= 0 ? iRevision : WrittenRevision(iEngine);
     _Agent.GetConversion() = iBigEndian ? 1 : 0;
     _Agent.GetStream().SetConversion(iBigEndian ? 1 : 0);
-    if (iEngine == RecordEngine::R000)
-      _R000 = std::make_unique<RecordEngineR000>(_Agent);
-    else
-      _R001 = std::make_unique<RecordEngineR001>(_Agent);
   }
   ~RecordReader() {
     if (Buffer)
@@ -107,12 +112,13 @@ public:
                     : ioItem.IsNull() ? 0
                                       : ioItem->GetPhysicalType(),
                     ioItem.IsNull() ? 0 : (int)ioItem->GetDataType()};
-    return _R000 ? _R000->UnstreamDataRoot(ioItem, iPhase, iFieldModel, types, Buffer, BufferSize,
-                                           ListItems, ProxyMeshEntities)
-                 : _R001->UnstreamDataRoot(ioItem, iPhase, iFieldModel, types, Buffer, BufferSize,
+    if (_Engines.R000)
+      return _Engines.R000->UnstreamDataRoot(ioItem, iPhase, iFieldModel, types, Buffer, BufferSize,
+                                             ListItems, ProxyMeshEntities);
+    return _Engines.R001->UnstreamDataRoot(ioItem, iPhase, iFieldModel, types, Buffer, BufferSize,
                                            ListItems);
   }
-  RecordEngineR001& R001() { return *_R001; }
+  RecordEngineR001& R001() { return *_Engines.R001; }
   unsigned long long Remaining() {
     unsigned long long remaining = 0;
     _Stream.GetRemaining(&remaining);
@@ -127,8 +133,7 @@ public:
 private:
   KOVMemoryStream _Stream;
   RecordAgent _Agent;
-  std::unique_ptr<RecordEngineR000> _R000;
-  std::unique_ptr<RecordEngineR001> _R001;
+  RecordEngines _Engines;
 };
 
 // Bytes as hexadecimal pairs, so that a differing record shows where it differs.

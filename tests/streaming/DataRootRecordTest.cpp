@@ -209,19 +209,20 @@ TEST_P(DataRootRecord, ListItemsCountedFromListsWithALiveElement) {
   EXPECT_EQ(105u, w.ListItems);
 }
 
-TEST_P(DataRootRecord, FeatureByteOfOldR000Revisions) {
-  if (GetParam() != RecordEngine::R000)
-    GTEST_SKIP() << "R001 always has the feature byte";
-  // Revision 1 has none: the user name follows the status; revision 2 has it.
-  for (int revision : {1, 2}) {
+TEST_P(DataRootRecord, FeatureByteByRevision) {
+  // R000 streams below revision 2 have none: the user name follows the status. R001 streams
+  // (revision 0) always have it.
+  const bool isR000 = GetParam() == RecordEngine::R000;
+  const std::vector<int> revisions = isR000 ? std::vector<int>{1, 2} : std::vector<int>{0};
+  for (int revision : revisions) {
     SCOPED_TRACE(revision);
     StoredBytes body;
     body.U8(0).I32(KOVOxaStatusIsolated);
-    if (revision >= 2)
+    if (!isR000 || revision >= 2)
       body.U8(0);
     body.Str("U").I32(3);
-    RecordReader r(RecordEngine::R000, body.Bytes(), revision);
-    DataH item = Set(*Read, (unsigned)revision);
+    RecordReader r(GetParam(), body.Bytes(), revision);
+    DataH item = Set(*Read, (unsigned)revision + 1);
     ASSERT_EQ(S_OK, r.Read(item, Read.get()));
     EXPECT_STREQ("U", item->GetDataUserName());
     EXPECT_EQ(3, item->GetDataUserNumber());
@@ -296,24 +297,11 @@ TEST_P(DataRootRecord, ReaderRefusals) {
     KOV_EXPECT_ERROR(3, "iDataRootPtr");
   }
 
-  struct Case {
-    const char* What;
-    KOVOxaValue Category;
-    int PhysicalType;
-    std::string Body;
-    int Type;
-    const char* Text;
-  } cases[] = {
-      {"combined tail without its end", KOVOxaValueMaterial, 10,
-       StoredBytes().Raw(plain).I32(42).I32(0).Bytes(), 6, "Tag != -1"},
-  };
-  unsigned tag = 10;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    DataH item = Entity(*Read, ++tag, c.Category, c.PhysicalType);
-    EXPECT_EQ(E_FAIL, RecordReader(GetParam(), c.Body).Read(item, Read.get()));
-    KOV_EXPECT_ERROR(c.Type, c.Text);
-  }
+  // A combined entity's external tag ends with -1.
+  DataH combined = Entity(*Read, 11, KOVOxaValueMaterial, 10);
+  EXPECT_EQ(E_FAIL, RecordReader(GetParam(), StoredBytes().Raw(plain).I32(42).I32(0).Bytes())
+                        .Read(combined, Read.get()));
+  KOV_EXPECT_ERROR(6, "Tag != -1");
   if (GetParam() == RecordEngine::R001) {
     DataH expression = Entity(*Read, 20, KOVOxaValueIExpression);
     EXPECT_EQ(E_FAIL, RecordReader(GetParam(), plain + StoredBytes().I32(0).Bytes())

@@ -389,6 +389,9 @@ TEST_F(ProxyExpressionRecord, ExpressionProxiesCarryNoExpression) {
   DataH twin = Expression(C, 0);
   EXPECT_EQ(E_FAIL, r.Read(twin, C));
   KOV_EXPECT_ERROR(6, "iDataRootPtr->IsProxy()");
+  // Unbound, the designated entity holds its expression as its own again and gives it back
+  // with its model.
+  ASSERT_EQ(S_OK, proxy->UnRealizeProxy());
 }
 
 } // namespace

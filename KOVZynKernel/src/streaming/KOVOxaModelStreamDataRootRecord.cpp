@@ -38,6 +38,34 @@ HRESULT ReadName(KOVOxaStream& ioStream, const char*& oName) {
   return S_OK;
 }
 
+// The solver name, given to the item when it is not empty, then the stored status.
+HRESULT ReadSolverNameAndStatus(KOVOxaStream& ioStream, KOVOxaModelDataRoot* ioDataRootPtr,
+                                int& oStatus) {
+  KOVOXA_GUARD;
+  {
+    const char* aName = nullptr;
+    KOVOXA_CALL(ReadName(ioStream, aName));
+    if (aName)
+      KOVOXA_CALL(ioDataRootPtr->SetDataSolverName(aName));
+    KOVOXA_CALL(ioStream.Read(oStatus));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// The 26 status bits of the item; the model refuses (and would stop on) a status beyond its
+// flags.
+HRESULT SetReadStatus(KOVOxaModelDataRoot* ioDataRootPtr, int iStatus) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK((unsigned int)iStatus > (unsigned int)KOVOxaStatusAll,
+                 KOVOxaErrorTypeINVALID_CONDITION, "S > KOVOxaStatusAll");
+    KOVOXA_CALL(ioDataRootPtr->SetDataStatus((KOVOxaStatus)iStatus));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 // Adds the length of the list, dead elements included, when it holds one that is not dead.
 void CountListItems(KOVOxaModelRootHandler_KOVOxaModelList& iList, unsigned int& ioListItemCount) {
   if (iList.IsNull())
@@ -227,17 +255,9 @@ HRESULT KOVOxaModelStreamEngine::ReadDataRootRecord(
 HRESULT KOVOxaModelStreamEngine::ReadCharacRecordStart(KOVOxaModelDataRoot* ioDataRootPtr) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Agent.GetStream();
-    const char* aName = nullptr;
-    KOVOXA_CALL(ReadName(aStream, aName));
-    if (aName)
-      KOVOXA_CALL(ioDataRootPtr->SetDataSolverName(aName));
     int S = 0;
-    KOVOXA_CALL(aStream.Read(S));
-    // The model refuses (and would stop on) a status beyond its flags.
-    KOVOXA_CHECK((unsigned int)S > (unsigned int)KOVOxaStatusAll, KOVOxaErrorTypeINVALID_CONDITION,
-                 "S > KOVOxaStatusAll");
-    KOVOXA_CALL(ioDataRootPtr->SetDataStatus((KOVOxaStatus)S));
+    KOVOXA_CALL(ReadSolverNameAndStatus(_Agent.GetStream(), ioDataRootPtr, S));
+    KOVOXA_CALL(SetReadStatus(ioDataRootPtr, S));
     if (S & KOVOxaStatusDisplayed)
       KOVOXA_CALL(ioDataRootPtr->RemoveFlagToDataStatus(KOVOxaStatusDisplayed, 0));
     if (S & KOVOxaStatusExtPointer) {
@@ -256,25 +276,17 @@ HRESULT KOVOxaModelStreamEngine::ReadItemRecord(KOVOxaModelDataRoot* ioDataRootP
   KOVOXA_GUARD;
   {
     KOVOxaStream& aStream = _Agent.GetStream();
-    const char* aName = nullptr;
-    KOVOXA_CALL(ReadName(aStream, aName));
-    if (aName)
-      KOVOXA_CALL(ioDataRootPtr->SetDataSolverName(aName));
-
     int S = 0;
-    KOVOXA_CALL(aStream.Read(S));
+    KOVOXA_CALL(ReadSolverNameAndStatus(aStream, ioDataRootPtr, S));
     int aStatus = 0;
     if (S != 0) {
       aStatus = (int)KOVOxaConvertEnum((KOVOxaStatus)S, 0, nullptr);
-      // The model refuses (and would stop on) a status beyond its flags.
-      KOVOXA_CHECK((unsigned int)aStatus > (unsigned int)KOVOxaStatusAll,
-                   KOVOxaErrorTypeINVALID_CONDITION, "S > KOVOxaStatusAll");
       // A proxy's flags come with its link, once the proxy data is read: until then the item
       // holds no link and must not claim one.
       int aOwnFlags = aStatus;
       if (aStatus & KOVOxaStatusExternalLinked)
         aOwnFlags &= ~(int)(KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer);
-      KOVOXA_CALL(ioDataRootPtr->SetDataStatus((KOVOxaStatus)aOwnFlags));
+      KOVOXA_CALL(SetReadStatus(ioDataRootPtr, aOwnFlags));
     }
     if (S & KOVOxaStatusDisplayed)
       KOVOXA_CALL(ioDataRootPtr->RemoveFlagToDataStatus(KOVOxaStatusDisplayed, 0));
@@ -293,6 +305,7 @@ HRESULT KOVOxaModelStreamEngine::ReadItemRecord(KOVOxaModelDataRoot* ioDataRootP
         KOVOXA_CALL(ioDataRootPtr->SetFeatureInfos(aFeature, aFeatureInfo));
       }
     }
+    const char* aName = nullptr;
     KOVOXA_CALL(ReadName(aStream, aName));
     if (aName)
       KOVOXA_CALL(ioDataRootPtr->SetDataUserName(aName));
