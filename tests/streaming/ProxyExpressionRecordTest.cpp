@@ -194,6 +194,13 @@ TEST_F(ProxyExpressionRecord, CondensedNodeProxiesCarryTheirMeshTag) {
     EXPECT_EQ(type == KOVSimulationFieldModelType_Material ? nullptr : twin.GetAccess(),
               r.ProxyMeshEntities.Locate(twin.GetAccess()));
   }
+
+  // The table refuses an entity it holds already.
+  RecordReader again(RecordEngine::R000, body);
+  DataH twin = NewEntity(C, 11, KOVOxaValueNode);
+  again.ProxyMeshEntities.Insert(twin.GetAccess());
+  EXPECT_EQ(E_FAIL, again.Read(twin, C));
+  KOV_EXPECT_ERROR(6, "ioProxyMeshEntityTable.Insert(iDataRootPtr) == -1");
 }
 
 TEST_F(ProxyExpressionRecord, ItemsPointedByProxiesAreWrittenPlain) {
