@@ -343,34 +343,49 @@ TEST_P(DataRootRecord, BigEndianRecordReads) {
   EXPECT_EQ(42, externalTag);
 }
 
+// The stored bytes of one double value.
+std::string StoredDouble(double iValue) {
+  return std::string(reinterpret_cast<const char*>(&iValue), sizeof iValue);
+}
+
 TEST_P(DataRootRecord, CharacteristicNameAndStatusAsStored) {
   struct Case {
+    int PhysicalType;
     int Stored;
     int Expected;
   } cases[] = {
-      {0, 0},
-      {KOVOxaStatusDisplayed | KOVOxaStatusIsolated, KOVOxaStatusIsolated},
-      {KOVOxaStatusExtPointer, KOVOxaStatusExtPointer},
+      {5, 0, 0},
+      {5, KOVOxaStatusDisplayed | KOVOxaStatusIsolated, KOVOxaStatusIsolated},
+      {5, KOVOxaStatusExtPointer, KOVOxaStatusExtPointer},
+      {16, 0, 0},
+      {17, KOVOxaStatusIsolated, KOVOxaStatusIsolated},
   };
   unsigned tag = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Stored);
     DataH charac;
     ASSERT_EQ(S_OK, Read->GetModelDataFactory().CreateCharac(
-                        5, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        c.PhysicalType, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
                         KOVOxaValuesDistributionModePositive, DataH(), charac, ++tag, 1));
     if (c.Stored & KOVOxaStatusExtPointer)
       charac->SetDataExternal(&tag);
-    const std::string body = StoredBytes().Str("Load").I32(c.Stored).Bytes();
-    RecordReader r(GetParam(), body);
-    // What follows is the values, which the characteristic reader takes.
-    r.Read(charac, Read.get());
-    KOVTestResetErrors();
+    // The characteristic reader takes the values.
+    RecordReader r(GetParam(),
+                   StoredBytes().Str("Load").I32(c.Stored).Raw(StoredDouble(2.5)).Bytes());
+    ASSERT_EQ(S_OK, r.Read(charac, Read.get()));
+    EXPECT_EQ(0u, r.Remaining());
     EXPECT_STREQ("Load", charac->GetDataSolverName());
     EXPECT_EQ(c.Expected, (int)charac->GetDataStatus());
     if (c.Stored & KOVOxaStatusExtPointer) {
       EXPECT_EQ(nullptr, charac->GetDataExternal());
     }
+    EXPECT_EQ(2.5, *static_cast<double*>(charac->GetDataValuesArea()));
+    // Characteristics of the collector types mark themselves, after either phase.
+    const bool collectorType = c.PhysicalType == 16 || c.PhysicalType == 17;
+    EXPECT_EQ(collectorType, charac->HadCollectors() != 0);
+    charac->SetHadCollectors(0);
+    ASSERT_EQ(S_OK, RecordReader(GetParam(), "").Read(charac, Read.get(), 1));
+    EXPECT_EQ(collectorType, charac->HadCollectors() != 0);
   }
   DataH charac;
   ASSERT_EQ(S_OK, Read->GetModelDataFactory().CreateCharac(
