@@ -343,6 +343,37 @@ TEST_P(DataRootRecord, BigEndianRecordReads) {
   EXPECT_EQ(42, externalTag);
 }
 
+TEST_P(DataRootRecord, PhaseOneHandsOverToTheListRecord) {
+  DataH parent = Set(*Written, 1);
+  Set(*Written, 2, parent);
+  Set(*Written, 3, parent);
+  RecordWriter w(GetParam());
+  ASSERT_EQ(S_OK, w.Write(parent, 1));
+  const std::string bytes = w.Bytes();
+  EXPECT_EQ(RecordHex(StoredBytes().I32(0).I32(1).U32(2).I32(2).I32(3).I32(-1).Bytes()),
+            RecordHex(bytes));
+  // The data block reader takes the data type and the tag.
+  DataH twin = Set(*Read, 1);
+  Set(*Read, 2);
+  Set(*Read, 3);
+  RecordReader r(GetParam(), bytes.substr(8));
+  ASSERT_EQ(S_OK, r.Read(twin, Read.get(), 1));
+  EXPECT_EQ(2u, twin->GetChildrenNumber());
+  EXPECT_EQ(2u, r.ListItems);
+
+  // The start checks come first: an entity whose streamability test fails writes nothing.
+  DataH linked = Entity(*Written, 4, KOVOxaValueMaterial);
+  ASSERT_EQ(S_OK, linked->SetDataStatus(
+                      (KOVOxaStatus)(linked->GetDataStatus() | KOVOxaStatusExternalLinked)));
+  RecordWriter refused(GetParam());
+  EXPECT_EQ(E_FAIL, refused.Write(linked, 1));
+  KOV_EXPECT_ERROR(6, "!(isProxy || isPointedByProxy)");
+  EXPECT_EQ("", refused.Bytes());
+  DataH none;
+  EXPECT_EQ(E_FAIL, RecordReader(GetParam(), bytes.substr(8)).Read(none, Read.get(), 1));
+  KOV_EXPECT_ERROR(3, "iDataRootPtr");
+}
+
 // The stored bytes of one double value.
 std::string StoredDouble(double iValue) {
   return std::string(reinterpret_cast<const char*>(&iValue), sizeof iValue);
