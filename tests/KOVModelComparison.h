@@ -8,8 +8,9 @@
 //   std::printf("%s\n", c.Summary().c_str());   // what was checked, counted per kind
 //
 // What is compared: the last data tag; per item the data type, physical type, category, status
-// flags, sequence number, solver and user names, user number, feature infos, orphan mark and
-// external tag; per characteristic its head (value type, mathematical type, dimension, count,
+// flags, sequence number, solver and user names, user number, feature infos, orphan mark, a
+// node's or element's mesh number (through the model's mesh provider) and a combined entity's
+// set; per characteristic its head (value type, mathematical type, dimension, count,
 // distribution mode) and its values (every value type: the bytes of plain values, the tags of
 // pointed items, a collector through the plug-in's content); the children in order; the
 // apply-to targets with their position numbers and qualifiers, linked models by the assembly
@@ -24,12 +25,14 @@
 //  - an expression object that says it cannot be streamed (written as no expression);
 //  - the displayed flag (a read item is never displayed);
 //  - whether a proxy is realised (the reading host realises it), and an item's role as
-//    designated by proxies of other models: it is written as a plain item, without the
-//    ExternalLinked flag (and without ExtPointer when it keeps no pointer of its own);
+//    designated by proxies of other models: it is written as a plain item, and its
+//    ExternalLinked and ExtPointer flags are not compared;
 //  - apply-by lists: rebuilt from the apply-to lists read, and those of appliers in other
 //    models stay with those models;
 //  - the orphan registry as such (the writer marks every item without a live parent an
 //    orphan, whether or not its creator registered it): the per-item orphan mark is compared;
+//  - the external tag of a combined entity of category node or element (its set, or its mesh
+//    datum once the mesh is bound): its record holds neither;
 //  - the collectors mark, which the reader sets on every collector characteristic it reads;
 //  - group contents and user lists, which live outside the stored items.
 // What the writer never writes, and is skipped in the written model:
@@ -37,7 +40,9 @@
 //  - pointer characteristics other than streamable collectors (physical type 16), every
 //    characteristic of physical type 17 and, given the rules, every characteristic whose
 //    physical type the rules make a pointer (all held back and not written);
-//  - node and element proxies that nothing live applies to.
+//  - node and element proxies that nothing live applies to, but for a node proxy whose link
+//    keeps mesh data (written condensed).
+#include "KOVIZynMeshProvider.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaExplicitTag.h"
 #include "KOVOxaExternalLink.h"
@@ -52,7 +57,6 @@
 #include "KOVOxaValueSize.h"
 #include "KOVZynSequenceOfInt.h"
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -66,6 +70,9 @@ struct KOVModelComparisonOptions {
   // The content of a plug-in object (collector or expression) as text; null compares only
   // whether there is one.
   std::function<std::string(KOVOxaModelExternalData*)> PlugInContent;
+  // The second model was read by engine R000, which makes a node proxy written condensed (its
+  // link keeping mesh data) a plain node of its own mesh: the link goes, the mesh number stays.
+  bool CondensedProxiesLocal = false;
 };
 
 struct KOVModelComparison {
@@ -142,6 +149,16 @@ inline bool HasLiveElement(ListH iList) {
   return !first.IsNull();
 }
 
+// A node proxy whose link keeps mesh data of its own (a datum, or a number before the mesh is
+// bound): written with the condensed-mesh flag.
+inline bool IsCondensed(const KOVOxaModelDataRoot& iItem) {
+  if (!iItem.IsProxy() || iItem.GetDataCategory() != KOVOxaValueNode)
+    return false;
+  int kept = -1;
+  Quiet quiet;
+  return SUCCEEDED(iItem.GetExternalTag(kept)) && kept != -1 && kept != 0;
+}
+
 // Whether the writer writes the item at all.
 inline bool IsWritten(const KOVOxaModelDataRoot& iItem, const KOVModelComparisonOptions& iOptions) {
   if (iItem.IsDead())
@@ -150,6 +167,8 @@ inline bool IsWritten(const KOVOxaModelDataRoot& iItem, const KOVModelComparison
   if (dataType == KOVOxaDataTypeEntity && iItem.IsProxy()) {
     const KOVOxaValue category = iItem.GetDataCategory();
     if (category != KOVOxaValueNode && category != KOVOxaValueElement)
+      return true;
+    if (IsCondensed(iItem))
       return true;
     ListH by;
     Quiet quiet;
@@ -197,6 +216,7 @@ public:
     for (const auto& item : actual)
       if (!expected.count(item.first))
         Differ(item.first, "only in the second model");
+    // Asked without increment, the last data tag is only read.
     KOVOxaModelFieldModel& expectedModel = const_cast<KOVOxaModelFieldModel&>(_Expected);
     KOVOxaModelFieldModel& actualModel = const_cast<KOVOxaModelFieldModel&>(_Actual);
     const unsigned lastExpected = expectedModel.GetModelDataLastTag(0);
@@ -236,11 +256,13 @@ private:
   }
   void Count(const char* iKind, unsigned iNumber = 1) { _Result.Checked[iKind] += iNumber; }
 
-  // The status bits that a stream carries for the item.
-  static unsigned StoredStatus(const KOVOxaModelDataRoot& iItem) {
+  // The status bits that a stream carries for the item; iUnlinked also leaves out the link flags
+  // (of an item pointed by proxies: what it keeps in its link, a mesh datum for instance, is
+  // the link's).
+  static unsigned StoredStatus(const KOVOxaModelDataRoot& iItem, bool iUnlinked) {
     unsigned status = (unsigned)iItem.GetDataStatus() & KOVOxaModelDataRootStatusMask;
     status &= ~(unsigned)KOVOxaStatusDisplayed;
-    if (!iItem.IsProxy() && iItem.IsPointedByProxy())
+    if (iUnlinked)
       status &= ~(unsigned)(KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer);
     return status;
   }
@@ -255,7 +277,11 @@ private:
     if (dataType != iActual.GetDataType())
       return;
     Field(tag, "physical type", iExpected.GetPhysicalType(), iActual.GetPhysicalType());
-    Field(tag, "status", StoredStatus(iExpected), StoredStatus(iActual));
+    const bool localised = _Options.CondensedProxiesLocal && IsCondensed(iExpected);
+    const unsigned unlinked = localised ? ~(unsigned)KOVOxaStatusExternalLinked : ~0u;
+    const bool pointed = !iExpected.IsProxy() && iExpected.IsPointedByProxy();
+    Field(tag, "status", StoredStatus(iExpected, pointed) & unlinked,
+          StoredStatus(iActual, pointed));
     Field(tag, "sequence number", iExpected.GetDataSeqNumber(), iActual.GetDataSeqNumber());
     Field(tag, "solver name", Text(iExpected.GetDataSolverName()),
           Text(iActual.GetDataSolverName()));
@@ -268,10 +294,17 @@ private:
     Field(tag, "user name", Text(iExpected.GetDataUserName()), Text(iActual.GetDataUserName()));
     Field(tag, "user number", iExpected.GetDataUserNumber(), iActual.GetDataUserNumber());
     Field(tag, "feature infos", Feature(iExpected), Feature(iActual));
-    Field(tag, "external tag", ExternalTag(iExpected), ExternalTag(iActual));
-    Field(tag, "proxy of", Designated(_Expected, iExpected), Designated(_Actual, iActual));
+    const KOVOxaValue category = iExpected.GetDataCategory();
+    if (dataType == KOVOxaDataTypeEntity &&
+        (category == KOVOxaValueNode || category == KOVOxaValueElement)) {
+      if (!iExpected.IsACombinedEntity())
+        Field(tag, "mesh tag", MeshTag(_Expected, iExpected), MeshTag(_Actual, iActual));
+    } else
+      Field(tag, "external tag", ExternalTag(iExpected), ExternalTag(iActual));
+    Field(tag, "proxy of", localised ? std::string("nothing") : Designated(_Expected, iExpected),
+          Designated(_Actual, iActual));
     if (iExpected.IsProxy())
-      Count("proxies");
+      Count(IsCondensed(iExpected) ? "condensed node proxies" : "proxies");
     if (dataType == KOVOxaDataTypeEntity && iExpected.GetDataCategory() == KOVOxaValueIExpression) {
       Field(tag, "expression", Expression(iExpected, _ExpectedOwners),
             Expression(iActual, _ActualOwners));
@@ -300,6 +333,32 @@ private:
     Quiet quiet;
     iItem.GetExternalTag(tag);
     return tag;
+  }
+
+  // A node's or element's number in the mesh, as the model's mesh provider gives it from the
+  // item's datum (the writer's mesh tag), whether the mesh is bound (the item keeps the datum)
+  // or not (it keeps the number). A proxy has one only when its link keeps a datum or number.
+  static std::string MeshTag(const KOVOxaModelFieldModel& iModel,
+                             const KOVOxaModelDataRoot& iItem) {
+    Quiet quiet;
+    if (iItem.IsProxy() && !IsCondensed(iItem))
+      return "none";
+    void* datum = nullptr;
+    if (FAILED(iItem.GetMSHDatum(datum)))
+      return "no datum to be had";
+    if (!datum)
+      return "none";
+    KOVIZynMeshProvider* provider = nullptr;
+    if (FAILED(iModel.GetFieldModelMeshProvider(provider)) || !provider)
+      return "no mesh provider";
+    int number = -1;
+    unsigned char deleted = 0;
+    const HRESULT found = iItem.GetDataCategory() == KOVOxaValueNode
+                              ? provider->GetNodeTagFromDatum(datum, number, deleted)
+                              : provider->GetElementTagFromDatum(datum, number, deleted);
+    if (FAILED(found))
+      return "a datum the mesh does not know";
+    return std::to_string(number) + (deleted ? " (deleted)" : "");
   }
 
   static std::string Designated(const KOVOxaModelFieldModel& iModel,
@@ -334,16 +393,19 @@ private:
            std::to_string(owner);
   }
 
-  static std::vector<std::string> Children(const KOVOxaModelDataRoot& iItem) {
+  // The children the writer writes, in order.
+  std::vector<std::string> Children(const KOVOxaModelDataRoot& iItem) const {
     std::vector<std::string> tags;
     ListH list;
     Quiet quiet;
     if (FAILED(iItem.GetChildrenList(list)) || list.IsNull())
       return tags;
     RootH child;
-    for (list->FirstNotDead(child); !child.IsNull(); list->NextNotDead(child))
-      tags.push_back(
-          std::to_string(static_cast<KOVOxaModelDataRoot*>(child.GetAccess())->GetDataTag()));
+    for (list->FirstNotDead(child); !child.IsNull(); list->NextNotDead(child)) {
+      const auto* item = static_cast<KOVOxaModelDataRoot*>(child.GetAccess());
+      if (IsWritten(*item, _Options))
+        tags.push_back(std::to_string(item->GetDataTag()));
+    }
     return tags;
   }
 

@@ -1,7 +1,6 @@
 // The comparison of two field models that the round-trip tests rely on: a model equals itself
 // and a second one built the same way, and each single change of what a stream carries is
 // reported, while what it does not carry is not.
-#include "KOVModelComparison.h"
 #include "RichModelFixture.h"
 
 #include <functional>
@@ -9,38 +8,17 @@
 
 namespace {
 
-KOVModelComparisonOptions RichOptions(const KOVOxaPhysicalDescriptionDirectory* iRules) {
-  KOVModelComparisonOptions options;
-  options.Rules = iRules;
-  options.PlugInContent = KOVTestPlugInData::Content;
-  return options;
-}
-
-class ModelComparisonTest : public KOVErrorFixture {
-protected:
-  void SetUp() override {
-    KOVErrorFixture::SetUp();
-    _Rules = MakeRichRules();
-  }
-  void TearDown() override {
-    EXPECT_EQ(0, KOVTestPlugInData::s_Live) << "plug-in objects left";
-    KOVErrorFixture::TearDown();
-  }
-  KOVTestPlugIn _PlugIn;
-  std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> _Rules;
-};
+using ModelComparisonTest = RichModelFixture;
 
 TEST_F(ModelComparisonTest, AModelEqualsItselfAndOneBuiltTheSameWay) {
   {
-    RichWorld first(KOVSimulationFieldModelType(0), RichWorld::Written);
-    RichWorld second(KOVSimulationFieldModelType(0), RichWorld::Written);
+    RichWorld first(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
+    RichWorld second(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
     first.Build(true);
     second.Build(true);
-    KOVModelComparison self =
-        KOVCompareModels(*first.Model, *first.Model, RichOptions(_Rules.get()));
+    KOVModelComparison self = KOVCompareModels(*first.Model, *first.Model, Options());
     EXPECT_TRUE(self.Equal()) << self.Report();
-    KOVModelComparison other =
-        KOVCompareModels(*first.Model, *second.Model, RichOptions(_Rules.get()));
+    KOVModelComparison other = KOVCompareModels(*first.Model, *second.Model, Options());
     EXPECT_TRUE(other.Equal()) << other.Report();
     // Every kind was met.
     for (const char* kind :
@@ -85,7 +63,7 @@ TEST_F(ModelComparisonTest, EachSingleChangeIsReported) {
        },
        "status 0 != 16"},
       {"mesh tag", [](RichWorld& w, const RichItems& t) { Item(w, t.Element1)->SetExternalTag(9); },
-       "external tag 201 != 9"},
+       "mesh tag 201 != 9"},
       {"combined entity's set",
        [](RichWorld& w, const RichItems& t) { Item(w, t.CombinedLoad)->SetExternalTag(1); },
        "external tag"},
@@ -176,14 +154,13 @@ TEST_F(ModelComparisonTest, EachSingleChangeIsReported) {
   for (const SingleChange& change : changes) {
     SCOPED_TRACE(change.What);
     {
-      RichWorld first(KOVSimulationFieldModelType(0), RichWorld::Written);
-      RichWorld second(KOVSimulationFieldModelType(0), RichWorld::Written);
+      RichWorld first(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
+      RichWorld second(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
       const RichItems tags = first.Build(true);
       second.Build(true);
       change.Change(second, tags);
       KOVTestResetErrors();
-      KOVModelComparison c =
-          KOVCompareModels(*first.Model, *second.Model, RichOptions(_Rules.get()));
+      KOVModelComparison c = KOVCompareModels(*first.Model, *second.Model, Options());
       if (!change.Reported) {
         EXPECT_TRUE(c.Equal()) << c.Report();
         continue;

@@ -7,6 +7,7 @@
 // The assembly: the model at {1}, its linked models B at {1,1} (model ID 0) and C at {1,2}
 // (model ID 1), and, for a written model, a model at {} whose proxy designates one of its
 // items. A reading host builds the same assembly with B and C and an empty model at {1}.
+#include "KOVModelComparison.h"
 #include "KOVTestPlugIn.h"
 #include "model/LinkedModelsHost.h"
 #include "rules/RulesTestBuilder.h"
@@ -18,7 +19,10 @@
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The physical types of the rich rules.
@@ -33,7 +37,7 @@ enum RichType : int {
   kRichGroup,
   kRichProperty,
   kRichCombinedLoad, // 10
-  kRichCombinedMass,
+  kRichCombinedNodes,
   kRichCombinedRestraint,
   kRichValues,
   kRichText,
@@ -68,7 +72,7 @@ inline std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> MakeRichRules() {
       {"GROUP", "Group", E, KOVOxaValueGroup},
       {"PROPERTY", "Property", E, KOVOxaValueProperty},
       {"COMBINED_LOAD", "Combined load", E, KOVOxaValueLoad},
-      {"COMBINED_MASS", "Combined mass", E, KOVOxaValueMass},
+      {"COMBINED_NODES", "Combined nodes", E, KOVOxaValueNode},
       {"COMBINED_RESTRAINT", "Combined restraint", E, KOVOxaValueRestraint},
       {"VALUES", "Values", C, KOVOxaValueDouble},
       {"TEXT", "Text", C, KOVOxaValueCharacter},
@@ -104,6 +108,16 @@ public:
     oDatum = Datum(iTag);
     return S_OK;
   }
+  HRESULT GetNodeTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    oTag = TagOf(iDatum);
+    oDeleted = 0;
+    return S_OK;
+  }
+  HRESULT GetElementTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    oTag = TagOf(iDatum);
+    oDeleted = 0;
+    return S_OK;
+  }
 };
 
 // The tags of the items that the tests change or look at.
@@ -111,7 +125,7 @@ struct RichItems {
   unsigned Root = 0, Nodes = 0, Node1 = 0, Node2 = 0, Element1 = 0, Material = 0, MaterialProxy = 0,
            ProxySet = 0, NodeProxy = 0, Load1 = 0, Load3 = 0, Group = 0, Property = 0,
            CombinedLoad = 0, Connectivity = 0, Doubles = 0, Collector = 0, Expression1 = 0,
-           Expression2 = 0, Pointed = 0, Orphan = 0;
+           Expression2 = 0, UnstreamableExpression = 0, Pointed = 0, Orphan = 0;
 };
 
 class RichWorld {
@@ -147,8 +161,10 @@ public:
   RichWorld& operator=(const RichWorld&) = delete;
 
   // Builds the model's items; expression entities and what points at them only when
-  // iExpressions (engine R001 refuses them).
-  RichItems Build(bool iExpressions);
+  // iExpressions (engine R001 refuses them). iBindMesh: the nodes and elements are then bound
+  // to the mesh (they keep their datums instead of their numbers, the node without number is
+  // suppressed by the binding) and a node proxy keeps a datum of the mesh (written condensed).
+  RichItems Build(bool iExpressions, bool iBindMesh = false);
 
   KOVOxaModelFieldModel* Model = nullptr;
   KOVOxaModelFieldModel* B = nullptr;
@@ -194,7 +210,7 @@ inline void FillBytes(const DataH& iCharac, int iSeed) {
 
 } // namespace RichBuild
 
-inline RichItems RichWorld::Build(bool iExpressions) {
+inline RichItems RichWorld::Build(bool iExpressions, bool iBindMesh) {
   using RichBuild::Ok;
   const KOVOxaModelFactory& f = Model->GetModelDataFactory();
   RichItems tags;
@@ -309,8 +325,11 @@ inline RichItems RichWorld::Build(bool iExpressions) {
   // Combined entities designate sets by their tags.
   DataH combinedLoad = entity(kRichCombinedLoad, KOVOxaValueLoad, root);
   Ok(combinedLoad->SetExternalTag((int)nodes->GetDataTag()), "combined");
-  DataH combinedMass = entity(kRichCombinedMass, KOVOxaValueMass, root);
-  Ok(combinedMass->SetExternalTag((int)elements->GetDataTag()), "combined");
+  // Of category node, its set travels only as the mesh tag of an item pointed by proxies.
+  DataH combinedNodes = entity(kRichCombinedNodes, KOVOxaValueNode, root);
+  Ok(combinedNodes->SetExternalTag((int)nodes->GetDataTag()), "combined");
+  DataH pointedCombinedNodes = entity(kRichCombinedNodes, KOVOxaValueNode, root);
+  Ok(pointedCombinedNodes->SetExternalTag(106), "combined");
   DataH combinedRestraint = entity(kRichCombinedRestraint, KOVOxaValueRestraint, root);
   Ok(combinedRestraint->SetExternalTag((int)root->GetDataTag()), "combined");
 
@@ -350,9 +369,14 @@ inline RichItems RichWorld::Build(bool iExpressions) {
       {KOVOxaValueComplexDouble, KOVOxaMathTypeVector, 2, 2,
        KOVOxaValuesDistributionModeDistributedOnVertexOfElements},
   };
+  // A large one among them: the reader's values buffer grows past it and serves the small ones
+  // after it.
+  const Plain large = {KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 400, last};
   int seed = 0;
   DataH doubles;
-  for (const Plain& p : plain) {
+  std::vector<Plain> all(std::begin(plain), std::end(plain));
+  all.insert(all.begin() + 5, large);
+  for (const Plain& p : all) {
     DataH c = charac(p.Value == KOVOxaValueCharacter ? kRichText : kRichValues, p.Value, p.Math,
                      p.Dimension, p.Count, p.Mode, material);
     if (c.IsNull())
@@ -361,6 +385,9 @@ inline RichItems RichWorld::Build(bool iExpressions) {
     if (p.Value == KOVOxaValueDouble && doubles.IsNull())
       doubles = c;
   }
+  // Characters travel as they are, zero bytes included.
+  DataH text = charac(kRichText, KOVOxaValueCharacter, KOVOxaMathTypeScalar, 1, 6, last, material);
+  std::memcpy(text->GetDataValuesArea(), "ab\0cd\0", 6);
   doubles->SetDataSolverName("E_DOUBLE");
   Ok(doubles->AddFlagToDataStatus(KOVOxaStatusIsolated, 0), "isolated");
   DataH loneValues =
@@ -440,6 +467,26 @@ inline RichItems RichWorld::Build(bool iExpressions) {
     Ok(pointer->GetModelCharacteristic()->SetValues(target), "expression pointer");
     tags.Expression1 = first->GetDataTag();
     tags.Expression2 = second->GetDataTag();
+    tags.UnstreamableExpression = third->GetDataTag();
+  }
+
+  if (iBindMesh) {
+    DataH condensed = entity(kRichNode, KOVOxaValueNode, nodes);
+    proxyOf(condensed, 3, 0, false);
+    Ok(condensed->SetExternalTag(105), "number of a condensed node");
+    Ok(Model->LinkToMeshManager(1, 1), "mesh binding");
+  }
+
+  // A child of two parents; a name longer than a string read's first buffer, in UTF-8; an
+  // explicit tag far above the others; an item suppressed, whose place in the collection the
+  // last item takes.
+  Ok(root->AddChild(node[0]), "second parent");
+  node[1]->SetDataUserName((std::string(1500, 'n') + "\xc3\xa9" + std::string(1500, 'd')).c_str());
+  {
+    DataH far;
+    Ok(f.CreateEntity(kRichMaterial, KOVOxaValueMaterial, root, far, 100000, 0), "explicit tag");
+    DataH gone = entity(kRichLoad, KOVOxaValueLoad, root);
+    Ok(Model->SuppressFromModel(gone), "suppression");
   }
 
   // A user list, and a last data tag beyond the items.
@@ -453,6 +500,15 @@ inline RichItems RichWorld::Build(bool iExpressions) {
     Ok(Designator->GetModelDataFactory().CreateEntity(6, KOVOxaValueMaterial, DataH(), proxy, 0, 1),
        "designating proxy");
     proxyOf(proxy, pointed->GetDataTag(), 0, true);
+    DataH second;
+    Ok(Designator->GetModelDataFactory().CreateEntity(6, KOVOxaValueMaterial, DataH(), second, 0,
+                                                      1),
+       "designating proxy");
+    proxyOf(second, pointedCombinedNodes->GetDataTag(), 0, true);
+    DataH third;
+    Ok(Designator->GetModelDataFactory().CreateEntity(6, KOVOxaValueMaterial, DataH(), third, 0, 1),
+       "designating proxy");
+    proxyOf(third, node[3]->GetDataTag(), 0, true);
   }
 
   tags.Root = root->GetDataTag();
@@ -487,3 +543,26 @@ inline DataH RichItem(const KOVOxaModelFieldModel& iModel, unsigned iTag) {
   }
   return DataH();
 }
+
+// Each case with the rich rules and the plug-in loaded; every plug-in object must be given back
+// by the end.
+class RichModelFixture : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    _Rules = MakeRichRules();
+  }
+  void TearDown() override {
+    EXPECT_EQ(0, KOVTestPlugInData::s_Live) << "plug-in objects left";
+    KOVErrorFixture::TearDown();
+  }
+  // A comparison that knows the rules and looks into the plug-in's objects.
+  KOVModelComparisonOptions Options() const {
+    KOVModelComparisonOptions options;
+    options.Rules = _Rules.get();
+    options.PlugInContent = KOVTestPlugInData::Content;
+    return options;
+  }
+  KOVTestPlugIn _PlugIn;
+  std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> _Rules;
+};
