@@ -1,0 +1,258 @@
+// The data block: its counts and end marks, the walk of the writer, the records the reader
+// dispatches or refuses, the progress line and the R000 repairs after reading.
+#include "ModelStreamFixtures.h"
+
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelStreamEngine.h"
+#include "KOVTrace.h"
+#include "model/ModelTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+const char* const kPhase0Header = "0%              - Phase 0 in progress -                 100%\n";
+const char* const kPhase1Header = "0%              - Phase 1 in progress -                 100%\n";
+const std::string kDots(60, '.');
+
+class DataBlock : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    ASSERT_TRUE(KOVHostIsLittleEndian());
+    Rules = MakeRules("Simulation", {"A", "B", "C"});
+  }
+  void TearDown() override {
+    KOVTraControle("OXATraceExpli").TraPutFlg(0);
+    KOVErrorFixture::TearDown();
+  }
+  // The frame of a stream of this engine's model type, written with iRules.
+  std::string Frame(KOVSimulationFieldModelType iType, KOVOxaPhysicalDescriptionDirectory& iRules) {
+    ReadingModel empty(iType, 4);
+    return FrameOfEmptyModelStream(WrittenModelStream(empty, iRules));
+  }
+  // Runs iStep with the main trace active and gives what it traced.
+  static std::string Traced(const std::function<void()>& iStep) {
+    KOVTraControle("OXATraceExpli").TraPutFlg(1);
+    KOVTraceCapture capture;
+    iStep();
+    std::string text = capture.Text();
+    KOVTraControle("OXATraceExpli").TraPutFlg(0);
+    return text;
+  }
+  // Reads the frame of iBytes, then traces the reading of its data block.
+  static std::string TracedRead(const std::string& iBytes, KOVOxaModelFieldModel& ioModel,
+                                KOVOxaPhysicalDescriptionDirectory& iRules, HRESULT& oResult) {
+    KOVMemoryStream bytes(iBytes.data(), iBytes.size());
+    ModelStreamReader reader(bytes, ioModel, iRules);
+    oResult = reader.Frame();
+    if (FAILED(oResult))
+      return "";
+    return Traced([&] { oResult = reader.Data(); });
+  }
+  static DataH NewSet(KOVOxaModelFieldModel& ioModel, unsigned int iTag = 0) {
+    DataH set;
+    EXPECT_EQ(ioModel.GetModelDataFactory().CreateSet(1, KOVOxaValueSet, DataH(), set, iTag, 0),
+              S_OK);
+    return set;
+  }
+  std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> Rules;
+};
+
+} // namespace
+
+TEST_F(DataBlock, EmptyModelIsTwentyBytesAndReadsBackInEitherEngine) {
+  for (KOVSimulationFieldModelType type :
+       {KOVSimulationFieldModelType_Analysis, KOVSimulationFieldModelType_FEM}) {
+    ReadingModel written(type, 4);
+    for (int k = 0; k < 3; ++k)
+      written.GetModelDataLastTag(1);
+    std::string bytes;
+    const std::string writeTrace = Traced([&] { bytes = WrittenModelStream(written, *Rules); });
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 20), StoredEmptyDataBlock(false, 3));
+    EXPECT_EQ(writeTrace, "\n\n") << "each phase ends its line, no header, no dot";
+
+    ReadingModel read(type, 4);
+    HRESULT result = E_FAIL;
+    const std::string readTrace = TracedRead(bytes, read, *Rules, result);
+    EXPECT_EQ(result, S_OK);
+    EXPECT_EQ(ItemsIn(read), 0u);
+    EXPECT_EQ(read.GetModelDataLastTag(0), 3u);
+    EXPECT_EQ(readTrace.find("in progress"), std::string::npos) << readTrace;
+    EXPECT_EQ(readTrace.rfind("\nPhase 0 : Elapsed : ", 0), 0u) << readTrace;
+    EXPECT_NE(readTrace.find("\nPhase 0 : CPU : "), std::string::npos) << readTrace;
+    EXPECT_NE(readTrace.find("\n\nPhase 1 : Elapsed : "), std::string::npos) << readTrace;
+    EXPECT_NE(readTrace.find("\nPhase 1 : CPU : "), std::string::npos) << readTrace;
+  }
+}
+
+TEST_F(DataBlock, RefusesNullArguments) {
+  ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+  KOVMemoryStream out;
+  KOVOxaModelStreamAgent writer(out, KOVOxaModelStreamAgent::DownStream);
+  ASSERT_EQ(writer.StreamModelHeader(&model), S_OK);
+  const size_t before = out.Size();
+  EXPECT_EQ(writer.StreamModelData(nullptr, Rules.get()), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+  EXPECT_EQ(writer.StreamModelData(&model, nullptr), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "iPhysicalDescriptionDirectory");
+  EXPECT_EQ(out.Size(), before);
+
+  const std::string bytes = WrittenModelStream(model, *Rules);
+  KOVMemoryStream in(bytes.data(), bytes.size());
+  KOVOxaModelStreamAgent reader(in, KOVOxaModelStreamAgent::UpStream);
+  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+  const char* name = nullptr;
+  unsigned char certified = 0;
+  ReadingModel target(KOVSimulationFieldModelType_FEM, 4);
+  ASSERT_EQ(reader.UnstreamModelHeader(0, type), S_OK);
+  ASSERT_EQ(reader.UnstreamModelRulesInfos(name, certified), S_OK);
+  ASSERT_EQ(reader.UnstreamModelSections(&target, Rules.get()), S_OK);
+  EXPECT_EQ(reader.UnstreamModelData(nullptr, Rules.get()), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+  EXPECT_EQ(reader.UnstreamModelData(&target, nullptr), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "iPhysicalDescriptionDirectory");
+  EXPECT_EQ(reader.UnstreamModelData(&target, Rules.get()), S_OK);
+}
+
+TEST_F(DataBlock, ATagHeldByTwoItemsFailsTheWrite) {
+  ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+  KOVOxaModelFieldModel::SetCurrentFieldModel(&model);
+  DataH first(new TestDataRoot(7, 1));
+  DataH second(new TestDataRoot(7, 1));
+  ASSERT_EQ(model.InsertInModelDataCollection(first), S_OK);
+  ASSERT_EQ(model.InsertInModelDataCollection(second), S_OK);
+  DataH found;
+  model.GetModelDataCollection()->FindFromKey(found, &first->GetDataTag());
+  ASSERT_EQ(found.GetAccess(), second.GetAccess()) << "the first item is the one refused";
+  for (int display : {1, 0}) {
+    const KOVOxaDisplayErrorScope shown(display);
+    KOVMemoryStream out;
+    HRESULT result = S_OK;
+    const std::string trace = Traced([&] { result = WriteModelStream(model, *Rules, out); });
+    EXPECT_EQ(result, E_FAIL);
+    if (display) // with the display off, nothing is published
+      KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aModelDataFromTag != aCurrentData");
+    EXPECT_EQ(trace.find("ExplicitModel incorrect : Data Tag can not be streamed twice....\n") !=
+                  std::string::npos,
+              display == 1)
+        << trace;
+  }
+}
+
+TEST_F(DataBlock, DeadItemsAreLeftOutAndEveryPositionPacesTheProgressLine) {
+  for (unsigned int count : {59u, 120u}) {
+    ReadingModel model(KOVSimulationFieldModelType_FEM, 4);
+    std::vector<DataH> items;
+    for (unsigned int k = 0; k < count; ++k) {
+      items.push_back(NewSet(model));
+      ASSERT_EQ(items.back()->AddFlagToDataStatus(KOVOxaStatusDead, 0), S_OK);
+    }
+    std::string bytes;
+    const std::string trace = Traced([&] { bytes = WrittenModelStream(model, *Rules); });
+    const std::string block =
+        StoredBytes().I32((int)count).I32(-1).I32((int)count).U32(0).I32(-1).Bytes();
+    EXPECT_EQ(bytes.substr(bytes.size() - 20), block);
+    if (count < 60)
+      EXPECT_EQ(trace, "\n\n");
+    else
+      EXPECT_EQ(trace, kPhase0Header + kDots + "\n" + kPhase1Header + kDots + "\n");
+  }
+}
+
+TEST_F(DataBlock, RecordsWithoutBodyCreateNothing) {
+  for (int count : {59, 120}) {
+    StoredBytes block;
+    block.I32(count);
+    for (int k = 0; k < count; ++k) {
+      if (k % 2)
+        block.I32(1).I32(KOVOxaDataTypeCharac).I32(-1); // a characteristic without body
+      else
+        block.I32(2).I32(KOVOxaDataTypeMathematical).I32(9); // no item of this data type
+    }
+    block.I32(-1).I32(50).U32(0).I32(-1);
+    ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
+    HRESULT result = E_FAIL;
+    const std::string trace = TracedRead(
+        Frame(KOVSimulationFieldModelType_FEM, *Rules) + block.Bytes(), read, *Rules, result);
+    EXPECT_EQ(result, S_OK);
+    EXPECT_EQ(ItemsIn(read), 0u);
+    EXPECT_EQ(read.GetModelDataLastTag(0), 50u);
+    if (count < 60)
+      EXPECT_EQ(trace.rfind("\nPhase 0 : Elapsed : ", 0), 0u) << trace;
+    else
+      EXPECT_EQ(trace.rfind(kPhase0Header + kDots + "\nPhase 0 : Elapsed : ", 0), 0u) << trace;
+    EXPECT_EQ(trace.find(kPhase1Header), std::string::npos) << "no list item to pace";
+  }
+}
+
+TEST_F(DataBlock, RefusesTypesAndTagsItCannotKeep) {
+  auto fewerRules = MakeRules("Simulation", {"A", "C"});
+  const std::string fem = Frame(KOVSimulationFieldModelType_FEM, *Rules);
+  const auto phase0 = [](StoredBytes iRecord) {
+    return StoredBytes().I32(1).Raw(iRecord.Bytes()).I32(-1).I32(9).U32(0).I32(-1).Bytes();
+  };
+  const struct {
+    const char* What;
+    std::string Block;
+    bool FewerRules;
+    KOVOxaErrorType Type;
+    const char* Text;
+  } cases[] = {
+      {"a type the current rules lack", phase0(StoredBytes().I32(2).I32(0).I32(5).I32(0).U8(0)),
+       true, KOVOxaErrorTypeINVALID_CONDITION, "PhysicalType == 0"},
+      {"a type outside the stored dictionary", phase0(StoredBytes().I32(99).I32(0).I32(5)), false,
+       KOVOxaErrorTypeINVALID_CONDITION,
+       "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry"},
+      {"a set of tag 0", phase0(StoredBytes().I32(1).I32(0).I32(0).I32(0).U8(0)), false,
+       KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0"},
+      {"a characteristic of tag 0", phase0(StoredBytes().I32(1).I32(2).I32(0)), false,
+       KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0"},
+      {"an entity of a tag the model holds",
+       phase0(StoredBytes().I32(1).I32(1).I32(5).I32(0).U8(0)), false,
+       KOVOxaErrorTypeINVALID_CONDITION, "!aModelDataFromTag.IsNull()"},
+      {"a phase 1 record of no item",
+       StoredBytes().I32(0).I32(-1).I32(9).U32(0).I32(0).I32(77).I32(-1).Bytes(), false,
+       KOVOxaErrorTypeINVALID_CONDITION, "aDataRoot.IsNull()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
+    const DataH held = NewSet(read, 5);
+    read.GetModelDataCollection()->DumpResizeStasistic(1);
+    HRESULT result = S_OK;
+    const std::string trace =
+        TracedRead(fem + c.Block, read, c.FewerRules ? *fewerRules : *Rules, result);
+    EXPECT_EQ(result, E_FAIL);
+    KOV_EXPECT_ERROR(c.Type, c.Text);
+    EXPECT_EQ(ItemsIn(read), 1u);
+    EXPECT_EQ(read.GetModelDataCollection()->DumpResizeStasistic(0), 1) << "switch restored";
+    EXPECT_EQ(trace.find("Unknown PhysicalType...\n") != std::string::npos, c.FewerRules) << trace;
+  }
+}
+
+TEST_F(DataBlock, StoredLastTagNeverLowersTheModels) {
+  ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
+  for (int k = 0; k < 10; ++k)
+    read.GetModelDataLastTag(1);
+  EXPECT_EQ(ReadModelStream(Frame(KOVSimulationFieldModelType_FEM, *Rules) +
+                                StoredEmptyDataBlock(false, 4),
+                            read, *Rules),
+            S_OK);
+  EXPECT_EQ(read.GetModelDataLastTag(0), 10u);
+}
+
+TEST_F(DataBlock, OldR000RevisionsGetTheirOrphanMarksFromTheParents) {
+  std::string stream =
+      Frame(KOVSimulationFieldModelType_Analysis, *Rules) + StoredEmptyDataBlock(false, 0);
+  for (int revision : {1, 2, 3, 60206}) {
+    SCOPED_TRACE(revision);
+    std::memcpy(&stream[8], &revision, 4); // rules infos: mark, version, revision
+    ReadingModel read(KOVSimulationFieldModelType_Analysis, 4);
+    const DataH lone = NewSet(read);
+    ASSERT_FALSE(lone->IsOrphan());
+    EXPECT_EQ(ReadModelStream(stream, read, *Rules), S_OK);
+    EXPECT_EQ(lone->IsOrphan() != 0, revision < 3);
+  }
+}
