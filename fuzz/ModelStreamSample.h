@@ -1,0 +1,106 @@
+#pragma once
+// The small model whose streams the whole-stream tests corrupt and the model stream fuzz target
+// starts from: the physical types of its rules (numbered from 1 in table order) and a model
+// with sets, entities, characteristics of values and of pointed items, children, applications
+// and a node proxy that an application names.
+#include "KOVOxaEnumerations.h"
+#include "KOVOxaExplicitTag.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "KOVOxaModelFactory.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVZynSequenceOfInt.h"
+
+#include <vector>
+
+struct ModelStreamSampleType {
+  const char* Identity;
+  KOVOxaDataType DataType;
+  KOVOxaValue ValueType;
+};
+
+// Physical types 1 to 19; 10 to 12 are the combined entities, 16 and 17 the collectors and 18
+// the expression pointer of every rules set.
+inline const ModelStreamSampleType kModelStreamSampleTypes[] = {
+    {"MESH", KOVOxaDataTypeSet, KOVOxaValueSet},
+    {"NODE", KOVOxaDataTypeEntity, KOVOxaValueNode},
+    {"ELEMENT", KOVOxaDataTypeEntity, KOVOxaValueElement},
+    {"COORDINATES", KOVOxaDataTypeCharac, KOVOxaValueDouble},
+    {"LOAD_SET", KOVOxaDataTypeSet, KOVOxaValueSet},
+    {"LOAD", KOVOxaDataTypeEntity, KOVOxaValueLoad},
+    {"ELEMENT_NODES", KOVOxaDataTypeCharac, KOVOxaValueNode},
+    {"LABEL", KOVOxaDataTypeCharac, KOVOxaValueCharacter},
+    {"PROPERTY", KOVOxaDataTypeEntity, KOVOxaValueProperty},
+    {"COMBINED_LOAD", KOVOxaDataTypeEntity, KOVOxaValueLoad},
+    {"COMBINED_MASS", KOVOxaDataTypeEntity, KOVOxaValueMass},
+    {"COMBINED_RESTRAINT", KOVOxaDataTypeEntity, KOVOxaValueRestraint},
+    {"COUNT", KOVOxaDataTypeCharac, KOVOxaValueInteger},
+    {"AMPLITUDE", KOVOxaDataTypeCharac, KOVOxaValueComplexDouble},
+    {"POINTER", KOVOxaDataTypeCharac, KOVOxaValuePointer},
+    {"CHARAC_COLLECTOR", KOVOxaDataTypeCharac, KOVOxaValuePointer},
+    {"ENTITY_COLLECTOR", KOVOxaDataTypeCharac, KOVOxaValuePointer},
+    {"EXPRESSION", KOVOxaDataTypeCharac, KOVOxaValueIExpression},
+    {"VIRTUAL_NODE", KOVOxaDataTypeEntity, KOVOxaValueVirtualNode},
+};
+inline const int kModelStreamSampleNbTypes =
+    (int)(sizeof(kModelStreamSampleTypes) / sizeof(kModelStreamSampleTypes[0])) + 1;
+
+// Builds the sample in ioModel, whose physical types must reach kModelStreamSampleNbTypes - 1;
+// oHeld keeps the items as a host would. Fails at the first refused step.
+inline HRESULT
+BuildModelStreamSample(KOVOxaModelFieldModel& ioModel,
+                       std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot>& oHeld) {
+  using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+  enum { kMesh = 1, kNode, kElement, kCoordinates, kLoadSet, kLoad, kElementNodes, kLabel };
+  KOVOxaModelFieldModel::SetCurrentFieldModel(&ioModel);
+  const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
+  const auto keep = [&oHeld](const DataH& iItem) {
+    oHeld.push_back(iItem);
+    return iItem.GetAccess();
+  };
+  const KOVOxaValuesDistributionMode mode = KOVOxaValuesDistributionModeLast;
+  DataH mesh, element, nodesOfElement, label, loads, load, proxy;
+  if (FAILED(factory.CreateSet(kMesh, KOVOxaValueSet, DataH(), mesh, 0, 1)))
+    return E_FAIL;
+  keep(mesh);
+  KOVOxaModelDataRoot* nodes[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    DataH node, coordinates;
+    if (FAILED(factory.CreateEntity(kNode, KOVOxaValueNode, mesh, node, 0, 0)) ||
+        FAILED(factory.CreateCharac(kCoordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3, 1,
+                                    mode, node, coordinates, 0, 0)))
+      return E_FAIL;
+    const double xyz[3] = {1.0 * k, 0.5, -2.25 * k};
+    if (FAILED(coordinates->GetModelCharacteristic()->SetValues(xyz)))
+      return E_FAIL;
+    nodes[k] = keep(node);
+    keep(coordinates);
+  }
+  if (FAILED(factory.CreateEntity(kElement, KOVOxaValueElement, mesh, element, 0, 0)) ||
+      FAILED(factory.CreateCharac(kElementNodes, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 4, mode,
+                                  element, nodesOfElement, 0, 0)) ||
+      FAILED(nodesOfElement->GetModelCharacteristic()->SetValues(nodes)) ||
+      FAILED(factory.CreateCharac(kLabel, KOVOxaValueCharacter, KOVOxaMathTypeScalar, 1, 3, mode,
+                                  mesh, label, 0, 0)) ||
+      FAILED(label->GetModelCharacteristic()->SetValues("abc")))
+    return E_FAIL;
+  keep(element);
+  keep(nodesOfElement);
+  keep(label);
+  // A load applied to a node of the mesh and to a proxy of a node of a linked model.
+  KOVZynSequenceOfInt linked;
+  linked.Append(7);
+  if (FAILED(factory.CreateSet(kLoadSet, KOVOxaValueSet, DataH(), loads, 0, 1)) ||
+      FAILED(factory.CreateEntity(kLoad, KOVOxaValueLoad, loads, load, 0, 0)) ||
+      FAILED(ioModel.GetLinkManager()->AppendLinkedToModel(linked)) ||
+      FAILED(factory.CreateEntity(kNode, KOVOxaValueNode, mesh, proxy, 0, 0)) ||
+      FAILED(KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{20, 0})) ||
+      FAILED(load->AddApplyTo(DataH(nodes[0]), nullptr, KOVOxaPositionNode)) ||
+      FAILED(load->AddApplyTo(proxy, nullptr, KOVOxaPositionNode)))
+    return E_FAIL;
+  keep(loads);
+  keep(load);
+  keep(proxy);
+  return S_OK;
+}
