@@ -5,6 +5,11 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVTrace.h"
+#include "KOVOxaExplicitTag.h"
+#include "KOVOxaModelExternalLinkManager.h"
+#include "KOVOxaModelStreamEngineR000.h"
+#include "KOVSysSimpleHashTable.h"
+#include "model/LinkedModelsHost.h"
 #include "model/ModelTestSupport.h"
 
 #include <functional>
@@ -255,4 +260,117 @@ TEST_F(DataBlock, OldR000RevisionsGetTheirOrphanMarksFromTheParents) {
     EXPECT_EQ(ReadModelStream(stream, read, *Rules), S_OK);
     EXPECT_EQ(lone->IsOrphan() != 0, revision < 3);
   }
+}
+
+namespace {
+
+// The R000 engine's repairs after reading, on tables filled as the records fill them.
+class RepairingEngine : public KOVOxaModelStreamEngineR000 {
+public:
+  using KOVOxaModelStreamEngine::RepairAfterReading;
+  using KOVOxaModelStreamEngineR000::KOVOxaModelStreamEngineR000;
+};
+
+class DataBlockRepairs : public TwoLinkedModelsFixture {
+protected:
+  // A node proxy of A on tag iTag of B.
+  DataH NodeProxy(unsigned int iTag) {
+    DataH proxy = NewEntity(A, 0, KOVOxaValueNode);
+    EXPECT_EQ(KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{iTag, 0}), S_OK);
+    return proxy;
+  }
+  HRESULT Repair(int iRevision, KOVSysSimpleHashTable& ioSets, KOVSysSimpleHashTable& ioMesh) {
+    KOVMemoryStream bytes;
+    KOVOxaModelStreamAgent agent(bytes, KOVOxaModelStreamAgent::UpStream);
+    agent.GetRevision() = iRevision;
+    RepairingEngine engine(agent);
+    return engine.RepairAfterReading(*A, ioSets, ioMesh);
+  }
+};
+
+} // namespace
+
+TEST_F(DataBlockRepairs, NodeAndElementProxiesAreSuppressedOrMadePlain) {
+  const DataH lost = NodeProxy(20);
+  const DataH condensed = NodeProxy(21);
+  ASSERT_EQ(condensed->SetExternalTag(42), S_OK); // the mesh tag the record kept
+  const unsigned int lostTag = lost->GetDataTag();
+  KOVSysSimpleHashTable sets, mesh;
+  mesh.Insert(lost.GetAccess());
+  mesh.Insert(condensed.GetAccess());
+  KOVOxaModelRoot::ManageAutoDelete(0);
+  EXPECT_EQ(Repair(60206, sets, mesh), S_OK);
+  EXPECT_EQ(KOVOxaModelRoot::ManageAutoDelete(), 0) << "switch restored";
+  KOVOxaModelRoot::ManageAutoDelete(1);
+  DataH found;
+  ASSERT_EQ(KOVOxaModelFieldModel::LinkWithTag(lostTag, found, A), S_OK);
+  EXPECT_TRUE(found.IsNull()) << "a proxy that keeps nothing is suppressed";
+  EXPECT_FALSE(condensed->IsProxy());
+  EXPECT_EQ(condensed->GetDataStatus() & (KOVOxaStatusExtPointer | KOVOxaStatusExternalLinked), 0);
+  EXPECT_EQ(condensed->GetDataExternalTag(), 42);
+}
+
+// The writer keeps a node or element proxy only when something applies to it, and the current
+// layout binds that application to the proxy again: such a proxy stays as read. Older layouts
+// name the designated item instead, and an applied proxy there is refused.
+TEST_F(DataBlockRepairs, AnAppliedProxyStaysInTheCurrentLayoutOnly) {
+  for (int revision : {60206, 5}) {
+    SCOPED_TRACE(revision);
+    const DataH proxy = NodeProxy(20);
+    DataH load = NewEntity(A, 0, KOVOxaValueLoad);
+    ASSERT_EQ(load->AddApplyTo(proxy, nullptr, KOVOxaPositionNode), S_OK);
+    KOVSysSimpleHashTable sets, mesh;
+    mesh.Insert(proxy.GetAccess());
+    if (revision == 60206) {
+      EXPECT_EQ(Repair(revision, sets, mesh), S_OK);
+      EXPECT_TRUE(proxy->IsProxy());
+      EXPECT_TRUE(proxy->HadApplyBy());
+    } else {
+      EXPECT_EQ(Repair(revision, sets, mesh), E_FAIL);
+      KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION,
+                       "anApplyByList.IsNull() || anApplyByList->GetListLength() != 0");
+    }
+  }
+}
+
+TEST_F(DataBlockRepairs, RefusesATableEntryThatIsNoProxy) {
+  const DataH plain = NewEntity(A, 0, KOVOxaValueNode);
+  KOVSysSimpleHashTable sets, mesh;
+  mesh.Insert(plain.GetAccess());
+  EXPECT_EQ(Repair(60206, sets, mesh), E_FAIL);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER,
+                   "aLink = (KOVOxaExternalLink*)aDataRoot->GetDataExternal()");
+}
+
+TEST_F(DataBlockRepairs, AProxySetThatCannotBeRealisedIsPublishedAndTheReadGoesOn) {
+  const DataH designated = NewSet(B, 20);
+  DataH realisable = NewSet(A), unrealisable = NewSet(A);
+  ASSERT_EQ(KOVOxaModelExternalLinkManager::AddLink(realisable, KOVOxaExplicitTag{20, 0}), S_OK);
+  ASSERT_EQ(KOVOxaModelExternalLinkManager::AddLink(unrealisable, KOVOxaExplicitTag{999, 0}), S_OK);
+  KOVSysSimpleHashTable sets, mesh;
+  sets.Insert(unrealisable.GetAccess());
+  sets.Insert(realisable.GetAccess());
+  EXPECT_EQ(Repair(60206, sets, mesh), S_OK);
+  EXPECT_TRUE(realisable->IsProxyRealized());
+  EXPECT_FALSE(unrealisable->IsProxyRealized());
+  const KOVPublishedError published = KOVReadPublishedError();
+  EXPECT_EQ(published.Type, KOVOxaErrorTypeUNREALISABLE_PROXY) << published;
+  EXPECT_EQ(KOVOxaModelFieldModel::_DisplayError, 1) << "error display restored";
+}
+
+// Suppressing a proxy suppresses the proxies below it that it alone holds: their entries of the
+// table are passed over, never used once released.
+TEST_F(DataBlockRepairs, AProxySuppressedWithAnEarlierOneIsPassedOver) {
+  const DataH upper = NodeProxy(20);
+  KOVSysSimpleHashTable sets, mesh;
+  mesh.Insert(upper.GetAccess());
+  {
+    DataH lower;
+    ASSERT_EQ(A->GetModelDataFactory().CreateEntity(4, KOVOxaValueNode, upper, lower, 0, 0), S_OK);
+    ASSERT_EQ(KOVOxaModelExternalLinkManager::AddLink(lower, KOVOxaExplicitTag{21, 0}), S_OK);
+    mesh.Insert(lower.GetAccess());
+  }
+  const unsigned int before = ItemsIn(*A);
+  EXPECT_EQ(Repair(60206, sets, mesh), S_OK);
+  EXPECT_EQ(ItemsIn(*A), before - 2);
 }
