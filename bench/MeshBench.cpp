@@ -35,8 +35,8 @@ public:
   HRESULT BindElement(void*, KOVOxaModelDataRoot*) override { return S_OK; }
   HRESULT GetNodeDatum(int, void*& oDatum) override { return oDatum = nullptr, S_OK; }
   HRESULT GetElementDatum(int, void*& oDatum) override { return oDatum = nullptr, S_OK; }
-  HRESULT Reserved1() override { return E_NOTIMPL; }
-  HRESULT Reserved2() override { return E_NOTIMPL; }
+  HRESULT GetNodeTagFromDatum(void*, int&, unsigned char&) override { return E_NOTIMPL; }
+  HRESULT GetElementTagFromDatum(void*, int&, unsigned char&) override { return E_NOTIMPL; }
   HRESULT Reserved3() override { return E_NOTIMPL; }
   HRESULT GetMeshTotals(int& oNbNodes, int& oNbElements) override {
     oNbNodes = oNbElements = kCount;

@@ -16,9 +16,11 @@ public:
   virtual HRESULT BindElement(void* iDatum, KOVOxaModelDataRoot* iElement) = 0;
   virtual HRESULT GetNodeDatum(int iExternalTag, void*& oDatum) = 0;
   virtual HRESULT GetElementDatum(int iExternalTag, void*& oDatum) = 0;
-  // Three operations the library does not call.
-  virtual HRESULT Reserved1() = 0;
-  virtual HRESULT Reserved2() = 0;
+  // The number of a node or element in the mesh from its datum, and whether the mesh has
+  // deleted it (the model stream writer's mesh tag).
+  virtual HRESULT GetNodeTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) = 0;
+  virtual HRESULT GetElementTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) = 0;
+  // An operation the library does not call.
   virtual HRESULT Reserved3() = 0;
   virtual HRESULT GetMeshTotals(int& oNbNodes, int& oNbElements) = 0;
   virtual HRESULT GetNodeIndex(void* iDatum, int& oIndex, unsigned char& oDeleted,

@@ -8,6 +8,8 @@
 #include "KOVStatus.h"
 #include "KOVZynKernelExport.h"
 
+class KOVOxaExternalLink;
+class KOVOxaModelDataRoot;
 class KOVOxaModelExternalLinkManager;
 class KOVOxaModelFieldModel;
 class KOVOxaModelStreamAgent;
@@ -107,6 +109,25 @@ protected:
                              KOVOxaModelFieldModel* iFieldModel, int* iTypes, void*& ioBuffer,
                              int& ioBufferSize, unsigned int& ioListItemCount,
                              KOVSysSimpleHashTable* ioProxyMeshEntityTable);
+
+  // The steps of the set and entity record, and its proxy data and R000 expression objects.
+  // ioStatus is the status to write; oLinkTo receives a proxy set's To link.
+  HRESULT WriteSetProxyRules(const KOVOxaModelDataRoot* iDataRootPtr, int& ioStatus,
+                             KOVOxaExternalLink*& oLinkTo);
+  HRESULT WriteProxyData(const KOVOxaExternalLink* iLinkTo);
+  HRESULT WriteMeshTag(const KOVOxaModelDataRoot* iDataRootPtr);
+  HRESULT WriteExpression(const KOVOxaModelDataRoot* iDataRootPtr,
+                          KOVSysSimpleHashTable* ioExpresionHTable);
+  // The status read: iStoredStatus as stored, ioDataRootPtr's own flags converted; oMeshTagFollows
+  // tells whether a condensed node proxy's mesh tag comes after the proxy data.
+  HRESULT ReadProxyData(KOVOxaModelDataRoot* ioDataRootPtr, int iStoredStatus,
+                        KOVOxaModelFieldModel* iFieldModel,
+                        KOVSysSimpleHashTable* ioProxyMeshEntityTable,
+                        unsigned char& oMeshTagFollows);
+  HRESULT ReadExpression(KOVOxaModelDataRoot* ioDataRootPtr, KOVOxaModelFieldModel* iFieldModel);
+  HRESULT ReadItemRecord(KOVOxaModelDataRoot* ioDataRootPtr, KOVOxaModelFieldModel* iFieldModel,
+                         int iStoredPhysicalType, KOVSysSimpleHashTable* ioProxyMeshEntityTable);
+  HRESULT ReadCharacRecordStart(KOVOxaModelDataRoot* ioDataRootPtr);
 
   // The phase 1 list record of a set or an entity that the record's start checks let through.
   HRESULT WriteListRecord(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot);

@@ -45,8 +45,12 @@ public:
   HRESULT GetElementDatum(int iNumber, void*& oDatum) override {
     return Find(Elements, iNumber, oDatum);
   }
-  HRESULT Reserved1() override { return E_NOTIMPL; }
-  HRESULT Reserved2() override { return E_NOTIMPL; }
+  HRESULT GetNodeTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    return TagOf(Nodes, iDatum, oTag, oDeleted);
+  }
+  HRESULT GetElementTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    return TagOf(Elements, iDatum, oTag, oDeleted);
+  }
   HRESULT Reserved3() override { return E_NOTIMPL; }
   HRESULT GetMeshTotals(int& oNbNodes, int& oNbElements) override {
     ++Calls;
@@ -110,6 +114,15 @@ private:
     ++Calls;
     ++Binds;
     Of(iDatum).Bound = iEntity;
+    return S_OK;
+  }
+  HRESULT TagOf(std::deque<Item>& iItems, void* iDatum, int& oTag, unsigned char& oDeleted) {
+    ++Calls;
+    Item* item = Known(iItems, iDatum);
+    if (!item)
+      return E_FAIL;
+    oTag = item->Number;
+    oDeleted = item->Deleted;
     return S_OK;
   }
   // What the model hands back that is not one of the mesh's data is never read.

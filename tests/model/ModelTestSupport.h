@@ -88,8 +88,16 @@ public:
     oDatum = nullptr;
     return S_OK;
   }
-  HRESULT Reserved1() override { return S_OK; }
-  HRESULT Reserved2() override { return S_OK; }
+  HRESULT GetNodeTagFromDatum(void*, int& oTag, unsigned char& oDeleted) override {
+    oTag = -1;
+    oDeleted = 0;
+    return S_OK;
+  }
+  HRESULT GetElementTagFromDatum(void*, int& oTag, unsigned char& oDeleted) override {
+    oTag = -1;
+    oDeleted = 0;
+    return S_OK;
+  }
   HRESULT Reserved3() override { return S_OK; }
   HRESULT GetMeshTotals(int& oNodes, int& oElements) override {
     oNodes = oElements = 0;

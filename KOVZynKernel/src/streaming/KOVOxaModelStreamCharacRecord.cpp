@@ -1,19 +1,397 @@
 // The characteristic record: its head, values, collector object and pointed items.
+//
+// Model-item values (value types NODE and above) travel as data tags: in phase 0 a
+// characteristic of that kind carries none (older R000 streams and the expression pointer
+// carry them there too), in phase 1 its record lists the tags, which are bound to the items
+// once every item of the block exists. Until then a tag read in phase 0 waits in the tags part
+// of the values area, beside a null pointer.
+#include "KOVOxaConvertEnum.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaExplicitDuoPtrTag.h"
+#include "KOVOxaMalloc.h"
+#include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelExternalData.h"
+#include "KOVOxaModelExternalDataFactory.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaModelStreamEngine.h"
+#include "KOVOxaStream.h"
+#include "KOVOxaValueSize.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Characteristics of this physical type whose value type is IEXPRESSION point to one expression
+// entity.
+constexpr int kExpressionPtrType = 18;
+// R000 streams before this version have no distribution mode and keep model-item values in
+// phase 0.
+constexpr int kFirstVersionWithMode = 51500;
+
+// What a characteristic's record carries, by value type and physical type.
+enum class CharacKind {
+  Plain,         // numbers and characters: the values area
+  Collector,     // a plug-in object that streams its own content
+  ExpressionPtr, // the data tag of one expression entity
+  ModelItems,    // data tags of items, in phase 1
+  NoStreamForm   // other pointers
+};
+
+CharacKind KindOf(int iValueType, int iPhysicalType) {
+  if (iValueType >= KOVOxaValueCharacter && iValueType <= KOVOxaValueComplexDouble)
+    return CharacKind::Plain;
+  if (iValueType == KOVOxaValuePointer)
+    return iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ? CharacKind::Collector
+                                                                      : CharacKind::NoStreamForm;
+  if (iValueType == KOVOxaValueIExpression && iPhysicalType == kExpressionPtrType)
+    return CharacKind::ExpressionPtr;
+  if (iValueType >= KOVOxaValueNode && iValueType < KOVOxaValueLast)
+    return CharacKind::ModelItems;
+  return CharacKind::NoStreamForm;
+}
+
+bool HasTags(CharacKind iKind) {
+  return iKind == CharacKind::ModelItems || iKind == CharacKind::ExpressionPtr;
+}
+
+// The plain values as whole arrays of their element type, by value type 0 to 6.
+template <class T> HRESULT WriteArray(KOVOxaStream& ioStream, const void* iValues, unsigned iN) {
+  return ioStream.Write(static_cast<const T*>(iValues), iN);
+}
+template <class T> HRESULT ReadArray(KOVOxaStream& ioStream, void* oValues, unsigned iN) {
+  return ioStream.Read(static_cast<T*>(oValues), iN);
+}
+struct PlainArray {
+  HRESULT (*Write)(KOVOxaStream&, const void*, unsigned);
+  HRESULT (*Read)(KOVOxaStream&, void*, unsigned);
+};
+#define KOVOXA_PLAIN_ARRAY(T)                                                                      \
+  { WriteArray<T>, ReadArray<T> }
+const PlainArray kPlainArrays[KOVOxaValueComplexDouble + 1] = {
+    KOVOXA_PLAIN_ARRAY(char),          KOVOXA_PLAIN_ARRAY(short),
+    KOVOXA_PLAIN_ARRAY(int),           KOVOXA_PLAIN_ARRAY(float),
+    KOVOXA_PLAIN_ARRAY(double),        KOVOXA_PLAIN_ARRAY(KOVMathComplexf),
+    KOVOXA_PLAIN_ARRAY(KOVMathComplex)};
+#undef KOVOXA_PLAIN_ARRAY
+
+// The tags part of a model-item values area: n pointers, then their n data tags.
+int* TagsOf(const KOVOxaModelDataRootCharac* iCharac) {
+  const size_t n = (size_t)iCharac->GetDataValuesRepeat(0);
+  return reinterpret_cast<int*>(static_cast<char*>(iCharac->GetDataValuesArea()) +
+                                sizeof(KOVOxaModelDataRoot*) * n);
+}
+
+// Tags read before their items can be bound: kept beside null pointers.
+void KeepTags(const KOVOxaModelDataRootCharac* iCharac, const int* iTags) {
+  const size_t n = (size_t)iCharac->GetDataValuesRepeat(0);
+  std::memset(iCharac->GetDataValuesArea(), 0, sizeof(KOVOxaModelDataRoot*) * n);
+  std::memcpy(TagsOf(iCharac), iTags, sizeof(int) * n);
+}
+
+// The collector a collector characteristic holds as its first pointer.
+HRESULT CollectorOf(const KOVOxaModelDataRootCharac* iCharac,
+                    KOVOxaModelExternalData*& oCollector) {
+  KOVOXA_GUARD;
+  {
+    void* const* values = static_cast<void* const*>(iCharac->GetDataValuesArea());
+    oCollector = values ? static_cast<KOVOxaModelExternalData*>(values[0]) : nullptr;
+    KOVOXA_CHECK(!oCollector, KOVOxaErrorTypeNULL_POINTER,
+                 "CharacCollector = (KOVOxaModelExternalData*) Values");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// The entity an expression pointer designates, which must hold an expression object.
+HRESULT PointedExpression(const KOVOxaModelDataRootCharac* iCharac,
+                          const KOVOxaModelDataRoot*& oPointed) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaModelDataRoot* const* NewPtrValues =
+        static_cast<KOVOxaModelDataRoot* const*>(iCharac->GetDataValuesArea());
+    KOVOXA_CHECK(!NewPtrValues, KOVOxaErrorTypeNULL_POINTER, "NewPtrValues");
+    oPointed = NewPtrValues[0];
+    KOVOXA_CHECK(!oPointed, KOVOxaErrorTypeNULL_POINTER, "NewPtr = NewPtrValues[0]");
+    void* ExternalPtr = nullptr;
+    KOVOXA_CALL(oPointed->GetExternalPointer(ExternalPtr));
+    KOVOXA_CHECK(!ExternalPtr, KOVOxaErrorTypeNULL_POINTER,
+                 "IExpression = (KOVOxaModelExternalData*)ExternalPtr");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT CheckOneValue(int iNumberOfValues) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK_TRACED(iNumberOfValues != 1, KOVOxaErrorTypeINVALID_CONDITION,
+                        "Bad number of values...", "NumberOfValues != 1");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// Grows the reader's buffer to at least iSize bytes; it is never shrunk.
+HRESULT GrowBuffer(void*& ioBuffer, int& ioBufferSize, size_t iSize) {
+  KOVOXA_GUARD;
+  {
+    if (ioBufferSize >= 0 && (size_t)ioBufferSize >= iSize)
+      return S_OK;
+    if (ioBuffer)
+      KOVOXA_FREE(ioBuffer);
+    ioBufferSize = 0;
+    KOVOXA_MALLOC(ioBuffer, char, (int)iSize);
+    ioBufferSize = (int)iSize;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// A distribution mode a characteristic can be built with (the invalid value asks for the mode
+// that the count's sign gives).
+bool IsBuildableMode(int iMode) {
+  return (iMode >= KOVOxaValuesDistributionModePositive &&
+          iMode <= KOVOxaValuesDistributionModeDistributedOnVertexOfElements) ||
+         iMode == KOVOxaValuesDistributionModeRepeatedOnUserDefinePositions ||
+         iMode == KOVOxaValuesDistributionModeDistributedOnUserDefinePositions ||
+         iMode == KOVOxaValuesDistributionModeLast;
+}
+
+// Refuses, before anything is built, a head that the factory would refuse or that could not
+// be built, and values beyond what the stream still holds: the values of plain data follow the
+// head, the tags of model items follow in phase 1, and a pointer takes at least a byte.
+HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
+                  KOVOxaMathType iMathType, int iDimension, int iRepeat, int iMode,
+                  int iPhysicalType) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iDataTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "iDataTag == 0");
+    KOVOXA_CHECK((unsigned)iValueType >= (unsigned)KOVOxaValueLast,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aValueType");
+    KOVOXA_CHECK((unsigned)iMathType >= (unsigned)KOVOxaMathTypeLast,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aMathType");
+    KOVOXA_CHECK(iDimension < 1 || iDimension > KOVOxaModelCharacMaxDimension,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aDimension");
+    KOVOXA_CHECK(iRepeat == INT_MIN, KOVOxaErrorTypeINVALID_CONDITION, "aRepeat");
+    KOVOXA_CHECK(!IsBuildableMode(iMode), KOVOxaErrorTypeINVALID_CONDITION, "aDistributionMode");
+    if (iRepeat == 0)
+      return S_OK; // the factory refuses it with its own error
+    const unsigned int repeat = iRepeat < 0 ? 0u - (unsigned)iRepeat : (unsigned)iRepeat;
+    size_t area = 0;
+    int components = 0;
+    {
+      const KOVOxaDisplayErrorScope silent(0);
+      area = KOVOxaModelDataRootCharacTable::ComputeValuesAreaSize(iMathType, iValueType,
+                                                                   iDimension, repeat);
+      if (area)
+        KOVOxaMathTypeSize(iMathType, iDimension, components);
+    }
+    KOVOXA_CHECK(!area || components < 1, KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize");
+    const uint64_t n = uint64_t(components) * repeat;
+    const CharacKind kind = KindOf(iValueType, iPhysicalType);
+    const uint64_t needed = kind == CharacKind::Plain ? uint64_t(area)
+                            : HasTags(kind)           ? n * sizeof(int)
+                                                      : n;
+    unsigned long long remaining = 0;
+    KOVOXA_CHECK(ioStream.GetRemaining(remaining) == S_OK && remaining < needed,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+} // namespace
+
+HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
+    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase, int iPhysicalType,
+    int iDataTag, unsigned char iOrphan, int iStatus, const char* iSolverName) {
+  KOVOXA_GUARD;
+  {
+    const KOVOxaModelDataRootCharac* charac =
+        iDataRoot.IsNull() ? nullptr : iDataRoot->GetModelCharacteristic();
+    KOVOXA_CHECK(!charac, KOVOxaErrorTypeNULL_POINTER,
+                 "iDataRootCharacPtr = (KOVOxaModelDataRootCharac*)iDataRoot.operator "
+                 "KOVOxaModelDataRoot*()");
+    KOVOXA_CHECK(iPhase != 0 && iPhase != 1, KOVOxaErrorTypeINVALID_CONDITION, "iPhase");
+    KOVOxaStream& stream = _Agent.GetStream();
+    const KOVOxaValue valueType = charac->GetDataValueType();
+    const CharacKind kind = KindOf(valueType, iPhysicalType);
+    const unsigned int repeat = (unsigned)charac->GetDataValuesRepeat(0);
+
+    if (iPhase == 1) {
+      if (!HasTags(kind))
+        return S_OK;
+      KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
+      KOVOXA_CALL(stream.Write(iDataTag));
+      // The data tags kept beside the pointers, as they lie in the area.
+      KOVOXA_CALL(stream.Write(static_cast<const int*>(TagsOf(charac)), repeat));
+      return S_OK;
+    }
+
+    KOVOxaModelExternalData* collector = nullptr;
+    const KOVOxaModelDataRoot* pointed = nullptr;
+    if (kind == CharacKind::Collector)
+      KOVOXA_CALL(CollectorOf(charac, collector));
+    else if (kind == CharacKind::ExpressionPtr)
+      KOVOXA_CALL(PointedExpression(charac, pointed));
+    if (valueType == KOVOxaValuePointer && !(collector && collector->IsStreamable())) {
+      KOVOXA_CALL(stream.Write(iPhysicalType));
+      KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
+      KOVOXA_CALL(stream.Write(-1));
+      return S_OK;
+    }
+
+    KOVOXA_CALL(stream.Write(iPhysicalType));
+    KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
+    KOVOXA_CALL(stream.Write(iDataTag));
+    KOVOXA_CALL(stream.Write(iOrphan));
+    KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataMathematicalType()));
+    KOVOXA_CALL(stream.Write((unsigned int)valueType));
+    KOVOXA_CALL(stream.Write(charac->GetDataMathematicalDimension()));
+    KOVOXA_CALL(stream.Write(repeat));
+    KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataValuesDistributionMode()));
+    KOVOXA_CALL(stream.Write(iSolverName ? iSolverName : "", 0));
+    KOVOXA_CALL(stream.Write(KOVOxaStatus(iStatus)));
+
+    const int n = charac->GetDataValuesNumber();
+    switch (kind) {
+    case CharacKind::Collector:
+      KOVOXA_CALL(CollectorOf(charac, collector));
+      KOVOXA_CALL(collector->Stream(stream, _Agent.GetVersion()));
+      break;
+    case CharacKind::ExpressionPtr:
+      // Written whether or not the expression object is streamable: the reader always reads it.
+      KOVOXA_CALL(CheckOneValue(n));
+      KOVOXA_CALL(PointedExpression(charac, pointed));
+      KOVOXA_CALL(stream.Write((int)pointed->GetDataTag()));
+      break;
+    case CharacKind::Plain:
+      KOVOXA_CALL(kPlainArrays[valueType].Write(stream, charac->GetDataValuesArea(), (unsigned)n));
+      break;
+    default:
+      break;
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
+    KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
+    const KOVOxaModelFieldModel* iFieldModel, int iPhysicalType, void*& ioBuffer,
+    int& ioBufferSize) {
+  KOVOXA_GUARD;
+  KOVOxaModelExternalData* aCharacCollector = nullptr;
+  {
+    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+    KOVOxaModelDataRootCharac* iDataRootCharacPtr =
+        iDataRoot.IsNull() ? nullptr : iDataRoot->GetModelCharacteristic();
+    KOVOXA_CHECK(!iDataRootCharacPtr, KOVOxaErrorTypeNULL_POINTER, "iDataRootCharacPtr");
+    KOVOXA_CHECK(iPhase != 0 && iPhase != 1, KOVOxaErrorTypeINVALID_CONDITION, "iPhase");
+    KOVOxaModelDataRootCharac* charac = iDataRootCharacPtr;
+    KOVOxaStream& stream = _Agent.GetStream();
+    const KOVOxaValue valueType = charac->GetDataValueType();
+    const CharacKind kind = KindOf(valueType, iPhysicalType);
+    const unsigned char oldR000 = IsR000() && _Agent.GetVersion() < kFirstVersionWithMode;
+    const int n = charac->GetDataValuesNumber();
+
+    if (iPhase == 1) {
+      if (!HasTags(kind))
+        return S_OK;
+      if (kind == CharacKind::ExpressionPtr)
+        KOVOXA_CALL(CheckOneValue(n));
+      KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
+      int* tags = static_cast<int*>(ioBuffer);
+      if (oldR000)
+        std::memcpy(tags, TagsOf(charac), sizeof(int) * (size_t)n);
+      else
+        KOVOXA_CALL(stream.Read(tags, (unsigned)n));
+      // Bound in the characteristic's own model.
+      static_cast<KOVOxaModelDataRoot*>(charac)->MakeOwnModelCurrent();
+      KOVOxaExplicitDuoPtrTag pair(tags, n);
+      KOVOXA_CALL(pair._ExplicitDataRootTab && pair._ExplicitDataTagTab ? S_OK : E_FAIL);
+      KOVOXA_CALL(charac->SetValues(pair));
+      return S_OK;
+    }
+
+    KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, charac->ComputeCurrentValuesAreaSize()));
+    switch (kind) {
+    case CharacKind::Collector: {
+      void** values = static_cast<void**>(charac->GetDataValuesArea());
+      values[0] = nullptr;
+      KOVOXA_CALL(KOVOxaModelExternalDataFactory::CreateCharacCollector(aCharacCollector));
+      KOVOXA_CHECK(!aCharacCollector, KOVOxaErrorTypeNULL_POINTER, "aCharacCollector");
+      KOVOXA_CALL(aCharacCollector->UnStream(stream, _Agent.GetVersion(), iFieldModel));
+      // The characteristic takes over the reference the factory handed out.
+      values[0] = aCharacCollector;
+      aCharacCollector = nullptr;
+      break;
+    }
+    case CharacKind::ExpressionPtr:
+      KOVOXA_CALL(CheckOneValue(n));
+      KOVOXA_CALL(stream.Read(*static_cast<int*>(ioBuffer)));
+      KeepTags(charac, static_cast<const int*>(ioBuffer));
+      break;
+    case CharacKind::Plain:
+      KOVOXA_CALL(kPlainArrays[valueType].Read(stream, ioBuffer, (unsigned)n));
+      KOVOXA_CALL(charac->SetDataValuesArea(ioBuffer, 0));
+      break;
+    case CharacKind::ModelItems:
+      if (oldR000) {
+        KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
+        KeepTags(charac, static_cast<const int*>(ioBuffer));
+      }
+      break;
+    case CharacKind::NoStreamForm:
+      KOVOXA_FAIL_P(KOVOxaErrorTypeBAD_V_TYPE, "", (int)valueType);
+    }
+  }
+  return S_OK;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  if (aCharacCollector) {
+    // No characteristic holds it: the plug-in's disposal, and its reference given back.
+    aCharacCollector->SetObsolete(1);
+    aCharacCollector->Release();
+  }
+  KOVOXA_EXIT_END
+  return E_FAIL;
+}
 
 HRESULT
-KOVOxaModelStreamEngine::StreamDataRootCharac(const KOVOxaModelRootHandler_KOVOxaModelDataRoot&,
-                                              int, int, int, unsigned char, int, const char*) {
-  return DataBlockMissing("StreamDataRootCharac");
-}
-
-HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(KOVOxaModelRootHandler_KOVOxaModelDataRoot&,
-                                                        int, const KOVOxaModelFieldModel*, int,
-                                                        void*&, int&) {
-  return DataBlockMissing("UnstreamDataRootCharac");
-}
-
-HRESULT KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel*, int, int,
-                                                    KOVOxaModelRootHandler_KOVOxaModelDataRoot&) {
-  return DataBlockMissing("UnstreamCharacHead");
+KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, int iPhysicalType,
+                                            int iDataTag,
+                                            KOVOxaModelRootHandler_KOVOxaModelDataRoot& oCharac) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+    KOVOxaStream& stream = _Agent.GetStream();
+    unsigned char orphan = 0;
+    KOVOxaMathType mathType = KOVOxaMathTypeLast;
+    KOVOxaValue valueType = KOVOxaValueLast;
+    int dimension = 0, repeat = 0;
+    KOVOXA_CALL(stream.Read(orphan));
+    KOVOXA_CALL(stream.Read(mathType));
+    KOVOXA_CALL(stream.Read(valueType));
+    KOVOXA_CALL(stream.Read(dimension));
+    KOVOXA_CALL(stream.Read(repeat));
+    mathType = KOVOxaConvertEnum(mathType, 0, nullptr);
+    valueType = KOVOxaConvertEnum(valueType, 0, nullptr);
+    KOVOxaValuesDistributionMode mode = KOVOxaValuesDistributionModePositive;
+    if (IsR000() && _Agent.GetVersion() < kFirstVersionWithMode)
+      mode =
+          repeat < 0 ? KOVOxaValuesDistributionModeNegative : KOVOxaValuesDistributionModePositive;
+    else
+      KOVOXA_CALL(stream.Read(mode));
+    KOVOXA_CALL(
+        CheckHead(stream, iDataTag, valueType, mathType, dimension, repeat, mode, iPhysicalType));
+    const int count = repeat < 0 ? -repeat : repeat;
+    KOVOXA_CALL(iFieldModel->GetModelDataFactory().CreateCharac(
+        iPhysicalType, valueType, mathType, (unsigned int)dimension, count, mode,
+        KOVOxaModelRootHandler_KOVOxaModelDataRoot(), oCharac, (unsigned int)iDataTag, orphan));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }

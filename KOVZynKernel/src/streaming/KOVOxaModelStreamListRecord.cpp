@@ -1,12 +1,340 @@
 // The list records of phase 1: children and apply-to targets by data tag.
 #include "KOVOxaModelStreamEngine.h"
 
-HRESULT
-KOVOxaModelStreamEngine::WriteListRecord(const KOVOxaModelRootHandler_KOVOxaModelDataRoot&) {
-  return DataBlockMissing("StreamDataRoot");
+#include "KOVOxaConvertEnum.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaExternalLink.h"
+#include "KOVOxaMalloc.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelListElementTarget.h"
+#include "KOVOxaModelStreamAgent.h"
+#include "KOVOxaStream.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+using DataHandle = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+using ListHandle = KOVOxaModelRootHandler_KOVOxaModelList;
+using RootHandle = KOVOxaModelRootHandler_KOVOxaModelRoot;
+
+const int kEndMark = -1;
+// The revision of R000 streams whose targets are stored in the layout of R001.
+const int kRevisionOfLayoutA = 60206;
+// Bytes of the smallest entry of each list as stored: a child tag; a local target in the
+// layout with flags (flag, tag, number, qualifier); one in the layout without.
+const unsigned int kChildBytes = 4;
+const unsigned int kLayoutATargetBytes = 16;
+const unsigned int kLayoutBTargetBytes = 12;
+// Entries allocated at first at the most; longer lists grow as they are read.
+const unsigned int kFirstChunk = 1024;
+
+const char kNotATargetText[] =
+    "!aCurrentRoot->IsAKindOf(KOVOxaModelClassType(KOVOxaModelListElementTarget))";
+
+// A stored count only bounds what a record holds (dead elements are counted, not written): the
+// arrays start at what the bytes left can hold, and at one chunk at the most, and grow with
+// what is read, so a corrupt count allocates nothing large.
+unsigned int FirstCapacity(KOVOxaStream& iStream, unsigned int iCount, unsigned int iEntryBytes) {
+  unsigned long long remaining = 0;
+  unsigned long long bound = kFirstChunk;
+  if (iStream.GetRemaining(remaining) == S_OK)
+    bound = std::min<unsigned long long>(bound, remaining / iEntryBytes);
+  return (unsigned int)std::min<unsigned long long>(iCount, bound);
 }
 
-HRESULT KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot&,
-                                                KOVOxaModelFieldModel*, unsigned int&) {
-  return DataBlockMissing("UnstreamDataRoot");
+// The next capacity of arrays that hold iCapacity entries, bounded by the stored count.
+unsigned int GrownCapacity(unsigned int iCapacity, unsigned int iCount) {
+  return (unsigned int)std::min<unsigned long long>(iCount, 2ull * iCapacity + kFirstChunk);
+}
+
+// Room for iCapacity + 1 entries in ioArray, whose first iHeld entries are kept; an allocation
+// that fails records its error type with the array's name as text.
+template <class T>
+HRESULT ReserveEntries(T*& ioArray, unsigned int iHeld, unsigned int iCapacity, const char* iName,
+                       const char* iTypeName) {
+  KOVOXA_GUARD;
+  T* aNew = nullptr;
+  {
+    const unsigned long long count = (unsigned long long)iCapacity + 1;
+    const KOVOxaErrorType allocated = count > (unsigned long long)INT_MAX
+                                          ? KOVOxaErrorTypeBAD_ALLOCATION_LENGTH
+                                          : KOVOxaMalloc(&aNew, (unsigned int)sizeof(T), (int)count,
+                                                         10, iName, __FILE__, __LINE__, iTypeName);
+    KOVOXA_CHECK(allocated != KOVOxaErrorTypeOK, allocated, iName);
+    if (iHeld)
+      std::memcpy(aNew, ioArray, iHeld * sizeof(T));
+    if (ioArray)
+      KOVOxaFree(&ioArray, iName);
+    ioArray = aNew;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+template <class T> void ReleaseEntries(T*& ioArray, const char* iName) {
+  if (ioArray)
+    KOVOxaFree(&ioArray, iName);
+}
+
+// The children's tags of one record, freed on every way out.
+struct ChildTags {
+  ~ChildTags() { ReleaseEntries(Tags, "Tags"); }
+  HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
+    return ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32");
+  }
+  int* Tags = nullptr;
+};
+
+// The apply-to targets of one record in the five arrays that AddApplyTo takes, freed on every
+// way out.
+struct Targets {
+  ~Targets() {
+    ReleaseEntries(Tags, "Tags");
+    ReleaseEntries(ApplyTypes, "ApplyTypes");
+    ReleaseEntries(ApplyNumbers, "ApplyNumbers");
+    ReleaseEntries(ApplyModelIDs, "ApplyModelIDs");
+    ReleaseEntries(ApplyQualifiers, "ApplyQualifiers");
+  }
+  HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
+    if (FAILED(ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32")) ||
+        FAILED(ReserveEntries(ApplyTypes, iHeld, iCapacity, "ApplyTypes", "KOVINT32")) ||
+        FAILED(ReserveEntries(ApplyNumbers, iHeld, iCapacity, "ApplyNumbers", "KOVUINT32")) ||
+        FAILED(ReserveEntries(ApplyModelIDs, iHeld, iCapacity, "ApplyModelIDs", "KOVINT32")) ||
+        FAILED(ReserveEntries(ApplyQualifiers, iHeld, iCapacity, "ApplyQualifiers",
+                              "KOVOxaApplyQualifier")))
+      return E_FAIL;
+    return S_OK;
+  }
+  int* Tags = nullptr;
+  int* ApplyTypes = nullptr;
+  unsigned int* ApplyNumbers = nullptr;
+  int* ApplyModelIDs = nullptr;
+  KOVOxaApplyQualifier* ApplyQualifiers = nullptr;
+};
+
+bool HasElementNotDead(ListHandle& iList) {
+  RootHandle aData;
+  iList->FirstNotDead(aData);
+  return !aData.IsNull();
+}
+
+// The element data of an apply-to list as a target, or null when it is none.
+const KOVOxaModelListElementTarget* AsTarget(const RootHandle& iData) {
+  if (!iData.GetAccess()->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
+    return nullptr;
+  return static_cast<const KOVOxaModelListElementTarget*>(iData.GetAccess());
+}
+} // namespace
+
+HRESULT
+KOVOxaModelStreamEngine::WriteListRecord(
+    const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER,
+                 "iDataRootPtr = iDataRoot.operator KOVOxaModelDataRoot*()");
+    const KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
+    const KOVOxaDataType aDataType = iDataRootPtr->GetDataType();
+    ListHandle aChildrenList, anApplyList;
+    KOVOXA_CALL(iDataRootPtr->GetChildrenList(aChildrenList));
+    KOVOXA_CALL(iDataRootPtr->GetApplyList(anApplyList, KOVOxaListTypeApplyTo));
+    KOVOXA_CHECK(aChildrenList.IsNull(), KOVOxaErrorTypeNULL_POINTER, "aChildrenList");
+    KOVOXA_CHECK(anApplyList.IsNull(), KOVOxaErrorTypeNULL_POINTER, "anApplyList");
+    if (!HasElementNotDead(aChildrenList) && !HasElementNotDead(anApplyList))
+      return S_OK;
+
+    KOVOxaStream& aStream = _Agent.GetStream();
+    KOVOXA_CALL(aStream.Write(aDataType));
+    KOVOXA_CALL(aStream.Write((int)iDataRootPtr->GetDataTag()));
+    // The count takes the dead children in; their tags are not written.
+    const unsigned int aChildrenCount = aChildrenList->GetListLength();
+    KOVOXA_CALL(aStream.Write((int)aChildrenCount));
+    RootHandle aChild;
+    for (aChildrenList->FirstNotDead(aChild); !aChild.IsNull(); aChildrenList->NextNotDead(aChild))
+      KOVOXA_CALL(
+          aStream.Write((int)static_cast<KOVOxaModelDataRoot*>(aChild.GetAccess())->GetDataTag()));
+    KOVOXA_CALL(aStream.Write(kEndMark));
+    if (aDataType != KOVOxaDataTypeEntity)
+      return S_OK;
+
+    const unsigned int anApplyCount = anApplyList->GetListLength();
+    KOVOXA_CALL(aStream.Write((int)anApplyCount));
+    // One position for the whole list, from its first element, dead or not.
+    KOVOxaPosition ApplyPosition = KOVOxaPositionLast;
+    RootHandle aCurrentRoot;
+    anApplyList->First(aCurrentRoot);
+    if (!aCurrentRoot.IsNull()) {
+      const KOVOxaModelListElementTarget* anApply = AsTarget(aCurrentRoot);
+      KOVOXA_CHECK(!anApply, KOVOxaErrorTypeINVALID_CONDITION, kNotATargetText);
+      KOVOXA_CHECK((ApplyPosition = anApply->GetPosition()) == KOVOxaPositionLast,
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "(ApplyPosition = (anApply = aCurrentRoot)->GetPosition()) == "
+                   "KOVOxaPositionLast");
+    }
+    KOVOXA_CALL(aStream.Write(ApplyPosition));
+    for (anApplyList->FirstNotDead(aCurrentRoot); !aCurrentRoot.IsNull();
+         anApplyList->NextNotDead(aCurrentRoot)) {
+      const KOVOxaModelListElementTarget* anApply = AsTarget(aCurrentRoot);
+      KOVOXA_CHECK(!anApply, KOVOxaErrorTypeINVALID_CONDITION, kNotATargetText);
+      const int anExternal = anApply->GetTargetType() != KOVOxaModelListTargetTypeStrong ? 1 : 0;
+      KOVOXA_CALL(aStream.Write(anExternal));
+      int ApplyDataTag;
+      KOVOXA_CHECK((ApplyDataTag = anApply->GetTargetDataTag()) == -1,
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "(ApplyDataTag = anApply->GetTargetDataTag()) == -1");
+      KOVOXA_CALL(aStream.Write(ApplyDataTag));
+      if (anExternal) {
+        int ApplyDataModelID;
+        KOVOXA_CHECK((ApplyDataModelID = anApply->GetTargetFieldModelID()) == -1,
+                     KOVOxaErrorTypeINVALID_CONDITION,
+                     "(ApplyDataModelID = anApply->GetTargetFieldModelID()) == -1");
+        KOVOXA_CALL(aStream.Write(ApplyDataModelID));
+      }
+      unsigned int aNumber = 0;
+      KOVOxaApplyQualifier aQualifier = KOVOxaApplyQualifierLast;
+      if (anApply->IsPositioned()) {
+        KOVOXA_CHECK(ApplyPosition != anApply->GetPosition(), KOVOxaErrorTypeINVALID_CONDITION,
+                     "ApplyPosition != anApply->GetPosition()");
+        aNumber = anApply->GetPositionNumber();
+        aQualifier = anApply->GetPositionQualifier();
+      }
+      KOVOXA_CALL(aStream.Write(aNumber));
+      KOVOXA_CALL(aStream.Write(aQualifier));
+    }
+    KOVOXA_CALL(aStream.Write(kEndMark));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
+                                        KOVOxaModelFieldModel* /*iFieldModel*/,
+                                        unsigned int& ioListItemCount) {
+  // The item's own field model serves both engines: the start checks of the record made sure
+  // that it is the one being read.
+  KOVOXA_GUARD;
+  ChildTags aChildren;
+  Targets aTargets;
+  {
+    KOVOXA_CHECK(iDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iDataRootPtr");
+    KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
+    KOVOxaStream& aStream = _Agent.GetStream();
+    const unsigned char anR000 = IsR000();
+    const char* aBoundText =
+        anR000 ? "iTmpNumberOfTag >= iNumberOfTag" : "iTmpNumberOfListItem >= iNumberOfListItem";
+
+    unsigned int iNumberOfTag = 0;
+    KOVOXA_CALL(aStream.Read(iNumberOfTag));
+    unsigned int aCapacity = FirstCapacity(aStream, iNumberOfTag, kChildBytes);
+    KOVOXA_CALL(aChildren.Reserve(0, aCapacity));
+    unsigned int iTmpNumberOfTag = 0;
+    int aTag = 0;
+    KOVOXA_CALL(aStream.Read(aTag));
+    while (aTag != kEndMark) {
+      KOVOXA_CHECK(iTmpNumberOfTag >= iNumberOfTag, KOVOxaErrorTypeINVALID_CONDITION, aBoundText);
+      if (iTmpNumberOfTag == aCapacity)
+        KOVOXA_CALL(
+            aChildren.Reserve(iTmpNumberOfTag, aCapacity = GrownCapacity(aCapacity, iNumberOfTag)));
+      aChildren.Tags[iTmpNumberOfTag++] = aTag;
+      KOVOXA_CALL(aStream.Read(aTag));
+    }
+    KOVOXA_CALL(iDataRootPtr->AddChildren(iTmpNumberOfTag, aChildren.Tags));
+    ioListItemCount = iTmpNumberOfTag;
+    if (iDataRootPtr->GetDataType() != KOVOxaDataTypeEntity)
+      return S_OK;
+
+    unsigned int iNumberOfListItem = 0;
+    KOVOXA_CALL(aStream.Read(iNumberOfListItem));
+    KOVOxaPosition aPosition = KOVOxaPositionLast;
+    KOVOXA_CALL(aStream.Read(aPosition));
+    aPosition = KOVOxaConvertEnum(aPosition, 0, nullptr);
+    const unsigned char aLayoutA = !anR000 || _Agent.GetRevision() == kRevisionOfLayoutA;
+    aCapacity = FirstCapacity(aStream, iNumberOfListItem,
+                              aLayoutA ? kLayoutATargetBytes : kLayoutBTargetBytes);
+    KOVOXA_CALL(aTargets.Reserve(0, aCapacity));
+    KOVOxaModelFieldModel* myFieldModel = iDataRootPtr->GetFieldModel();
+    // Material models hold no proxies: their targets are all local.
+    const unsigned char aFindProxies =
+        !aLayoutA && myFieldModel->GetModelType() != KOVSimulationFieldModelType_Material;
+    unsigned int iTmpNumberOfListItem = 0;
+    int aFirst = 0; // the flag in layout A, the tag in layout B; -1 ends the list
+    KOVOXA_CALL(aStream.Read(aFirst));
+    while (aFirst != kEndMark) {
+      KOVOXA_CHECK(iTmpNumberOfListItem >= iNumberOfListItem, KOVOxaErrorTypeINVALID_CONDITION,
+                   aBoundText);
+      if (iTmpNumberOfListItem == aCapacity)
+        KOVOXA_CALL(aTargets.Reserve(iTmpNumberOfListItem,
+                                     aCapacity = GrownCapacity(aCapacity, iNumberOfListItem)));
+      int anApplyType = 0;
+      int anApplyTag = aFirst;
+      int aModelID = -1;
+      if (aLayoutA) {
+        anApplyType = aFirst;
+        KOVOXA_CALL(aStream.Read(anApplyTag));
+        if (anApplyType == 1) {
+          int aStoredModel = -1;
+          KOVOXA_CALL(aStream.Read(aStoredModel));
+          if (anR000) {
+            aModelID = aStoredModel;
+          } else {
+            // Only the linked models that the stream's section lists can be named.
+            KOVOXA_CHECK(aStoredModel < 0 || aStoredModel >= GetSectionNbLinkedModel(),
+                         KOVOxaErrorTypeINVALID_CONDITION,
+                         "iSectionLinkedModelID < 0 || iSectionLinkedModelID >= "
+                         "_SectionNbLinkedModel");
+            KOVOXA_CALL(GetSectionLinkedModelID(aStoredModel, aModelID));
+          }
+        }
+      }
+      unsigned int aNumber = 0;
+      KOVOxaApplyQualifier aQualifier = KOVOxaApplyQualifierLast;
+      KOVOXA_CALL(aStream.Read(aNumber));
+      KOVOXA_CALL(aStream.Read(aQualifier));
+      aQualifier = KOVOxaConvertEnum(aQualifier, 0, nullptr);
+      if (aFindProxies) {
+        // Older streams name a proxy where the target is the item of a linked model that it
+        // designates.
+        DataHandle anApplyOnProxy;
+        KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag((unsigned int)anApplyTag, anApplyOnProxy,
+                                                       myFieldModel));
+        KOVOXA_CHECK(anApplyOnProxy.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
+                     "anApplyOnProxy.IsNull()");
+        const unsigned int aLinked = KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer;
+        if ((anApplyOnProxy->GetDataStatus() & aLinked) == aLinked) {
+          const KOVOxaExternalLink* anExternalLink;
+          KOVOXA_CHECK(!(anExternalLink = static_cast<const KOVOxaExternalLink*>(
+                             anApplyOnProxy->GetDataExternal())),
+                       KOVOxaErrorTypeNULL_POINTER,
+                       "anExternalLink = "
+                       "(KOVOxaExternalLink*)anApplyOnProxy->GetDataExternal()");
+          KOVOXA_CHECK(anExternalLink->GetType() != KOVOxaExternalLinkTypeTo,
+                       KOVOxaErrorTypeINVALID_CONDITION,
+                       "anExternalLink->GetType() != KOVOxaExternalLinkTypeTo");
+          KOVOxaExplicitTag aDesignated;
+          KOVOXA_CALL(anExternalLink->GetTag(aDesignated));
+          anApplyType = 1;
+          anApplyTag = (int)aDesignated._DataTag;
+          aModelID = aDesignated._ModelID;
+        }
+      }
+      aTargets.ApplyTypes[iTmpNumberOfListItem] = anApplyType;
+      aTargets.Tags[iTmpNumberOfListItem] = anApplyTag;
+      aTargets.ApplyModelIDs[iTmpNumberOfListItem] = aModelID;
+      aTargets.ApplyNumbers[iTmpNumberOfListItem] = aNumber;
+      aTargets.ApplyQualifiers[iTmpNumberOfListItem] = aQualifier;
+      ++iTmpNumberOfListItem;
+      KOVOXA_CALL(aStream.Read(aFirst));
+    }
+    KOVOXA_CALL(iDataRootPtr->AddApplyTo(iTmpNumberOfListItem, aTargets.ApplyTypes, aTargets.Tags,
+                                         aTargets.ApplyModelIDs, aTargets.ApplyNumbers, aPosition,
+                                         aTargets.ApplyQualifiers));
+    ioListItemCount += iTmpNumberOfListItem;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }
