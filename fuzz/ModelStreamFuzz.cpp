@@ -65,10 +65,11 @@ void ReadModel(KOVStream& ioBytes, unsigned char iFirstPhase) {
 
 // The stream of the sample model written by the engine of that first phase flag.
 bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes) {
+  ModelStreamSampleMesh mesh;
   KOVOxaModelFieldModelUnshared model(ModelType(iFirstPhase), kModelStreamSampleNbTypes, nullptr,
                                       nullptr);
   std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> held;
-  if (FAILED(BuildModelStreamSample(model, held)))
+  if (FAILED(model.SetFieldModelMeshProvider(&mesh)) || FAILED(BuildModelStreamSample(model, held)))
     return false;
   KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::DownStream);
   return SUCCEEDED(agent.StreamModelHeader(&model)) &&

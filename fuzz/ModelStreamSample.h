@@ -2,7 +2,9 @@
 // The small model whose streams the whole-stream tests corrupt and the model stream fuzz target
 // starts from: the physical types of its rules (numbered from 1 in table order) and a model
 // with sets, entities, characteristics of values and of pointed items, children, applications
-// and a node proxy that an application names.
+// and a node proxy that an application names; and the mesh the writers of its nodes and
+// elements ask for their mesh tags, a mesh without data.
+#include "KOVIZynMeshProvider.h"
 #include "KOVOxaEnumerations.h"
 #include "KOVOxaExplicitTag.h"
 #include "KOVOxaModelDataRoot.h"
@@ -45,6 +47,51 @@ inline const ModelStreamSampleType kModelStreamSampleTypes[] = {
 };
 inline const int kModelStreamSampleNbTypes =
     (int)(sizeof(kModelStreamSampleTypes) / sizeof(kModelStreamSampleTypes[0])) + 1;
+
+// The assembly tag of the linked model that the sample's proxy designates.
+const int kModelStreamSampleLinkedTag = 7;
+
+// A mesh that holds no node or element: every datum is null, so every mesh tag is -1.
+class ModelStreamSampleMesh : public KOVIZynMeshProvider {
+public:
+  HRESULT NotifyReset() override { return S_OK; }
+  HRESULT UnbindNode(void*, int) override { return S_OK; }
+  HRESULT UnbindElement(void*, int) override { return S_OK; }
+  HRESULT BindNode(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT BindElement(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT GetNodeDatum(int, void*& oDatum) override { return NoDatum(oDatum); }
+  HRESULT GetElementDatum(int, void*& oDatum) override { return NoDatum(oDatum); }
+  HRESULT GetNodeTagFromDatum(void*, int& oTag, unsigned char& oDeleted) override {
+    return NoTag(oTag, oDeleted);
+  }
+  HRESULT GetElementTagFromDatum(void*, int& oTag, unsigned char& oDeleted) override {
+    return NoTag(oTag, oDeleted);
+  }
+  HRESULT Reserved3() override { return S_OK; }
+  HRESULT GetMeshTotals(int& oNodes, int& oElements) override {
+    oNodes = oElements = 0;
+    return S_OK;
+  }
+  HRESULT GetNodeIndex(void*, int& oIndex, unsigned char& oDeleted, unsigned char& oSkip) override {
+    oSkip = 0;
+    return NoTag(oIndex, oDeleted);
+  }
+  HRESULT GetElementIndex(void*, int& oIndex, unsigned char& oDeleted) override {
+    return NoTag(oIndex, oDeleted);
+  }
+  HRESULT RepairOrphanMeshSets(KOVSysSimpleHashTable*) override { return S_OK; }
+
+private:
+  static HRESULT NoDatum(void*& oDatum) {
+    oDatum = nullptr;
+    return S_OK;
+  }
+  static HRESULT NoTag(int& oTag, unsigned char& oDeleted) {
+    oTag = -1;
+    oDeleted = 0;
+    return S_OK;
+  }
+};
 
 // Builds the sample in ioModel, whose physical types must reach kModelStreamSampleNbTypes - 1;
 // oHeld keeps the items as a host would. Fails at the first refused step.
@@ -90,7 +137,7 @@ BuildModelStreamSample(KOVOxaModelFieldModel& ioModel,
   keep(label);
   // A load applied to a node of the mesh and to a proxy of a node of a linked model.
   KOVZynSequenceOfInt linked;
-  linked.Append(7);
+  linked.Append(kModelStreamSampleLinkedTag);
   if (FAILED(factory.CreateSet(kLoadSet, KOVOxaValueSet, DataH(), loads, 0, 1)) ||
       FAILED(factory.CreateEntity(kLoad, KOVOxaValueLoad, loads, load, 0, 0)) ||
       FAILED(ioModel.GetLinkManager()->AppendLinkedToModel(linked)) ||

@@ -6,6 +6,7 @@
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVTrace.h"
 #include "KOVOxaExplicitTag.h"
+#include "KOVOxaModelExternalData.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelStreamEngineR000.h"
 #include "KOVSysSimpleHashTable.h"
@@ -373,4 +374,129 @@ TEST_F(DataBlockRepairs, AProxySuppressedWithAnEarlierOneIsPassedOver) {
   const unsigned int before = ItemsIn(*A);
   EXPECT_EQ(Repair(60206, sets, mesh), S_OK);
   EXPECT_EQ(ItemsIn(*A), before - 2);
+}
+
+namespace {
+
+// A collector object that its characteristics hold and that is never streamed.
+class UnstreamableCollector : public KOVOxaModelExternalData {
+public:
+  UnstreamableCollector() : KOVOxaModelExternalData(0) {}
+  void SetObsolete(unsigned char) override {}
+  void PlugInReserved() override {}
+  void Release() override {}
+  void AddRef() override {}
+};
+
+// Models of the sample rules, whose records the record writers and readers stream.
+class DataBlockWithItems : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    Rules = SampleRules();
+    Model = NewSampleModel(KOVSimulationFieldModelType_FEM);
+    ASSERT_EQ(Factory().CreateSet(1, KOVOxaValueSet, DataH(), Mesh, 0, 1), S_OK);
+  }
+  void TearDown() override {
+    KOVTraControle("OXATraceExpli").TraPutFlg(0);
+    Mesh.Nullify();
+    Model.reset();
+    KOVErrorFixture::TearDown();
+  }
+  const KOVOxaModelFactory& Factory() const { return Model->GetModelDataFactory(); }
+  DataH Charac(int iPhysicalType, KOVOxaValue iValueType) {
+    DataH charac;
+    EXPECT_EQ(Factory().CreateCharac(iPhysicalType, iValueType, KOVOxaMathTypeScalar, 1, 1,
+                                     KOVOxaValuesDistributionModeLast, Mesh, charac, 0, 0),
+              S_OK);
+    return charac;
+  }
+  std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> Rules;
+  std::unique_ptr<ReadingModel> Model;
+  DataH Mesh;
+};
+
+} // namespace
+
+// The characteristic collectors follow every other record of phase 0, in the order the walk met
+// them, past the first hundred; other pointer-valued characteristics, entity collectors and dead
+// items are not written and do not exist after reading.
+TEST_F(DataBlockWithItems, CollectorsComeLastAndPointerValuesAreLeftOut) {
+  const int kCollectors = 250;
+  static UnstreamableCollector s_Collector;
+  for (int k = 0; k < kCollectors; ++k) {
+    const DataH collector = Charac(KOVOxaModelDataRootCharacCollectorPtrType, KOVOxaValuePointer);
+    static_cast<void**>(collector->GetDataValuesArea())[0] = &s_Collector;
+  }
+  Charac(15, KOVOxaValuePointer);
+  Charac(KOVOxaModelDataRootEntityCollectorPtrType, KOVOxaValuePointer);
+  const DataH count = Charac(13, KOVOxaValueInteger);
+  ASSERT_EQ(count->GetModelCharacteristic()->SetValues(7), S_OK);
+  DataH dead;
+  ASSERT_EQ(Factory().CreateSet(1, KOVOxaValueSet, DataH(), dead, 0, 1), S_OK);
+  ASSERT_EQ(dead->AddFlagToDataStatus(KOVOxaStatusDead, 0), S_OK);
+
+  const std::string bytes = WrittenModelStream(*Model, *Rules);
+  StoredBytes collectorsThenEnd;
+  for (int k = 0; k < kCollectors; ++k)
+    collectorsThenEnd.I32(KOVOxaModelDataRootCharacCollectorPtrType).I32(2).I32(-1);
+  collectorsThenEnd.I32(-1).I32((int)Model->GetModelDataLastTag(0));
+  EXPECT_NE(bytes.find(collectorsThenEnd.Bytes()), std::string::npos);
+
+  std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
+  ASSERT_EQ(ReadModelStream(bytes, *read, *Rules), S_OK) << KOVReadPublishedError();
+  EXPECT_EQ(ItemsIn(*read), 2u) << "the mesh and the integer characteristic";
+  DataH found;
+  ASSERT_EQ(KOVOxaModelFieldModel::LinkWithTag(count->GetDataTag(), found, read.get()), S_OK);
+  ASSERT_FALSE(found.IsNull());
+  int value = 0;
+  EXPECT_EQ(found->GetModelCharacteristic()->GetValues(value), S_OK);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(read->GetModelDataLastTag(0), Model->GetModelDataLastTag(0));
+}
+
+TEST_F(DataBlockWithItems, ProgressLinesPaceEveryPhase) {
+  const std::string header0 = "0%              - Phase 0 in progress -                 100%\n";
+  const std::string header1 = "0%              - Phase 1 in progress -                 100%\n";
+  const std::string line = std::string(60, '.') + "\n";
+  for (int k = 0; k < 130; ++k) {
+    DataH set;
+    ASSERT_EQ(Factory().CreateSet(5, KOVOxaValueSet, Mesh, set, 0, 0), S_OK);
+  }
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  std::string bytes, written, read;
+  {
+    KOVTraceCapture capture;
+    bytes = WrittenModelStream(*Model, *Rules);
+    written = capture.Text();
+  }
+  std::unique_ptr<ReadingModel> target = NewSampleModel(KOVSimulationFieldModelType_FEM);
+  KOVMemoryStream in(bytes.data(), bytes.size());
+  ModelStreamReader reader(in, *target, *Rules);
+  ASSERT_EQ(reader.Frame(), S_OK);
+  {
+    KOVTraceCapture capture;
+    ASSERT_EQ(reader.Data(), S_OK);
+    read = capture.Text();
+  }
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
+  EXPECT_EQ(written.substr(written.size() - 2 * (header0.size() + line.size())),
+            header0 + line + header1 + line);
+  EXPECT_EQ(read.rfind(header0 + line + "Phase 0 : Elapsed : ", 0), 0u) << read;
+  EXPECT_NE(read.find("\n" + header1 + line + "Phase 1 : Elapsed : "), std::string::npos) << read;
+}
+
+TEST_F(DataBlockWithItems, AStoredLastTagBelowATagReadIsRaised) {
+  const DataH count = Charac(13, KOVOxaValueInteger);
+  const int last = (int)Model->GetModelDataLastTag(0);
+  ASSERT_EQ((int)count->GetDataTag(), last);
+  std::string bytes = WrittenModelStream(*Model, *Rules);
+  const std::string stored = StoredBytes().I32(-1).I32(last).Bytes();
+  const size_t at = bytes.rfind(stored);
+  ASSERT_NE(at, std::string::npos);
+  const int lowered = 1;
+  std::memcpy(&bytes[at + 4], &lowered, 4);
+  std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
+  ASSERT_EQ(ReadModelStream(bytes, *read, *Rules), S_OK);
+  EXPECT_EQ((int)read->GetModelDataLastTag(0), last);
 }

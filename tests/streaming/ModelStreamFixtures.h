@@ -4,6 +4,8 @@
 // block as a writer of either byte order lays them down.
 #include "StreamFrameFixtures.h"
 
+#include "../../fuzz/ModelStreamSample.h"
+
 #include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelFieldModel.h"
 
@@ -24,7 +26,7 @@ inline HRESULT WriteModelStream(KOVOxaModelFieldModel& iModel,
 inline std::string WrittenModelStream(KOVOxaModelFieldModel& iModel,
                                       KOVOxaPhysicalDescriptionDirectory& iRules) {
   KOVMemoryStream bytes;
-  EXPECT_EQ(WriteModelStream(iModel, iRules, bytes), S_OK);
+  EXPECT_EQ(WriteModelStream(iModel, iRules, bytes), S_OK) << KOVReadPublishedError();
   return bytes.Bytes();
 }
 
@@ -84,4 +86,26 @@ inline std::string FrameOfEmptyModelStream(const std::string& iStream) {
 // The number of items in a model's collection.
 inline unsigned int ItemsIn(const KOVOxaModelFieldModel& iModel) {
   return iModel.GetModelDataCollection()->GetDataLength();
+}
+
+// The rules of the sample model.
+inline std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> SampleRules() {
+  std::vector<RulesType> types;
+  for (const ModelStreamSampleType& t : kModelStreamSampleTypes)
+    types.emplace_back(t.Identity, t.Identity, t.DataType, (int)t.ValueType);
+  KOVOxaPhysicalDescriptionDirectory* directory = nullptr;
+  EXPECT_EQ(KOVOxaPhysicalDescriptionTestAccess::Build("Simulation", types, directory), S_OK);
+  return std::unique_ptr<KOVOxaPhysicalDescriptionDirectory>(directory);
+}
+
+// A model for the sample, with the mesh its nodes and elements are written against and the
+// linked model its proxy designates (an R000 stream names it by its ID in the host's table).
+inline std::unique_ptr<ReadingModel> NewSampleModel(KOVSimulationFieldModelType iType) {
+  static ModelStreamSampleMesh s_Mesh;
+  auto model = std::make_unique<ReadingModel>(iType, kModelStreamSampleNbTypes);
+  EXPECT_EQ(model->SetFieldModelMeshProvider(&s_Mesh), S_OK);
+  KOVZynSequenceOfInt linked;
+  linked.Append(kModelStreamSampleLinkedTag);
+  EXPECT_EQ(model->GetLinkManager()->AppendLinkedToModel(linked), S_OK);
+  return model;
 }
