@@ -7,6 +7,7 @@
 // "write_ns" and "read_ns" per item (data root); "read_ratio", reading over building (goal
 // <= 1.3); "bytes_per_node", the stream bytes of a node with its coordinates (a stream of nodes
 // alone), beside the 24 bytes of its three doubles.
+#include "../fuzz/ModelStreamSample.h"
 #include "BenchPair.h"
 #include "KOVMemoryStream.h"
 #include "KOVOxaModelDataRootCharac.h"
@@ -63,8 +64,12 @@ public:
 
 namespace {
 
+// A model whose nodes and elements are written against a mesh without data (mesh tags -1).
 std::unique_ptr<Model> NewModel() {
-  return std::make_unique<Model>(KOVSimulationFieldModelType_FEM, kNbTypes, nullptr, nullptr);
+  static ModelStreamSampleMesh s_Mesh;
+  auto model = std::make_unique<Model>(KOVSimulationFieldModelType_FEM, kNbTypes, nullptr, nullptr);
+  model->SetFieldModelMeshProvider(&s_Mesh);
+  return model;
 }
 
 // The mesh through the factory; iElements 0 leaves the elements out. Null when refused.

@@ -73,15 +73,15 @@ protected:
   // The data block's own steps: one walk of the writer, a characteristic's record with the head
   // values taken from the item, the records of each reading phase, the R000 repairs after them.
   class DataBlockCollectorTags;
-  HRESULT WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel,
-                             const KOVOxaPhysicalDescriptionDirectory& iRules, int iPhase,
-                             unsigned int iItemCount, unsigned int& ioListItemCount,
+  class DataBlockValueTypes;
+  HRESULT WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel, DataBlockValueTypes& ioValueTypes,
+                             int iPhase, unsigned int iItemCount, unsigned int& ioListItemCount,
                              KOVSysSimpleHashTable* ioExpresionHTable,
                              DataBlockCollectorTags* ioCollectorTags);
   HRESULT WriteCharacOfItem(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iCharac, int iPhase);
   HRESULT ReadDataBlockPhase0(KOVOxaModelFieldModel& ioFieldModel,
-                              const KOVOxaPhysicalDescriptionDirectory& iRules,
-                              unsigned int iItemCount, void*& ioBuffer, int& ioBufferSize,
+                              DataBlockValueTypes& ioValueTypes, unsigned int iItemCount,
+                              void*& ioBuffer, int& ioBufferSize,
                               KOVSysSimpleHashTable* ioProxySetTable,
                               KOVSysSimpleHashTable* ioProxyMeshEntityTable,
                               unsigned int& ioHighestTag);

@@ -217,7 +217,7 @@ TEST_F(DataBlock, RefusesTypesAndTagsItCannotKeep) {
        KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0"},
       {"an entity of a tag the model holds",
        phase0(StoredBytes().I32(1).I32(1).I32(5).I32(0).U8(0)), false,
-       KOVOxaErrorTypeINVALID_CONDITION, "!aModelDataFromTag.IsNull()"},
+       KOVOxaErrorTypeINVALID_CONDITION, "duplicate data tag"},
       {"a phase 1 record of no item",
        StoredBytes().I32(0).I32(-1).I32(9).U32(0).I32(0).I32(77).I32(-1).Bytes(), false,
        KOVOxaErrorTypeINVALID_CONDITION, "aDataRoot.IsNull()"},

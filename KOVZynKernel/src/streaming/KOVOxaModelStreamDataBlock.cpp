@@ -133,21 +133,6 @@ private:
   const char* _Name;
 };
 
-// Whether the walk holds a characteristic back: pointer-valued ones and the collectors.
-HRESULT IsHeldBack(const KOVOxaPhysicalDescriptionDirectory& iRules, int iPhysicalType,
-                   bool& oHeldBack) {
-  KOVOXA_GUARD;
-  {
-    KOVOxaValue aValueType = KOVOxaValueLast;
-    KOVOXA_CALL(iRules.GetPhysicalTypeValueType(iPhysicalType, aValueType));
-    oHeldBack = aValueType == KOVOxaValuePointer ||
-                iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ||
-                iPhysicalType == KOVOxaModelDataRootEntityCollectorPtrType;
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
 // Handles on the entries of a table of data roots: an entry suppressed by the work on another
 // one stays valid until the pass ends.
 std::vector<DataH> HeldEntries(const KOVSysSimpleHashTable& iTable) {
@@ -169,6 +154,49 @@ void PublishUnrealisableProxy() {
 }
 
 } // namespace
+
+// The rules' value type of each physical type, asked of the rules once per type: the walks ask
+// for it per item.
+class KOVOxaModelStreamEngine::DataBlockValueTypes {
+public:
+  explicit DataBlockValueTypes(const KOVOxaPhysicalDescriptionDirectory& iRules) : _Rules(iRules) {}
+  HRESULT Get(int iPhysicalType, KOVOxaValue& oValueType) {
+    if (iPhysicalType >= 0 && (size_t)iPhysicalType < _Known.size() &&
+        _Known[iPhysicalType] != kUnknown) {
+      oValueType = (KOVOxaValue)_Known[iPhysicalType];
+      return S_OK;
+    }
+    KOVOXA_GUARD;
+    {
+      KOVOXA_CALL(_Rules.GetPhysicalTypeValueType(iPhysicalType, oValueType));
+      if (iPhysicalType >= 0 && iPhysicalType <= (int)KOVOxaModelPhysicalTypeMax) {
+        if ((size_t)iPhysicalType >= _Known.size())
+          _Known.resize((size_t)iPhysicalType + 1, kUnknown);
+        _Known[iPhysicalType] = (signed char)oValueType;
+      }
+    }
+    return S_OK;
+    KOVOXA_RETURN_E_FAIL;
+  }
+  // Whether the walk holds a characteristic back: pointer-valued ones and the collectors.
+  HRESULT IsHeldBack(int iPhysicalType, bool& oHeldBack) {
+    KOVOXA_GUARD;
+    {
+      KOVOxaValue aValueType = KOVOxaValueLast;
+      KOVOXA_CALL(Get(iPhysicalType, aValueType));
+      oHeldBack = aValueType == KOVOxaValuePointer ||
+                  iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ||
+                  iPhysicalType == KOVOxaModelDataRootEntityCollectorPtrType;
+    }
+    return S_OK;
+    KOVOXA_RETURN_E_FAIL;
+  }
+
+private:
+  static constexpr signed char kUnknown = -1;
+  const KOVOxaPhysicalDescriptionDirectory& _Rules;
+  std::vector<signed char> _Known;
+};
 
 // The tags of the characteristic collectors that the walk holds back, grown by 100 entries.
 class KOVOxaModelStreamEngine::DataBlockCollectorTags {
@@ -209,10 +237,12 @@ HRESULT KOVOxaModelStreamEngine::WriteCharacOfItem(const DataH& iCharac, int iPh
                               (int)aCharac->GetDataStatus(), aSolverName);
 }
 
-HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(
-    KOVOxaModelFieldModel& iFieldModel, const KOVOxaPhysicalDescriptionDirectory& iRules,
-    int iPhase, unsigned int iItemCount, unsigned int& ioListItemCount,
-    KOVSysSimpleHashTable* ioExpresionHTable, DataBlockCollectorTags* ioCollectorTags) {
+HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel,
+                                                    DataBlockValueTypes& ioValueTypes, int iPhase,
+                                                    unsigned int iItemCount,
+                                                    unsigned int& ioListItemCount,
+                                                    KOVSysSimpleHashTable* ioExpresionHTable,
+                                                    DataBlockCollectorTags* ioCollectorTags) {
   KOVOXA_GUARD;
   {
     const KOVOxaModelDataRootCollection& aCollection = *iFieldModel._ModelDataCollection;
@@ -237,7 +267,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(
         } else if (aDataType == KOVOxaDataTypeCharac) {
           const int aPhysicalType = aCurrentData->GetPhysicalType();
           bool aHeldBack = false;
-          KOVOXA_CALL(IsHeldBack(iRules, aPhysicalType, aHeldBack));
+          KOVOXA_CALL(ioValueTypes.IsHeldBack(aPhysicalType, aHeldBack));
           if (!aHeldBack)
             KOVOXA_CALL(WriteCharacOfItem(aCurrent, iPhase));
           else if (ioCollectorTags && aPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType)
@@ -263,7 +293,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVOXA_CHECK(!iFieldModel->_ModelDataCollection, KOVOxaErrorTypeNULL_POINTER,
                  "iFieldModel->_ModelDataCollection");
     KOVOxaStream& aStream = _Agent.GetStream();
-    const KOVOxaPhysicalDescriptionDirectory& aRules = *iPhysicalDescriptionDirectory;
+    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
     const unsigned int aItemCount = iFieldModel->_ModelDataCollection->GetDataLength();
     KOVOXA_CALL(aStream.Write((int)aItemCount));
     unsigned int aListItemCount = 0;
@@ -271,7 +301,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVSysSimpleHashTable* aExpressions = IsR000() ? &aExpresionHTable : nullptr;
     {
       DataBlockCollectorTags aCollectorTags;
-      KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aRules, 0, aItemCount, aListItemCount,
+      KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 0, aItemCount, aListItemCount,
                                      aExpressions, &aCollectorTags));
       // The collectors follow every other record of phase 0.
       for (unsigned int k = 0; k < aCollectorTags.Count(); ++k) {
@@ -284,7 +314,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVOXA_CALL(aStream.Write(kEndMark));
     KOVOXA_CALL(aStream.Write((int)iFieldModel->GetModelDataLastTag(0)));
     KOVOXA_CALL(aStream.Write(aListItemCount));
-    KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aRules, 1, aItemCount, aListItemCount,
+    KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 1, aItemCount, aListItemCount,
                                    aExpressions, nullptr));
     KOVOXA_CALL(aStream.Write(kEndMark));
   }
@@ -293,10 +323,9 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
 }
 
 HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
-    KOVOxaModelFieldModel& ioFieldModel, const KOVOxaPhysicalDescriptionDirectory& iRules,
-    unsigned int iItemCount, void*& ioBuffer, int& ioBufferSize,
-    KOVSysSimpleHashTable* ioProxySetTable, KOVSysSimpleHashTable* ioProxyMeshEntityTable,
-    unsigned int& ioHighestTag) {
+    KOVOxaModelFieldModel& ioFieldModel, DataBlockValueTypes& ioValueTypes, unsigned int iItemCount,
+    void*& ioBuffer, int& ioBufferSize, KOVSysSimpleHashTable* ioProxySetTable,
+    KOVSysSimpleHashTable* ioProxyMeshEntityTable, unsigned int& ioHighestTag) {
   KOVOXA_GUARD;
   {
     KOVOxaStream& aStream = _Agent.GetStream();
@@ -320,14 +349,11 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
       const bool aIsItem = aDataType == KOVOxaDataTypeSet || aDataType == KOVOxaDataTypeEntity ||
                            aDataType == KOVOxaDataTypeCharac;
       if (aDataTag != kEndMark && aIsItem) {
-        // Every item keeps the tag it was written with: a tag that the model would renumber
-        // or that names an item already there cannot be bound in phase 1.
+        // Every item keeps the tag it was written with: the model would give tag 0 another one
+        // (the factory refuses a tag that an item holds already).
         const unsigned int aTag = (unsigned int)aDataTag;
         KOVOXA_CHECK(aTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0");
         DataH aDataRoot;
-        KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(aTag, aDataRoot, &ioFieldModel));
-        KOVOXA_CHECK(!aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
-                     "!aModelDataFromTag.IsNull()");
         if (aDataType == KOVOxaDataTypeCharac) {
           KOVOXA_CALL(UnstreamCharacHead(&ioFieldModel, aPhysicalType, aDataTag, aDataRoot));
         } else {
@@ -336,7 +362,7 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
           KOVOXA_CALL(aStream.Read(aSeqNumber));
           KOVOXA_CALL(aStream.Read(aOrphan));
           KOVOxaValue aCategory = KOVOxaValueLast;
-          KOVOXA_CALL(iRules.GetPhysicalTypeValueType(aPhysicalType, aCategory));
+          KOVOXA_CALL(ioValueTypes.Get(aPhysicalType, aCategory));
           const DataH aNoParent;
           if (aDataType == KOVOxaDataTypeSet)
             KOVOXA_CALL(
@@ -384,8 +410,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase1(
       int aDataTag = 0;
       KOVOXA_CALL(aStream.Read(aDataTag));
       DataH aDataRoot;
-      KOVOXA_CALL(
-          KOVOxaModelFieldModel::LinkWithTag((unsigned int)aDataTag, aDataRoot, &ioFieldModel));
+      const unsigned int aTag = (unsigned int)aDataTag;
+      ioFieldModel._ModelDataCollection->FindFromKey(aDataRoot, &aTag);
       // The body of a record whose item is missing could not be skipped: what follows it
       // would be read as the next record.
       KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aDataRoot.IsNull()");
@@ -503,7 +529,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     int aItemCount = 0;
     KOVOXA_CALL(aStream.Read(aItemCount));
     unsigned int aHighestTag = 0;
-    KOVOXA_CALL(ReadDataBlockPhase0(*iFieldModel, *iPhysicalDescriptionDirectory,
+    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
+    KOVOXA_CALL(ReadDataBlockPhase0(*iFieldModel, aValueTypes,
                                     (unsigned int)std::max(aItemCount, 0), aBuffer.Block,
                                     aBufferSize, aR000 ? &aProxySetTable : nullptr,
                                     aR000 ? &aProxyMeshEntityTable : nullptr, aHighestTag));
