@@ -10,6 +10,7 @@
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelStreamEngineR000.h"
 #include "KOVSysSimpleHashTable.h"
+#include "KOVZynSequenceOfInt.h"
 #include "model/LinkedModelsHost.h"
 #include "model/ModelTestSupport.h"
 
@@ -91,6 +92,26 @@ TEST_F(DataBlock, EmptyModelIsTwentyBytesAndReadsBackInEitherEngine) {
     EXPECT_NE(readTrace.find("\n\nPhase 1 : Elapsed : "), std::string::npos) << readTrace;
     EXPECT_NE(readTrace.find("\nPhase 1 : CPU : "), std::string::npos) << readTrace;
   }
+}
+
+// What a read leaves behind: the resize statistics as they were, and in R001 none of the
+// linked-model maps that the sections gave the engine.
+TEST_F(DataBlock, AReadPutsBackTheSwitchAndReleasesTheLinkMaps) {
+  ReadingModel written(KOVSimulationFieldModelType_FEM, 4);
+  KOVZynSequenceOfInt linked;
+  linked.Append(3);
+  ASSERT_EQ(written.GetLinkManager()->AppendLinkedToModel(linked), S_OK);
+  const std::string bytes = WrittenModelStream(written, *Rules);
+  ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
+  read.GetModelDataCollection()->DumpResizeStasistic(1);
+  KOVMemoryStream in(bytes.data(), bytes.size());
+  ModelStreamReader reader(in, read, *Rules);
+  ASSERT_EQ(reader.Frame(), S_OK);
+  KOVOxaModelStreamEngine* engine = reader.Agent().GetStreamEngine();
+  EXPECT_EQ(engine->GetSectionNbLinkedModel(), 1);
+  EXPECT_EQ(reader.Data(), S_OK);
+  EXPECT_EQ(engine->GetSectionNbLinkedModel(), 0);
+  EXPECT_EQ(read.GetModelDataCollection()->DumpResizeStasistic(0), 1);
 }
 
 TEST_F(DataBlock, RefusesNullArguments) {
