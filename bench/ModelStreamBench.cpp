@@ -13,7 +13,6 @@
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 
@@ -104,22 +103,11 @@ std::unique_ptr<Model> BuildMesh(int iElements) {
 }
 
 bool Write(Model& iModel, KOVOxaPhysicalDescriptionDirectory& iRules, KOVMemoryStream& ioBytes) {
-  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::DownStream);
-  return agent.StreamModelHeader(&iModel) == S_OK &&
-         agent.StreamModelRulesInfos(&iModel, &iRules) == S_OK &&
-         agent.StreamModelSections(&iModel, &iRules) == S_OK &&
-         agent.StreamModelData(&iModel, &iRules) == S_OK;
+  return WriteModelStream(iModel, iRules, ioBytes) == S_OK;
 }
 
 bool Read(Model& ioModel, KOVOxaPhysicalDescriptionDirectory& iRules, KOVMemoryStream& ioBytes) {
-  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::UpStream);
-  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
-  const char* name = nullptr;
-  unsigned char certified = 0;
-  return agent.UnstreamModelHeader(0, type) == S_OK &&
-         agent.UnstreamModelRulesInfos(name, certified) == S_OK &&
-         agent.UnstreamModelSections(&ioModel, &iRules) == S_OK &&
-         agent.UnstreamModelData(&ioModel, &iRules) == S_OK;
+  return ReadModelStream(ioBytes, ioModel, iRules) == S_OK;
 }
 
 void BM_ModelStream(benchmark::State& state) {

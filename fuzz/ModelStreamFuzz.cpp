@@ -8,7 +8,6 @@
 #include "FuzzOpaqueStream.h"
 #include "KOVMemoryStream.h"
 #include "KOVOxaModelFieldModelUnshared.h"
-#include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "ModelStreamSample.h"
@@ -52,15 +51,7 @@ KOVSimulationFieldModelType ModelType(unsigned char iFirstPhase) {
 void ReadModel(KOVStream& ioBytes, unsigned char iFirstPhase) {
   KOVOxaModelFieldModelUnshared model(ModelType(iFirstPhase), kModelStreamSampleNbTypes, nullptr,
                                       nullptr);
-  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::UpStream);
-  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
-  const char* name = nullptr;
-  unsigned char certified = 0;
-  if (FAILED(agent.UnstreamModelHeader(iFirstPhase, type)) ||
-      FAILED(agent.UnstreamModelRulesInfos(name, certified)) ||
-      FAILED(agent.UnstreamModelSections(&model, s_Rules.get())))
-    return;
-  agent.UnstreamModelData(&model, s_Rules.get());
+  ReadModelStream(ioBytes, model, *s_Rules);
 }
 
 // The stream of the sample model written by the engine of that first phase flag.
@@ -71,11 +62,7 @@ bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes) {
   std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> held;
   if (FAILED(model.SetFieldModelMeshProvider(&mesh)) || FAILED(BuildModelStreamSample(model, held)))
     return false;
-  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::DownStream);
-  return SUCCEEDED(agent.StreamModelHeader(&model)) &&
-         SUCCEEDED(agent.StreamModelRulesInfos(&model, s_Rules.get())) &&
-         SUCCEEDED(agent.StreamModelSections(&model, s_Rules.get())) &&
-         SUCCEEDED(agent.StreamModelData(&model, s_Rules.get()));
+  return SUCCEEDED(WriteModelStream(model, *s_Rules, ioBytes));
 }
 
 bool WriteSeeds(const char* iDirectory) {

@@ -1,9 +1,10 @@
 #pragma once
-// The small model whose streams the whole-stream tests corrupt and the model stream fuzz target
-// starts from: the physical types of its rules (numbered from 1 in table order) and a model
-// with sets, entities, characteristics of values and of pointed items, children, applications
-// and a node proxy that an application names; and the mesh the writers of its nodes and
-// elements ask for their mesh tags, a mesh without data.
+// What the whole-stream tests, the model stream fuzz target and the streaming benchmark share:
+// the writer and the reader of a whole model stream through the agent; the small model whose
+// streams the tests corrupt and the fuzz target starts from (the physical types of its rules,
+// numbered from 1 in table order, and a model with sets, entities, characteristics of values
+// and of pointed items, children, applications and a node proxy that an application names);
+// the mesh that the writers of nodes and elements ask for mesh tags, a mesh without data.
 #include "KOVIZynMeshProvider.h"
 #include "KOVOxaEnumerations.h"
 #include "KOVOxaExplicitTag.h"
@@ -12,9 +13,58 @@
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFactory.h"
 #include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelStreamAgent.h"
+#include "KOVStream.h"
 #include "KOVZynSequenceOfInt.h"
 
 #include <vector>
+
+// Engine R000 writes and reads analysis models (no container header), R001 every other type.
+inline HRESULT WriteModelStream(KOVOxaModelFieldModel& iModel,
+                                KOVOxaPhysicalDescriptionDirectory& iRules, KOVStream& ioBytes) {
+  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::DownStream);
+  if (FAILED(agent.StreamModelHeader(&iModel)) ||
+      FAILED(agent.StreamModelRulesInfos(&iModel, &iRules)) ||
+      FAILED(agent.StreamModelSections(&iModel, &iRules)))
+    return E_FAIL;
+  return agent.StreamModelData(&iModel, &iRules);
+}
+
+// A reader of a whole stream into a model, in two steps: the frame (header, rules infos and
+// sections), then the data block.
+class ModelStreamReader {
+public:
+  ModelStreamReader(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel,
+                    KOVOxaPhysicalDescriptionDirectory& iRules)
+      : _Agent(ioBytes, KOVOxaModelStreamAgent::UpStream), _Model(ioModel), _Rules(iRules) {}
+  HRESULT Frame() {
+    const unsigned char firstPhase =
+        _Model.GetModelType() == KOVSimulationFieldModelType_Analysis ? 1 : 0;
+    KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+    const char* name = nullptr;
+    unsigned char certified = 0;
+    if (FAILED(_Agent.UnstreamModelHeader(firstPhase, type)) ||
+        FAILED(_Agent.UnstreamModelRulesInfos(name, certified)))
+      return E_FAIL;
+    return _Agent.UnstreamModelSections(&_Model, &_Rules);
+  }
+  HRESULT Data() { return _Agent.UnstreamModelData(&_Model, &_Rules); }
+  KOVOxaModelStreamAgent& Agent() { return _Agent; }
+
+private:
+  KOVOxaModelStreamAgent _Agent;
+  KOVOxaModelFieldModel& _Model;
+  KOVOxaPhysicalDescriptionDirectory& _Rules;
+};
+
+// Reads a whole stream into ioModel; the first step that fails gives the result.
+inline HRESULT ReadModelStream(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel,
+                               KOVOxaPhysicalDescriptionDirectory& iRules) {
+  ModelStreamReader reader(ioBytes, ioModel, iRules);
+  if (FAILED(reader.Frame()))
+    return E_FAIL;
+  return reader.Data();
+}
 
 struct ModelStreamSampleType {
   const char* Identity;

@@ -1,7 +1,6 @@
 #pragma once
-// Whole model streams for the data block tests: a writer of the header, rules infos, sections
-// and data block through the agent, a reader of them into a model, and the bytes of a data
-// block as a writer of either byte order lays them down.
+// Whole model streams for the data block tests: the stream of a model that writes whole, the
+// bytes of a data block as a writer lays them down, the rules and models of the sample model.
 #include "StreamFrameFixtures.h"
 
 #include "../../fuzz/ModelStreamSample.h"
@@ -11,59 +10,12 @@
 
 #include <string>
 
-// Engine R000 writes and reads analysis models (no container header), R001 every other type.
-inline HRESULT WriteModelStream(KOVOxaModelFieldModel& iModel,
-                                KOVOxaPhysicalDescriptionDirectory& iRules, KOVStream& ioBytes) {
-  KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::DownStream);
-  if (FAILED(agent.StreamModelHeader(&iModel)) ||
-      FAILED(agent.StreamModelRulesInfos(&iModel, &iRules)) ||
-      FAILED(agent.StreamModelSections(&iModel, &iRules)))
-    return E_FAIL;
-  return agent.StreamModelData(&iModel, &iRules);
-}
-
 // The stream of a model that writes whole.
 inline std::string WrittenModelStream(KOVOxaModelFieldModel& iModel,
                                       KOVOxaPhysicalDescriptionDirectory& iRules) {
   KOVMemoryStream bytes;
   EXPECT_EQ(WriteModelStream(iModel, iRules, bytes), S_OK) << KOVReadPublishedError();
   return bytes.Bytes();
-}
-
-// A reader of a whole stream into a model, in two steps: the frame (header, rules infos and
-// sections), then the data block.
-class ModelStreamReader {
-public:
-  ModelStreamReader(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel,
-                    KOVOxaPhysicalDescriptionDirectory& iRules)
-      : _Agent(ioBytes, KOVOxaModelStreamAgent::UpStream), _Model(ioModel), _Rules(iRules) {}
-  HRESULT Frame() {
-    const unsigned char firstPhase =
-        _Model.GetModelType() == KOVSimulationFieldModelType_Analysis ? 1 : 0;
-    KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
-    const char* name = nullptr;
-    unsigned char certified = 0;
-    if (FAILED(_Agent.UnstreamModelHeader(firstPhase, type)) ||
-        FAILED(_Agent.UnstreamModelRulesInfos(name, certified)))
-      return E_FAIL;
-    return _Agent.UnstreamModelSections(&_Model, &_Rules);
-  }
-  HRESULT Data() { return _Agent.UnstreamModelData(&_Model, &_Rules); }
-  KOVOxaModelStreamAgent& Agent() { return _Agent; }
-
-private:
-  KOVOxaModelStreamAgent _Agent;
-  KOVOxaModelFieldModel& _Model;
-  KOVOxaPhysicalDescriptionDirectory& _Rules;
-};
-
-// Reads a whole stream into ioModel; the first step that fails gives the result.
-inline HRESULT ReadModelStream(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel,
-                               KOVOxaPhysicalDescriptionDirectory& iRules) {
-  ModelStreamReader reader(ioBytes, ioModel, iRules);
-  if (FAILED(reader.Frame()))
-    return E_FAIL;
-  return reader.Data();
 }
 
 inline HRESULT ReadModelStream(const std::string& iBytes, KOVOxaModelFieldModel& ioModel,

@@ -290,11 +290,9 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
     KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
                  "iPhysicalDescriptionDirectory");
-    KOVOXA_CHECK(!iFieldModel->_ModelDataCollection, KOVOxaErrorTypeNULL_POINTER,
-                 "iFieldModel->_ModelDataCollection");
     KOVOxaStream& aStream = _Agent.GetStream();
     DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
-    const unsigned int aItemCount = iFieldModel->_ModelDataCollection->GetDataLength();
+    const unsigned int aItemCount = iFieldModel->GetNbDataInCollection();
     KOVOXA_CALL(aStream.Write((int)aItemCount));
     unsigned int aListItemCount = 0;
     KOVSysSimpleHashTable aExpresionHTable;
