@@ -9,6 +9,8 @@
 #include "KOVTrace.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -111,6 +113,30 @@ TEST_F(CorruptStream, TheSampleReadsBackWhole) {
     EXPECT_TRUE(WrittenModelStream(*read, *Rules) == s.Bytes) << "written again the same";
     EXPECT_EQ(ReadAndDestroy(s.Bytes, type, "whole"), S_OK);
   }
+}
+
+// The fuzz target's seeds: the sample's streams as the library writes them (first byte: the
+// target's mode, bit 0 the engine R000), and stored frames of the other byte order with an
+// empty data block.
+TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
+  const std::string here = __FILE__;
+  const std::string seeds = here.substr(0, here.rfind("tests/")) + "fuzz/seeds/ModelStream/";
+  for (const char* name :
+       {"r000-le-60212", "r001-le-60212", "r000-be-60212-empty", "r001-be-60212-empty"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(seeds + name, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_FALSE(bytes.empty());
+    const KOVSimulationFieldModelType type =
+        (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
+    std::unique_ptr<ReadingModel> model = NewSampleModel(type);
+    EXPECT_EQ(ReadModelStream(bytes.substr(1), *model, *Rules), S_OK) << KOVReadPublishedError();
+  }
+  const Sample fem = Written(KOVSimulationFieldModelType_FEM);
+  std::ifstream file(seeds + "r001-le-60212", std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_TRUE(stored.substr(1) == fem.Bytes) << "the seed is what the library writes now";
 }
 
 TEST_F(CorruptStream, AStreamCutAnywhereIsRefused) {
