@@ -357,6 +357,7 @@ TEST_F(DataBlockRepairs, AnAppliedProxyStaysInTheCurrentLayoutOnly) {
 
 TEST_F(DataBlockRepairs, RefusesATableEntryThatIsNoProxy) {
   const DataH plain = NewEntity(A, 0, KOVOxaValueNode);
+  ASSERT_EQ(plain->SetExternalTag(42), S_OK); // its external data is no link
   KOVSysSimpleHashTable sets, mesh;
   mesh.Insert(plain.GetAccess());
   EXPECT_EQ(Repair(60206, sets, mesh), E_FAIL);
@@ -520,4 +521,29 @@ TEST_F(DataBlockWithItems, AStoredLastTagBelowATagReadIsRaised) {
   std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
   ASSERT_EQ(ReadModelStream(bytes, *read, *Rules), S_OK);
   EXPECT_EQ((int)read->GetModelDataLastTag(0), last);
+}
+
+// Whether an entity is a combined one is decided on its physical type as the writer numbered it:
+// read under rules that number the combined load otherwise, its record keeps its shape.
+TEST_F(DataBlockWithItems, BuiltInTypesAreDecidedOnTheStoredNumber) {
+  DataH combined;
+  ASSERT_EQ(Factory().CreateEntity(10, KOVOxaValueLoad, Mesh, combined, 0, 0), S_OK);
+  ASSERT_EQ(combined->SetExternalTag(5), S_OK);
+  const std::string bytes = WrittenModelStream(*Model, *Rules);
+  std::vector<RulesType> swapped;
+  for (const ModelStreamSampleType& t : kModelStreamSampleTypes)
+    swapped.emplace_back(t.Identity, t.Identity, t.DataType, (int)t.ValueType);
+  std::swap(swapped[8], swapped[9]); // PROPERTY and COMBINED_LOAD
+  KOVOxaPhysicalDescriptionDirectory* directory = nullptr;
+  ASSERT_EQ(KOVOxaPhysicalDescriptionTestAccess::Build("Simulation", swapped, directory), S_OK);
+  const std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> renumbered(directory);
+  std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
+  ASSERT_EQ(ReadModelStream(bytes, *read, *renumbered), S_OK) << KOVReadPublishedError();
+  DataH found;
+  ASSERT_EQ(KOVOxaModelFieldModel::LinkWithTag(combined->GetDataTag(), found, read.get()), S_OK);
+  ASSERT_FALSE(found.IsNull());
+  EXPECT_EQ(found->GetPhysicalType(), 9);
+  int externalTag = 0;
+  EXPECT_EQ(found->GetExternalTag(externalTag), S_OK);
+  EXPECT_EQ(externalTag, 5);
 }
