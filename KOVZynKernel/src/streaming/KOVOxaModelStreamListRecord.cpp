@@ -80,9 +80,10 @@ template <class T> void ReleaseEntries(T*& ioArray, const char* iName) {
     KOVOxaFree(&ioArray, iName);
 }
 
-// The children's tags of one record, freed on every way out.
+// The children's tags of one record, freed once they are bound and on every way out.
 struct ChildTags {
-  ~ChildTags() { ReleaseEntries(Tags, "Tags"); }
+  ~ChildTags() { Release(); }
+  void Release() { ReleaseEntries(Tags, "Tags"); }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
     return ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32");
   }
@@ -213,10 +214,8 @@ KOVOxaModelStreamEngine::WriteListRecord(
 
 HRESULT
 KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
-                                        KOVOxaModelFieldModel* /*iFieldModel*/,
+                                        KOVOxaModelFieldModel* iFieldModel,
                                         unsigned int& ioListItemCount) {
-  // The item's own field model serves both engines: the start checks of the record made sure
-  // that it is the one being read.
   KOVOXA_GUARD;
   ChildTags aChildren;
   Targets aTargets;
@@ -225,6 +224,10 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
     KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
     KOVOxaStream& aStream = _Agent.GetStream();
     const unsigned char anR000 = IsR000();
+    // R001 turns stored linked-model indexes into IDs of the table of the model being read,
+    // which the item's own table must be: the targets are bound in the item's model.
+    KOVOXA_CHECK(!anR000 && iDataRootPtr->GetFieldModel() != iFieldModel,
+                 KOVOxaErrorTypeINVALID_CONDITION, "iDataRootPtr->GetFieldModel() != iFieldModel");
     const char* aBoundText =
         anR000 ? "iTmpNumberOfTag >= iNumberOfTag" : "iTmpNumberOfListItem >= iNumberOfListItem";
 
@@ -244,6 +247,7 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
       KOVOXA_CALL(aStream.Read(aTag));
     }
     KOVOXA_CALL(iDataRootPtr->AddChildren(iTmpNumberOfTag, aChildren.Tags));
+    aChildren.Release();
     ioListItemCount = iTmpNumberOfTag;
     if (iDataRootPtr->GetDataType() != KOVOxaDataTypeEntity)
       return S_OK;
@@ -282,11 +286,6 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
           if (anR000) {
             aModelID = aStoredModel;
           } else {
-            // Only the linked models that the stream's section lists can be named.
-            KOVOXA_CHECK(aStoredModel < 0 || aStoredModel >= GetSectionNbLinkedModel(),
-                         KOVOxaErrorTypeINVALID_CONDITION,
-                         "iSectionLinkedModelID < 0 || iSectionLinkedModelID >= "
-                         "_SectionNbLinkedModel");
             KOVOXA_CALL(GetSectionLinkedModelID(aStoredModel, aModelID));
           }
         }
