@@ -729,6 +729,8 @@ TEST_F(CharacRecord, HeadsThatCannotBeBuiltAreRefusedBeforeAnythingIsMade) {
       {"values beyond the stream", 5, 1, {0, 2, 1, 3, 2}, eight, "aValuesAreaSize > remaining"},
       {"tags beyond the stream", 5, 1, {0, 8, 1, 3, 2}, eight, "aValuesAreaSize > remaining"},
       {"pointers beyond the stream", 16, 1, {0, 7, 1, 9, 2}, eight, "aValuesAreaSize > remaining"},
+      // Under another numbering a stored collector may arrive on a characteristic of another type.
+      {"other pointers beyond", 5, 1, {0, 7, 1, 9, 2}, eight, "aValuesAreaSize > remaining"},
       {"tag 0", 5, 0, {0, 2, 1, 1, 2}, eight, "iDataTag == 0"},
       {"negative tag", 5, -5, {0, 2, 1, 1, 2}, eight, "iDataTag < 0"},
       {"lowest tag", 5, INT_MIN, {0, 2, 1, 1, 2}, eight, "iDataTag < 0"},

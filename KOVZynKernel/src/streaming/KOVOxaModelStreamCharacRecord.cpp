@@ -167,10 +167,10 @@ bool IsBuildableMode(int iMode) {
 
 // Refuses, before anything is built, a head that the factory would refuse or that could not
 // be built, and values beyond what the stream still holds once the bytes promised by earlier
-// heads (ioPromised) are set aside: the values of plain data and of an expression pointer follow
-// the head, the tags of model items follow in phase 1 (older R000 streams: at once), and a
-// collector's pointers take at least a byte each. What a head promises for later is added to
-// ioPromised. A stream that cannot tell its size bounds nothing.
+// heads (ioPromised) are set aside: the values of plain data follow the head, the tags of model
+// items and of the expression pointer follow in phase 1 (older R000 streams: at once), and a
+// pointer takes at least a byte. What a head promises for later is added to ioPromised. A
+// stream that cannot tell its size bounds nothing.
 HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
                   KOVOxaMathType iMathType, int iDimension, int iRepeat, int iMode,
                   int iPhysicalType, unsigned char iOldForms, unsigned long long& ioPromised) {
@@ -203,19 +203,18 @@ HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
     KOVOXA_CHECK(!area || components < 1, KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize");
     const uint64_t n = uint64_t(components) * repeat;
     const CharacKind kind = KindOf(iValueType, iPhysicalType);
-    // Older R000 streams keep the tags in phase 0, where phase 1 takes them from.
-    const uint64_t tagBytes = n * sizeof(int);
     uint64_t now = 0, later = 0;
     if (kind == CharacKind::Plain) {
       now = area;
-    } else if (kind == CharacKind::ExpressionPtr) {
-      // One tag in each phase; other numbers of values are refused once the record is read.
-      now = sizeof(int);
-      later = iOldForms ? 0 : sizeof(int);
-    } else if (kind == CharacKind::ModelItems) {
+    } else if (HasTags(kind)) {
+      // n tags in phase 1, whichever shape the stored physical type gives an IEXPRESSION value;
+      // older R000 streams keep them in phase 0, where phase 1 takes them from.
+      const uint64_t tagBytes = n * sizeof(int);
       (iOldForms ? now : later) = tagBytes;
-    } else if (kind == CharacKind::Collector) {
-      later = n; // given back once the record is read, as far as its bytes cover it
+    } else {
+      // Pointers: a collector's are given back once its record is read, as far as its bytes
+      // cover them; other pointers fail once the record is read.
+      later = n;
     }
     unsigned long long remaining = 0;
     if (ioStream.GetRemaining(remaining) != S_OK)
