@@ -77,6 +77,8 @@ done < <(grep -rn '#include "' platform || true)
 # only (their own helpers, such as tests/rules/RulesTestBuilder.h, are theirs to share).
 while IFS=: read -r file _ text; do
   h=$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"$text")
+  # A path found beside the including file is that host side's own helper.
+  [ -e "$(dirname "$file")/$h" ] && continue
   if [ -e "$kernel/src/$h" ] || ls "$kernel"/src/*/"${h##*/}" >/dev/null 2>&1; then
     refuse "$file" host "$h" private
   fi

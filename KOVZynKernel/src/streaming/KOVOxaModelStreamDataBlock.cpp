@@ -1,13 +1,557 @@
 // The data block: the two phases over the field model, the counts and end marks, the dispatch
 // of each record read, the R000 repairs after reading, the progress and timing traces.
+#include "KOVError.h"
+#include "KOVExplicitTimer.h"
+#include "KOVOxaAnalysisErrors.h"
+#include "KOVOxaConvertEnum.h"
+#include "KOVOxaErrorMacros.h"
+#include "KOVOxaExternalLink.h"
+#include "KOVOxaMalloc.h"
+#include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCollection.h"
+#include "KOVOxaModelFieldModel.h"
+#include "KOVOxaModelList.h"
+#include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaModelStreamEngine.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVOxaStream.h"
+#include "KOVOxaTraces.h"
+#include "KOVSysSimpleHashTable.h"
+#include "streaming/KOVOxaStreamLinkSection.h"
 
-HRESULT KOVOxaModelStreamEngine::WriteDataBlock(KOVOxaModelFieldModel*,
-                                                KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("StreamModelData");
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+
+const char* const kPhase0Header = "0%              - Phase 0 in progress -                 100%";
+const char* const kPhase1Header = "0%              - Phase 1 in progress -                 100%";
+const unsigned int kProgressWidth = 60;
+const unsigned int kCollectorTagsStep = 100;
+const int kEndMark = -1;
+const unsigned int kPhase1EndMark = 0xFFFFFFFFu;
+// R000 streams of this revision hold the list records of the current writer: the applications
+// to node and element proxies are bound again to the proxies themselves.
+const int kCurrentR000Revision = 60206;
+// Below this R000 revision the orphan marks were not kept up to date.
+const int kFirstRevisionWithOrphans = 3;
+
+// One phase's progress line on the main trace: at most 60 dots, paced by a step (0: none).
+class ProgressLine {
+public:
+  explicit ProgressLine(unsigned int iStep) : _Step(iStep), _Dots(0) {}
+  static void Header(const char* iLine) { Tra_OXATraceExpli.TraPutLN(iLine); }
+  unsigned int Step() const { return _Step; }
+  // One dot when iCount is a multiple of the step.
+  void DotAt(unsigned int iCount) {
+    if (_Step && _Dots < kProgressWidth && iCount % _Step == 0)
+      Put();
+  }
+  // Dots until iTarget of them stand.
+  void DotsUpTo(unsigned int iTarget) {
+    while (_Step && _Dots < kProgressWidth && _Dots < iTarget)
+      Put();
+  }
+  // Completes the dots and ends the line, which is output whatever the step.
+  void End() {
+    DotsUpTo(kProgressWidth);
+    Tra_OXATraceExpli.TraPutLN("");
+  }
+
+private:
+  void Put() {
+    Tra_OXATraceExpli.TraPut(".");
+    ++_Dots;
+  }
+  unsigned int _Step;
+  unsigned int _Dots;
+};
+
+// The phase timings of the reader, only while the main trace is active.
+class PhaseTimer {
+public:
+  PhaseTimer() : _Active(Tra_OXATraceExpli.TraIsActive() != 0) {
+    if (_Active)
+      _Timer.Start();
+  }
+  void Lap(const char* iElapsedText, const char* iCPUText) {
+    if (!_Active)
+      return;
+    _Timer.Stop();
+    Tra_OXATraceExpli.TraPutFLN(iElapsedText, (double)_Timer.GetElapsed());
+    Tra_OXATraceExpli.TraPutFLN(iCPUText, (double)_Timer.GetCPU());
+    _Timer.Reset();
+    _Timer.Start();
+  }
+
+private:
+  bool _Active;
+  KOVExplicitTimer _Timer;
+};
+
+// The collection's resize statistics, off while the reader inserts, back on every exit.
+class ResizeStatisticsOff {
+public:
+  explicit ResizeStatisticsOff(KOVOxaModelDataRootCollection& ioCollection)
+      : _Collection(ioCollection), _Previous(ioCollection.DumpResizeStasistic(0)) {}
+  ~ResizeStatisticsOff() { _Collection.DumpResizeStasistic(_Previous); }
+  ResizeStatisticsOff(const ResizeStatisticsOff&) = delete;
+  ResizeStatisticsOff& operator=(const ResizeStatisticsOff&) = delete;
+
+private:
+  KOVOxaModelDataRootCollection& _Collection;
+  unsigned char _Previous;
+};
+
+// Automatic deletion of data roots on, the previous setting back on every exit.
+class AutoDeleteOn {
+public:
+  AutoDeleteOn() : _Previous(KOVOxaModelRoot::ManageAutoDelete(1)) {}
+  ~AutoDeleteOn() { KOVOxaModelRoot::ManageAutoDelete(_Previous); }
+  AutoDeleteOn(const AutoDeleteOn&) = delete;
+  AutoDeleteOn& operator=(const AutoDeleteOn&) = delete;
+
+private:
+  unsigned char _Previous;
+};
+
+// A block of the library's allocator, released when its owner ends.
+template <class T> class ReleasedBlock {
+public:
+  explicit ReleasedBlock(const char* iName) : Block(nullptr), _Name(iName) {}
+  ~ReleasedBlock() {
+    if (Block)
+      KOVOxaFree(&Block, _Name);
+  }
+  ReleasedBlock(const ReleasedBlock&) = delete;
+  ReleasedBlock& operator=(const ReleasedBlock&) = delete;
+  T* Block;
+
+private:
+  const char* _Name;
+};
+
+// Handles on the entries of a table of data roots: an entry suppressed by the work on another
+// one stays valid until the pass ends.
+std::vector<DataH> HeldEntries(const KOVSysSimpleHashTable& iTable) {
+  std::vector<DataH> aHeld;
+  aHeld.reserve((size_t)iTable.Size());
+  for (int i = 0; i < iTable.Size(); ++i)
+    aHeld.emplace_back(static_cast<KOVOxaModelDataRoot*>(iTable.Get(i)));
+  return aHeld;
 }
 
-HRESULT KOVOxaModelStreamEngine::ReadDataBlock(KOVOxaModelFieldModel*,
-                                               KOVOxaPhysicalDescriptionDirectory*) {
-  return DataBlockMissing("UnstreamModelData");
+// The published analysis error of a proxy set that cannot be realised.
+void PublishUnrealisableProxy() {
+  KOVOxaAnalysisErrors* aError = new KOVOxaAnalysisErrors(
+      KOVOxaErrorTypeUNREALISABLE_PROXY, 3, "ERR_KOVAnalysisBase_69", "KOVOxaAnalysisErrors");
+  aError->SetInformationOnErrorType(3);
+  KOVError::KOVSetLastError(aError, nullptr);
+  aError->Release();
+  KOVOxaPublishError();
+}
+
+} // namespace
+
+// The rules' value type of each physical type, asked of the rules once per type: the walks ask
+// for it per item.
+class KOVOxaModelStreamEngine::DataBlockValueTypes {
+public:
+  explicit DataBlockValueTypes(const KOVOxaPhysicalDescriptionDirectory& iRules) : _Rules(iRules) {}
+  HRESULT Get(int iPhysicalType, KOVOxaValue& oValueType) {
+    if (iPhysicalType >= 0 && (size_t)iPhysicalType < _Known.size() &&
+        _Known[iPhysicalType] != kUnknown) {
+      oValueType = (KOVOxaValue)_Known[iPhysicalType];
+      return S_OK;
+    }
+    KOVOXA_GUARD;
+    {
+      KOVOXA_CALL(_Rules.GetPhysicalTypeValueType(iPhysicalType, oValueType));
+      if (iPhysicalType >= 0 && iPhysicalType <= (int)KOVOxaModelPhysicalTypeMax) {
+        if ((size_t)iPhysicalType >= _Known.size())
+          _Known.resize((size_t)iPhysicalType + 1, kUnknown);
+        _Known[iPhysicalType] = (signed char)oValueType;
+      }
+    }
+    return S_OK;
+    KOVOXA_RETURN_E_FAIL;
+  }
+  // Whether the walk holds a characteristic back: pointer-valued ones and the collectors.
+  HRESULT IsHeldBack(int iPhysicalType, bool& oHeldBack) {
+    KOVOXA_GUARD;
+    {
+      KOVOxaValue aValueType = KOVOxaValueLast;
+      KOVOXA_CALL(Get(iPhysicalType, aValueType));
+      oHeldBack = aValueType == KOVOxaValuePointer ||
+                  iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ||
+                  iPhysicalType == KOVOxaModelDataRootEntityCollectorPtrType;
+    }
+    return S_OK;
+    KOVOXA_RETURN_E_FAIL;
+  }
+
+private:
+  static constexpr signed char kUnknown = -1;
+  const KOVOxaPhysicalDescriptionDirectory& _Rules;
+  std::vector<signed char> _Known;
+};
+
+// The tags of the characteristic collectors that the walk holds back, grown by 100 entries.
+class KOVOxaModelStreamEngine::DataBlockCollectorTags {
+public:
+  DataBlockCollectorTags() : _Tags("CollectorTags"), _Count(0) {}
+  HRESULT Append(unsigned int iTag) {
+    KOVOXA_GUARD;
+    {
+      if (_Count % kCollectorTagsStep == 0) {
+        unsigned int* aLarger = nullptr;
+        const KOVOxaErrorType aType =
+            KOVOxaMalloc(&aLarger, 4, (int)(_Count + kCollectorTagsStep), 10, "CollectorTags",
+                         __FILE__, __LINE__, "unsigned int");
+        KOVOXA_CHECK(aType != KOVOxaErrorTypeOK, aType, "CollectorTags");
+        std::copy(_Tags.Block, _Tags.Block + _Count, aLarger);
+        if (_Tags.Block)
+          KOVOxaFree(&_Tags.Block, "CollectorTags");
+        _Tags.Block = aLarger;
+      }
+      _Tags.Block[_Count++] = iTag;
+    }
+    return S_OK;
+    KOVOXA_RETURN_E_FAIL;
+  }
+  unsigned int Count() const { return _Count; }
+  unsigned int operator[](unsigned int iIndex) const { return _Tags.Block[iIndex]; }
+
+private:
+  ReleasedBlock<unsigned int> _Tags;
+  unsigned int _Count;
+};
+
+HRESULT KOVOxaModelStreamEngine::WriteCharacOfItem(const DataH& iCharac, int iPhase) {
+  const KOVOxaModelDataRoot* aCharac = iCharac.GetAccess();
+  const char* aSolverName = aCharac->GetDataExtension() ? aCharac->GetDataSolverName() : nullptr;
+  return StreamDataRootCharac(iCharac, iPhase, aCharac->GetPhysicalType(),
+                              (int)aCharac->GetDataTag(), aCharac->HadParentNotDead() ? 0 : 1,
+                              (int)aCharac->GetDataStatus(), aSolverName);
+}
+
+HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel,
+                                                    DataBlockValueTypes& ioValueTypes, int iPhase,
+                                                    unsigned int iItemCount,
+                                                    unsigned int& ioListItemCount,
+                                                    KOVSysSimpleHashTable* ioExpresionHTable,
+                                                    DataBlockCollectorTags* ioCollectorTags) {
+  KOVOXA_GUARD;
+  {
+    const KOVOxaModelDataRootCollection& aCollection = *iFieldModel._ModelDataCollection;
+    ProgressLine aProgress(iItemCount / kProgressWidth);
+    if (aProgress.Step())
+      ProgressLine::Header(iPhase == 0 ? kPhase0Header : kPhase1Header);
+    for (unsigned int i = 0; i < iItemCount; ++i) {
+      KOVOxaModelDataRoot* aCurrentData = aCollection[i];
+      if (aCurrentData && !aCurrentData->IsDead()) {
+        const DataH aCurrent(aCurrentData);
+        if (iPhase == 0) {
+          DataH aModelDataFromTag;
+          aCollection.FindFromKey(aModelDataFromTag, &aCurrentData->GetDataTag());
+          KOVOXA_CHECK_TRACED(aModelDataFromTag.GetAccess() != aCurrentData,
+                              KOVOxaErrorTypeINVALID_CONDITION,
+                              "ExplicitModel incorrect : Data Tag can not be streamed twice....",
+                              "aModelDataFromTag != aCurrentData");
+        }
+        const KOVOxaDataType aDataType = aCurrentData->GetDataType();
+        if (aDataType == KOVOxaDataTypeSet || aDataType == KOVOxaDataTypeEntity) {
+          KOVOXA_CALL(WriteDataRootRecord(aCurrent, iPhase, ioListItemCount, ioExpresionHTable));
+        } else if (aDataType == KOVOxaDataTypeCharac) {
+          const int aPhysicalType = aCurrentData->GetPhysicalType();
+          bool aHeldBack = false;
+          KOVOXA_CALL(ioValueTypes.IsHeldBack(aPhysicalType, aHeldBack));
+          if (!aHeldBack)
+            KOVOXA_CALL(WriteCharacOfItem(aCurrent, iPhase));
+          else if (ioCollectorTags && aPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType)
+            KOVOXA_CALL(ioCollectorTags->Append(aCurrentData->GetDataTag()));
+        }
+      }
+      aProgress.DotAt(i + 1);
+    }
+    aProgress.End();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+    KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
+                 "iPhysicalDescriptionDirectory");
+    KOVOxaStream& aStream = _Agent.GetStream();
+    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
+    const unsigned int aItemCount = iFieldModel->GetNbDataInCollection();
+    KOVOXA_CALL(aStream.Write((int)aItemCount));
+    unsigned int aListItemCount = 0;
+    KOVSysSimpleHashTable aExpresionHTable;
+    KOVSysSimpleHashTable* aExpressions = IsR000() ? &aExpresionHTable : nullptr;
+    {
+      DataBlockCollectorTags aCollectorTags;
+      KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 0, aItemCount, aListItemCount,
+                                     aExpressions, &aCollectorTags));
+      // The collectors follow every other record of phase 0.
+      for (unsigned int k = 0; k < aCollectorTags.Count(); ++k) {
+        DataH aCollector;
+        KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(aCollectorTags[k], aCollector, iFieldModel));
+        if (!aCollector.IsNull() && !aCollector->IsDead())
+          KOVOXA_CALL(WriteCharacOfItem(aCollector, 0));
+      }
+    }
+    KOVOXA_CALL(aStream.Write(kEndMark));
+    KOVOXA_CALL(aStream.Write((int)iFieldModel->GetModelDataLastTag(0)));
+    KOVOXA_CALL(aStream.Write(aListItemCount));
+    KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 1, aItemCount, aListItemCount,
+                                   aExpressions, nullptr));
+    KOVOXA_CALL(aStream.Write(kEndMark));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
+    KOVOxaModelFieldModel& ioFieldModel, DataBlockValueTypes& ioValueTypes, unsigned int iItemCount,
+    void*& ioBuffer, int& ioBufferSize, KOVSysSimpleHashTable* ioProxySetTable,
+    KOVSysSimpleHashTable* ioProxyMeshEntityTable, unsigned int& ioHighestTag) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaStream& aStream = _Agent.GetStream();
+    const KOVOxaModelFactory& aFactory = ioFieldModel.GetModelDataFactory();
+    ProgressLine aProgress(iItemCount / kProgressWidth);
+    if (aProgress.Step())
+      ProgressLine::Header(kPhase0Header);
+    unsigned int aRecords = 0;
+    int aStoredPhysicalType = 0;
+    KOVOXA_CALL(aStream.Read(aStoredPhysicalType));
+    while (aStoredPhysicalType != kEndMark) {
+      int aPhysicalType = aStoredPhysicalType;
+      KOVOXA_CALL(ioFieldModel.Convert(aPhysicalType));
+      KOVOXA_CHECK_TRACED(aPhysicalType == 0, KOVOxaErrorTypeINVALID_CONDITION,
+                          "Unknown PhysicalType...", "PhysicalType == 0");
+      KOVOxaDataType aDataType = KOVOxaDataTypeLast;
+      KOVOXA_CALL(aStream.Read(aDataType));
+      aDataType = KOVOxaConvertEnum(aDataType, 0, nullptr);
+      int aDataTag = 0;
+      KOVOXA_CALL(aStream.Read(aDataTag));
+      const bool aIsItem = aDataType == KOVOxaDataTypeSet || aDataType == KOVOxaDataTypeEntity ||
+                           aDataType == KOVOxaDataTypeCharac;
+      if (aDataTag != kEndMark && aIsItem) {
+        // Every item keeps the tag it was written with: the model would give tag 0 another one
+        // (the factory refuses a tag that an item holds already).
+        const unsigned int aTag = (unsigned int)aDataTag;
+        KOVOXA_CHECK(aTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0");
+        DataH aDataRoot;
+        if (aDataType == KOVOxaDataTypeCharac) {
+          KOVOXA_CALL(UnstreamCharacHead(&ioFieldModel, aPhysicalType, aDataTag, aDataRoot));
+        } else {
+          int aSeqNumber = 0;
+          unsigned char aOrphan = 0;
+          KOVOXA_CALL(aStream.Read(aSeqNumber));
+          KOVOXA_CALL(aStream.Read(aOrphan));
+          KOVOxaValue aCategory = KOVOxaValueLast;
+          KOVOXA_CALL(ioValueTypes.Get(aPhysicalType, aCategory));
+          const DataH aNoParent;
+          if (aDataType == KOVOxaDataTypeSet)
+            KOVOXA_CALL(
+                aFactory.CreateSet(aPhysicalType, aCategory, aNoParent, aDataRoot, aTag, aOrphan));
+          else
+            KOVOXA_CALL(aFactory.CreateEntity(aPhysicalType, aCategory, aNoParent, aDataRoot, aTag,
+                                              aOrphan));
+          aDataRoot->SetDataSeqNumber(aSeqNumber);
+        }
+        KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER, "aDataRoot");
+        ioHighestTag = std::max(ioHighestTag, aTag);
+        // The record readers decide on the physical type as the writer wrote it.
+        int aTypes[2] = {aStoredPhysicalType, (int)aDataType};
+        unsigned int aListItemCount = 0;
+        KOVOXA_CALL(ReadDataRootRecord(aDataRoot, 0, &ioFieldModel, aTypes, ioBuffer, ioBufferSize,
+                                       aListItemCount, ioProxyMeshEntityTable));
+        if (ioProxySetTable && aDataType == KOVOxaDataTypeSet && aDataRoot->IsProxy())
+          KOVOXA_CHECK(ioProxySetTable->Insert(aDataRoot.GetAccess()) == -1,
+                       KOVOxaErrorTypeINVALID_CONDITION,
+                       "ProxySetTable.Insert(aDataRoot.operator KOVOxaModelDataRoot*()) == -1");
+      }
+      KOVOXA_CALL(aStream.Read(aStoredPhysicalType));
+      aProgress.DotAt(++aRecords);
+    }
+    aProgress.End();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase1(
+    KOVOxaModelFieldModel& ioFieldModel, unsigned int iListItemTotal, void*& ioBuffer,
+    int& ioBufferSize, KOVSysSimpleHashTable* ioProxyMeshEntityTable) {
+  KOVOXA_GUARD;
+  {
+    KOVOxaStream& aStream = _Agent.GetStream();
+    ProgressLine aProgress(iListItemTotal / kProgressWidth);
+    if (iListItemTotal)
+      ProgressLine::Header(kPhase1Header);
+    unsigned int aListItemSum = 0;
+    KOVOxaDataType aDataType = KOVOxaDataTypeLast;
+    KOVOXA_CALL(aStream.Read(aDataType));
+    while ((unsigned int)aDataType != kPhase1EndMark) {
+      aDataType = KOVOxaConvertEnum(aDataType, 0, nullptr);
+      int aDataTag = 0;
+      KOVOXA_CALL(aStream.Read(aDataTag));
+      DataH aDataRoot;
+      const unsigned int aTag = (unsigned int)aDataTag;
+      ioFieldModel._ModelDataCollection->FindFromKey(aDataRoot, &aTag);
+      // The body of a record whose item is missing could not be skipped: what follows it
+      // would be read as the next record.
+      KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aDataRoot.IsNull()");
+      int aTypes[2] = {aDataRoot->GetPhysicalType(), (int)aDataType};
+      unsigned int aListItemCount = 0;
+      KOVOXA_CALL(ReadDataRootRecord(aDataRoot, 1, &ioFieldModel, aTypes, ioBuffer, ioBufferSize,
+                                     aListItemCount, ioProxyMeshEntityTable));
+      KOVOXA_CALL(aStream.Read(aDataType));
+      aListItemSum += aListItemCount;
+      if (aProgress.Step())
+        aProgress.DotsUpTo(aListItemSum / aProgress.Step());
+    }
+    aProgress.End();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT
+KOVOxaModelStreamEngine::ResolveProxyMeshEntities(KOVSysSimpleHashTable& ioProxyMeshEntityTable) {
+  KOVOXA_GUARD;
+  {
+    const AutoDeleteOn aAutoDelete;
+    // In the current layout an application to a node or element proxy was bound again to the
+    // proxy itself: such a proxy stays as it was read.
+    const bool aAppliedProxiesKept = _Agent.GetRevision() == kCurrentR000Revision;
+    for (DataH& aDataRoot : HeldEntries(ioProxyMeshEntityTable)) {
+      KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
+                   "(aDataRoot = (KOVOxaModelDataRoot*)ProxyMeshEntityTable.Get(i)).IsNull()");
+      if (aDataRoot->IsSuppressed() || aDataRoot->IsDead())
+        continue;
+      KOVOxaModelRootHandler_KOVOxaModelList anApplyByList;
+      const HRESULT aListFound = aDataRoot->GetApplyList(anApplyByList, KOVOxaListTypeApplyBy);
+      if (aAppliedProxiesKept && SUCCEEDED(aListFound) && !anApplyByList.IsNull() &&
+          anApplyByList->GetListLength() != 0)
+        continue;
+      KOVOXA_CHECK(FAILED(aListFound) || anApplyByList.IsNull() ||
+                       anApplyByList->GetListLength() != 0,
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "anApplyByList.IsNull() || anApplyByList->GetListLength() != 0");
+      // Only a proxy's external data is its link.
+      KOVOxaExternalLink* aLink =
+          aDataRoot->IsProxy() ? static_cast<KOVOxaExternalLink*>(aDataRoot->GetDataExternal())
+                               : nullptr;
+      KOVOXA_CHECK(!aLink, KOVOxaErrorTypeNULL_POINTER,
+                   "aLink = (KOVOxaExternalLink*)aDataRoot->GetDataExternal()");
+      KOVOXA_CHECK(aLink->GetType() != KOVOxaExternalLinkTypeTo, KOVOxaErrorTypeINVALID_CONDITION,
+                   "aLink->GetType() != KOVOxaExternalLinkTypeTo");
+      if (!aLink->_ExternalPointer) {
+        KOVOxaModelFieldModel* aFieldModel = aDataRoot->GetFieldModel();
+        KOVOXA_CHECK(!aFieldModel, KOVOxaErrorTypeNULL_POINTER,
+                     "aFieldModel = aDataRoot->GetFieldModel()");
+        KOVOXA_CALL(aFieldModel->SuppressFromModel(aDataRoot));
+      } else {
+        // The link hands the kept external data back to the entity.
+        delete aLink;
+        KOVOXA_CALL(aDataRoot->RemoveFlagToDataStatus(KOVOxaStatusExtPointer, 0));
+      }
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::RepairAfterReading(KOVOxaModelFieldModel& ioFieldModel,
+                                                    KOVSysSimpleHashTable& ioProxySetTable,
+                                                    KOVSysSimpleHashTable& ioProxyMeshEntityTable) {
+  KOVOXA_GUARD;
+  {
+    if (_Agent.GetRevision() < kFirstRevisionWithOrphans) {
+      const KOVOxaModelDataRootCollection& aCollection = *ioFieldModel._ModelDataCollection;
+      for (unsigned int i = 0; i < aCollection.GetDataLength(); ++i) {
+        KOVOxaModelDataRoot* aData = aCollection[i];
+        if (!aData)
+          continue;
+        const bool aHasParents = aData->GetParentNumber() != 0;
+        if (!aData->IsOrphan() && !aHasParents)
+          KOVOXA_CALL(ioFieldModel.InsertOrphanModelData(aData));
+        else if (aData->IsOrphan() && aHasParents)
+          KOVOXA_CALL(ioFieldModel.RemoveOrphanModelData(aData));
+      }
+    }
+    if (ioProxyMeshEntityTable.Size() != 0)
+      KOVOXA_CALL(ResolveProxyMeshEntities(ioProxyMeshEntityTable));
+    // A proxy set that cannot be realised is published, and the read goes on.
+    const KOVOxaDisplayErrorScope aSilent(0);
+    for (DataH& aSet : HeldEntries(ioProxySetTable))
+      if (FAILED(aSet->RealizeProxy()))
+        PublishUnrealisableProxy();
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
+    KOVOxaModelFieldModel* iFieldModel,
+    KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+    KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
+                 "iPhysicalDescriptionDirectory");
+    KOVOXA_CHECK(!iFieldModel->_ModelDataCollection, KOVOxaErrorTypeNULL_POINTER,
+                 "iFieldModel->_ModelDataCollection");
+    // The factory is a member of every field model: it cannot be missing.
+    const ResizeStatisticsOff aResizeStatisticsOff(*iFieldModel->_ModelDataCollection);
+    PhaseTimer aTimer;
+    ReleasedBlock<void> aBuffer("ioBuffer");
+    int aBufferSize = 0;
+    KOVSysSimpleHashTable aProxySetTable;
+    KOVSysSimpleHashTable aProxyMeshEntityTable;
+    const bool aR000 = IsR000() != 0;
+    KOVOxaStream& aStream = _Agent.GetStream();
+
+    int aItemCount = 0;
+    KOVOXA_CALL(aStream.Read(aItemCount));
+    unsigned int aHighestTag = 0;
+    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
+    KOVOXA_CALL(ReadDataBlockPhase0(*iFieldModel, aValueTypes,
+                                    (unsigned int)std::max(aItemCount, 0), aBuffer.Block,
+                                    aBufferSize, aR000 ? &aProxySetTable : nullptr,
+                                    aR000 ? &aProxyMeshEntityTable : nullptr, aHighestTag));
+    int aLastDataTag = 0;
+    KOVOXA_CALL(aStream.Read(aLastDataTag));
+    // Never below a tag read or the model's own: later items would take a tag in use.
+    const unsigned int aCurrentLastTag = iFieldModel->GetModelDataLastTag(0);
+    KOVOXA_CALL(iFieldModel->SetModelDataLastTag(
+        std::max({(unsigned int)aLastDataTag, aHighestTag, aCurrentLastTag})));
+    unsigned int aListItemTotal = 0;
+    KOVOXA_CALL(aStream.Read(aListItemTotal));
+    aTimer.Lap("Phase 0 : Elapsed : ", "Phase 0 : CPU : ");
+
+    KOVOXA_CALL(ReadDataBlockPhase1(*iFieldModel, aListItemTotal, aBuffer.Block, aBufferSize,
+                                    aR000 ? &aProxyMeshEntityTable : nullptr));
+    aTimer.Lap("Phase 1 : Elapsed : ", "Phase 1 : CPU : ");
+
+    if (aR000)
+      KOVOXA_CALL(RepairAfterReading(*iFieldModel, aProxySetTable, aProxyMeshEntityTable));
+    else
+      KOVOxaReleaseLinkSectionMaps(_SectionNbLinkedModel, _SectionLinkedModelIndexMap,
+                                   _SectionLinkedModelUsedMap, _TempLinkManager);
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
 }

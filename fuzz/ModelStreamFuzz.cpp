@@ -1,0 +1,103 @@
+// Reads a whole model stream from arbitrary bytes: container header, rules infos, sections and
+// data block, into a fresh field model of the sample rules, which is then destroyed. Bit 0 of
+// the first byte chooses a first-phase document (analysis model, no header, engine R000), bit 1
+// a byte stream that cannot tell how many bytes it holds.
+//
+// With KOV_MODEL_STREAM_SEEDS naming a directory, the target writes its seeds there instead:
+// the stream of the sample model through each engine.
+#include "FuzzOpaqueStream.h"
+#include "KOVMemoryStream.h"
+#include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVOxaPhysicalDescriptionBase.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "ModelStreamSample.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The rules builder's own access: the fuzz target makes its directory by code, as the tests do.
+class KOVOxaPhysicalDescriptionTestAccess {
+public:
+  static KOVOxaPhysicalDescriptionDirectory* Make() {
+    auto* d = new KOVOxaPhysicalDescriptionDirectory(KOVUnicodeString("Simulation"), 60212, 0, 0);
+    d->SetNunberOfPhysicalDescription(kModelStreamSampleNbTypes);
+    d->InitializePhysicalDescription(0, KOVUnicodeString("NONE"));
+    d->GetPhysicalDescriptionFromId(0).SetName(KOVUnicodeString("None"));
+    for (int k = 1; k < kModelStreamSampleNbTypes; ++k) {
+      const ModelStreamSampleType& t = kModelStreamSampleTypes[k - 1];
+      KOVOxaPhysicalDescriptionBase& p = d->GetPhysicalDescriptionFromId(k);
+      p.SetDataType(t.DataType);
+      p.SetValueType(t.ValueType);
+      d->InitializePhysicalDescription(k, KOVUnicodeString(t.Identity));
+      p.SetName(KOVUnicodeString(t.Identity));
+    }
+    return d;
+  }
+};
+
+namespace {
+
+// Made before the first input and destroyed at exit (its records live in the rules pool).
+std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> s_Rules;
+
+KOVSimulationFieldModelType ModelType(unsigned char iFirstPhase) {
+  return iFirstPhase ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
+}
+
+void ReadModel(KOVStream& ioBytes, unsigned char iFirstPhase) {
+  KOVOxaModelFieldModelUnshared model(ModelType(iFirstPhase), kModelStreamSampleNbTypes, nullptr,
+                                      nullptr);
+  ReadModelStream(ioBytes, model, *s_Rules);
+}
+
+// The stream of the sample model written by the engine of that first phase flag.
+bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes) {
+  ModelStreamSampleMesh mesh;
+  KOVOxaModelFieldModelUnshared model(ModelType(iFirstPhase), kModelStreamSampleNbTypes, nullptr,
+                                      nullptr);
+  std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> held;
+  if (FAILED(model.SetFieldModelMeshProvider(&mesh)) || FAILED(BuildModelStreamSample(model, held)))
+    return false;
+  return SUCCEEDED(WriteModelStream(model, *s_Rules, ioBytes));
+}
+
+bool WriteSeeds(const char* iDirectory) {
+  for (unsigned char firstPhase : {0, 1}) {
+    KOVMemoryStream bytes;
+    if (!WriteSampleStream(firstPhase, bytes)) {
+      std::fprintf(stderr, "the sample model cannot be written\n");
+      return false;
+    }
+    const std::string path =
+        std::string(iDirectory) + (firstPhase ? "/r000-le-60212" : "/r001-le-60212");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fputc(firstPhase, f) != EOF &&
+                         std::fwrite(bytes.Data(), 1, bytes.Size(), f) == bytes.Size();
+    if (!f || std::fclose(f) != 0 || !written) {
+      std::fprintf(stderr, "%s cannot be written\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  s_Rules.reset(KOVOxaPhysicalDescriptionTestAccess::Make());
+  if (const char* seeds = std::getenv("KOV_MODEL_STREAM_SEEDS")) {
+    const bool written = WriteSeeds(seeds);
+    s_Rules.reset();
+    std::exit(written ? 0 : 1);
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* iData, size_t iSize) {
+  return FuzzOverEitherStream(
+      iData, iSize, [](KOVStream& ioBytes, uint8_t iMode) { ReadModel(ioBytes, iMode & 1); });
+}

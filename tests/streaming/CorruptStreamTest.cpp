@@ -1,0 +1,248 @@
+// Whole model streams that the library wrote, then cut or altered: every one is refused with the
+// library's error or read whole, never a crash or a hang; what it builds is bounded by the bytes
+// it holds, and the model it was read into destroys without a leaking pool. A writer whose byte
+// stream refuses to go on reports the failure and leaves its model as it was.
+#include "ModelStreamFixtures.h"
+
+#include "KOVOxaModelDataRoot.h"
+#include "KOVSysPool.h"
+#include "KOVTrace.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+
+// Live bytes in the model's pools (data roots, lists and extensions, values areas).
+size_t PoolLiveBytes(KOVOxaModelFieldModel& iModel) {
+  size_t live = 0;
+  for (KOVOxaModelClassType t : {KOVOxaModelClassTypeList, KOVOxaModelClassTypeDataRootSet,
+                                 KOVOxaModelClassTypeValuesArea}) {
+    if (!iModel.IsPoolAllocated(t))
+      continue;
+    KOVPoolInfo info{};
+    KOVSysGetPoolInfo(static_cast<KOVPool*>(iModel.GetPool(t)), nullptr, &info, 1);
+    live += info.AllocatedSize;
+  }
+  return live;
+}
+
+// What a host sees of a model: per item its tag, type, status and relations, and its last tag.
+std::string Fingerprint(const KOVOxaModelFieldModel& iModel) {
+  std::ostringstream print;
+  const KOVOxaModelDataRootCollection& items = *iModel.GetModelDataCollection();
+  for (unsigned int i = 0; i < items.GetDataLength(); ++i) {
+    const KOVOxaModelDataRoot* item = items[i];
+    if (!item) {
+      print << "-\n";
+      continue;
+    }
+    print << item->GetDataTag() << ' ' << item->GetPhysicalType() << ' ' << item->GetDataType()
+          << ' ' << item->GetDataStatus() << ' ' << item->IsOrphan() << ' '
+          << item->GetParentNumber() << ' ' << item->GetChildrenNumber() << ' '
+          << item->HadApplyTo() << item->HadApplyBy() << ' ' << item->IsProxy() << '\n';
+  }
+  print << const_cast<KOVOxaModelFieldModel&>(iModel).GetModelDataLastTag(0);
+  return print.str();
+}
+
+class CorruptStream : public KOVErrorFixture {
+protected:
+  void SetUp() override {
+    KOVErrorFixture::SetUp();
+    Rules = SampleRules();
+  }
+  // The sample model of that type and its stream.
+  struct Sample {
+    std::unique_ptr<ReadingModel> Model;
+    std::vector<DataH> Held;
+    std::string Bytes;
+  };
+  Sample Written(KOVSimulationFieldModelType iType) {
+    Sample s;
+    s.Model = NewSampleModel(iType);
+    EXPECT_EQ(BuildModelStreamSample(*s.Model, s.Held), S_OK);
+    s.Bytes = WrittenModelStream(*s.Model, *Rules);
+    return s;
+  }
+  // Reads iBytes into a new model of that type; the read either fails with a recorded error or
+  // succeeds, builds no more than the bytes can hold, and the model destroys without a leak.
+  HRESULT ReadAndDestroy(const std::string& iBytes, KOVSimulationFieldModelType iType,
+                         const std::string& iWhat) {
+    SCOPED_TRACE(iWhat);
+    std::unique_ptr<ReadingModel> model = NewSampleModel(iType);
+    const HRESULT result = ReadModelStream(iBytes, *model, *Rules);
+    if (FAILED(result)) {
+      EXPECT_NE(KOVOxaGetLastError(nullptr, nullptr, nullptr), KOVOxaErrorTypeOK);
+    }
+    KOVTestResetErrors();
+    // Every record is at least three ints; an item and its values take a bounded share.
+    EXPECT_LE(ItemsIn(*model) * 12, iBytes.size());
+    EXPECT_LE(PoolLiveBytes(*model), 64 * iBytes.size() + 65536);
+    KOVTraControle("OXATraceExpli").TraPutFlg(1);
+    std::string trace;
+    {
+      KOVTraceCapture capture;
+      model.reset();
+      trace = capture.Text();
+    }
+    KOVTraControle("OXATraceExpli").TraPutFlg(0);
+    EXPECT_EQ(trace.find("is leaking"), std::string::npos) << trace;
+    return result;
+  }
+  std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> Rules;
+};
+
+const KOVSimulationFieldModelType kTypes[] = {KOVSimulationFieldModelType_FEM,
+                                              KOVSimulationFieldModelType_Analysis};
+
+} // namespace
+
+TEST_F(CorruptStream, TheSampleReadsBackWhole) {
+  for (KOVSimulationFieldModelType type : kTypes) {
+    Sample s = Written(type);
+    std::unique_ptr<ReadingModel> read = NewSampleModel(type);
+    ASSERT_EQ(ReadModelStream(s.Bytes, *read, *Rules), S_OK);
+    EXPECT_EQ(Fingerprint(*read), Fingerprint(*s.Model));
+    EXPECT_TRUE(WrittenModelStream(*read, *Rules) == s.Bytes) << "written again the same";
+    EXPECT_EQ(ReadAndDestroy(s.Bytes, type, "whole"), S_OK);
+  }
+}
+
+// The fuzz target's seeds: the sample's streams as the library writes them (first byte: the
+// target's mode, bit 0 the engine R000), and stored frames of the other byte order with an
+// empty data block.
+TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
+  const std::string here = __FILE__;
+  const std::string seeds = here.substr(0, here.rfind("tests/")) + "fuzz/seeds/ModelStream/";
+  for (const char* name :
+       {"r000-le-60212", "r001-le-60212", "r000-be-60212-empty", "r001-be-60212-empty"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(seeds + name, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_FALSE(bytes.empty());
+    const KOVSimulationFieldModelType type =
+        (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
+    std::unique_ptr<ReadingModel> model = NewSampleModel(type);
+    EXPECT_EQ(ReadModelStream(bytes.substr(1), *model, *Rules), S_OK) << KOVReadPublishedError();
+  }
+  const Sample fem = Written(KOVSimulationFieldModelType_FEM);
+  std::ifstream file(seeds + "r001-le-60212", std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_TRUE(stored.substr(1) == fem.Bytes) << "the seed is what the library writes now";
+}
+
+TEST_F(CorruptStream, AStreamCutAnywhereIsRefused) {
+  for (KOVSimulationFieldModelType type : kTypes) {
+    const std::string bytes = Written(type).Bytes;
+    for (size_t size = 0; size < bytes.size(); ++size)
+      EXPECT_EQ(ReadAndDestroy(bytes.substr(0, size), type, "cut at " + std::to_string(size)),
+                E_FAIL);
+  }
+}
+
+TEST_F(CorruptStream, AnyAlteredWordOfTheDataBlockIsRefusedOrReadWhole) {
+  const int32_t patterns[] = {0, -1, 1, 2, 3, 7, 16, 18, 0x7fffffff, INT32_MIN, 0x01000000};
+  for (KOVSimulationFieldModelType type : kTypes) {
+    const std::string bytes = Written(type).Bytes;
+    const size_t frame =
+        FrameOfEmptyModelStream(WrittenModelStream(*NewSampleModel(type), *Rules)).size();
+    for (size_t at = frame; at + 4 <= bytes.size(); ++at)
+      for (int32_t pattern : patterns) {
+        std::string altered = bytes;
+        std::memcpy(&altered[at], &pattern, 4);
+        ReadAndDestroy(altered, type,
+                       "word at " + std::to_string(at) + " = " + std::to_string(pattern));
+      }
+  }
+}
+
+// What a stream names that cannot be kept is refused with the library's error. Counts that only
+// pace or bound a list, a set listed as its own child and a child tag that names no item (the
+// writer leaves out entities it cannot stream, which their parents still list) read whole.
+TEST_F(CorruptStream, NamedAlterations) {
+  for (KOVSimulationFieldModelType type : kTypes) {
+    Sample s = Written(type);
+    const size_t frame =
+        FrameOfEmptyModelStream(WrittenModelStream(*NewSampleModel(type), *Rules)).size();
+    // The mesh first, the load set thirteenth (BuildModelStreamSample).
+    const int32_t meshTag = (int32_t)s.Held[0]->GetDataTag();
+    const int32_t loadSetTag = (int32_t)s.Held[12]->GetDataTag();
+    const int32_t loadTag = (int32_t)s.Held[13]->GetDataTag();
+    const int32_t lastTag = (int32_t)s.Model->GetModelDataLastTag(0);
+    // Phase 1 starts after the end mark, the last tag and the total of list items; its first
+    // record is the mesh set's: data type 0, tag, count of children, the child tags.
+    const std::string between = StoredBytes().I32(-1).I32(lastTag).Bytes();
+    const size_t phase1 = s.Bytes.find(between, frame) + between.size() + 4;
+    ASSERT_EQ(s.Bytes.substr(phase1, 8), StoredBytes().I32(0).I32(meshTag).Bytes());
+    const size_t count = phase1 + 8, firstChild = phase1 + 12;
+    const size_t loadSetRecord =
+        s.Bytes.find(StoredBytes().I32(0).I32(loadSetTag).U32(1).I32(loadTag).Bytes(), phase1);
+    ASSERT_NE(loadSetRecord, std::string::npos);
+    const auto with = [&](std::string iBytes, size_t iAt, int32_t iValue) {
+      std::memcpy(&iBytes[iAt], &iValue, 4);
+      return iBytes;
+    };
+    const struct {
+      const char* What;
+      std::string Bytes;
+      bool Refused;
+      const char* Text; // null: the library's error, whichever
+    } cases[] = {
+        {"first physical type 0", with(s.Bytes, frame + 4, 0), true,
+         "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry"},
+        {"first physical type past the dictionary", with(s.Bytes, frame + 4, 4000), true,
+         "ioPhysicalType <= 0 || ioPhysicalType >= _NbConversionEntry"},
+        {"first tag 0", with(s.Bytes, frame + 12, 0), true, "DataTag == 0"},
+        {"first tag read twice", with(s.Bytes, frame + 12, lastTag), true, "duplicate data tag"},
+        {"a phase 1 record of no item", with(s.Bytes, phase1 + 4, 999999), true,
+         "aDataRoot.IsNull()"},
+        {"no phase 1 end mark",
+         s.Bytes.substr(0, s.Bytes.size() - 4) + StoredBytes().I32(5).Bytes(), true, nullptr},
+        {"item count 2^31-1", with(s.Bytes, frame, 0x7fffffff), false, nullptr},
+        {"children count 2^31-1", with(s.Bytes, count, 0x7fffffff), false, nullptr},
+        {"a set its own child", with(s.Bytes, firstChild, meshTag), false, nullptr},
+        {"a child tag naming nothing", with(s.Bytes, firstChild, 999999), false, nullptr},
+        {"two sets each the other's child",
+         with(with(s.Bytes, firstChild, loadSetTag), loadSetRecord + 12, meshTag), false, nullptr},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.What);
+      std::unique_ptr<ReadingModel> model = NewSampleModel(type);
+      EXPECT_EQ(ReadModelStream(c.Bytes, *model, *Rules), c.Refused ? E_FAIL : S_OK)
+          << KOVReadPublishedError();
+      if (c.Text) {
+        KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, c.Text);
+      } else if (c.Refused) {
+        EXPECT_NE(KOVOxaGetLastError(nullptr, nullptr, nullptr), KOVOxaErrorTypeOK);
+      }
+      KOVTestResetErrors();
+      model.reset();
+      ReadAndDestroy(c.Bytes, type, c.What);
+    }
+  }
+}
+
+TEST_F(CorruptStream, AWriterThatCannotGoOnLeavesItsModelAsItWas) {
+  for (KOVSimulationFieldModelType type : kTypes) {
+    Sample s = Written(type);
+    const std::string before = Fingerprint(*s.Model);
+    for (size_t limit = 0; limit < s.Bytes.size(); ++limit) {
+      SCOPED_TRACE(limit);
+      KOVMemoryStream refusing;
+      refusing.SetWriteLimit(limit);
+      EXPECT_EQ(WriteModelStream(*s.Model, *Rules, refusing), E_FAIL);
+      EXPECT_NE(KOVOxaGetLastError(nullptr, nullptr, nullptr), KOVOxaErrorTypeOK);
+      KOVTestResetErrors();
+      EXPECT_EQ(Fingerprint(*s.Model), before);
+    }
+    EXPECT_EQ(WrittenModelStream(*s.Model, *Rules), s.Bytes);
+  }
+}
