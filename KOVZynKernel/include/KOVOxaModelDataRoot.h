@@ -53,6 +53,8 @@ constexpr unsigned int KOVOxaModelDataRootCategoryMax = 63;
 // Physical types whose characteristics are collectors.
 constexpr int KOVOxaModelDataRootCharacCollectorPtrType = 16;
 constexpr int KOVOxaModelDataRootEntityCollectorPtrType = 17;
+// Physical type of the characteristics that point to one expression entity.
+constexpr int KOVOxaModelDataRootExpressionPtrType = 18;
 
 class KOVZYN_EXPORT KOVOxaModelDataRoot : public KOVOxaModelRoot {
 public:
