@@ -177,14 +177,14 @@ inline bool IsWritten(const KOVOxaModelDataRoot& iItem, const KOVModelComparison
   if (dataType != KOVOxaDataTypeCharac)
     return dataType == KOVOxaDataTypeSet || dataType == KOVOxaDataTypeEntity;
   const int physicalType = iItem.GetPhysicalType();
-  if (physicalType == KOVOxaModelDataRootEntityCollectorPtrType ||
+  if (physicalType == KOVOxaPhysicalTypeEntityCollectorPtr ||
       (IsPointerHeldBack(iOptions, physicalType) &&
-       physicalType != KOVOxaModelDataRootCharacCollectorPtrType))
+       physicalType != KOVOxaPhysicalTypeCharacCollectorPtr))
     return false;
   const KOVOxaModelDataRootCharac* charac = iItem.GetModelCharacteristic();
   if (charac->GetDataValueType() != KOVOxaValuePointer)
     return true;
-  if (physicalType != KOVOxaModelDataRootCharacCollectorPtrType)
+  if (physicalType != KOVOxaPhysicalTypeCharacCollectorPtr)
     return false;
   const KOVOxaModelExternalData* collector = Collector(*charac);
   return collector && collector->IsStreamable();

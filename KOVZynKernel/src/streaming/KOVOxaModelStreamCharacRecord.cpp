@@ -49,9 +49,9 @@ CharacKind KindOf(int iValueType, int iPhysicalType) {
   if (iValueType >= KOVOxaValueCharacter && iValueType <= KOVOxaValueComplexDouble)
     return CharacKind::Plain;
   if (iValueType == KOVOxaValuePointer)
-    return iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ? CharacKind::Collector
-                                                                      : CharacKind::NoStreamForm;
-  if (iValueType == KOVOxaValueIExpression && iPhysicalType == KOVOxaModelDataRootExpressionPtrType)
+    return iPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr ? CharacKind::Collector
+                                                                 : CharacKind::NoStreamForm;
+  if (iValueType == KOVOxaValueIExpression && iPhysicalType == KOVOxaPhysicalTypeExpressionPtr)
     return CharacKind::ExpressionPtr;
   if (iValueType >= KOVOxaValueNode && iValueType < KOVOxaValueLast)
     return CharacKind::ModelItems;
@@ -348,7 +348,7 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
     case CharacKind::Collector: {
       // The shape follows the stored number; the characteristic gives the collector back when it
       // goes only as a collector characteristic of its own.
-      KOVOXA_CHECK(charac->GetPhysicalType() != KOVOxaModelDataRootCharacCollectorPtrType,
+      KOVOXA_CHECK(charac->GetPhysicalType() != KOVOxaPhysicalTypeCharacCollectorPtr,
                    KOVOxaErrorTypeINVALID_CONDITION,
                    "iDataRootCharacPtr->GetPhysicalType() != KOVOxaPhysicalTypeCharacCollectorPtr");
       void** values = static_cast<void**>(charac->GetDataValuesArea());

@@ -16,7 +16,8 @@ namespace {
 // The built-in combined physical types (load, mass, restraint): their entities designate a set
 // by their external tag.
 bool IsCombinedType(int iPhysicalType) {
-  return iPhysicalType >= 10 && iPhysicalType <= 12;
+  return iPhysicalType >= KOVOxaPhysicalTypeCombinedLoad &&
+         iPhysicalType <= KOVOxaPhysicalTypeCombinedRestraint;
 }
 
 bool IsMeshCategory(KOVOxaValue iCategory) {
@@ -241,8 +242,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataRootRecord(
                                          ioBufferSize));
       // The mark follows what the item is now; the values' shape followed the stored number.
       const int aPhysicalType = iDataRootPtr->GetPhysicalType();
-      if (aPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ||
-          aPhysicalType == KOVOxaModelDataRootEntityCollectorPtrType)
+      if (aPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr ||
+          aPhysicalType == KOVOxaPhysicalTypeEntityCollectorPtr)
         iDataRootPtr->SetHadCollectors(1);
       return S_OK;
     }
