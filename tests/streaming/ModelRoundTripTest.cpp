@@ -104,14 +104,11 @@ TEST_P(ModelRoundTripTest, WriteReadWriteGivesTheSameBytes) {
 }
 
 // An expression pointer at an entity whose expression object cannot be streamed reads back
-// pointing at that entity, which now has no object; writing the model read back then fails
-// (error 3 "IExpression = (KOVOxaModelExternalData*)ExternalPtr"): the characteristic writer
-// refuses an expression pointer at an entity without object, though the stream it wrote itself
-// gave that model. Disabled until the writer treats such a pointer as it treats one at an
-// object that cannot be streamed.
+// pointing at that entity, which now has no object; the model read back writes again, and what
+// it writes reads back equal.
 using ExpressionRoundTripTest = RichModelFixture;
 
-TEST_F(ExpressionRoundTripTest, DISABLED_APointerAtAnUnstreamableObjectWritesAgain) {
+TEST_F(ExpressionRoundTripTest, APointerAtAnUnstreamableObjectWritesAgain) {
   {
     RichWorld written(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
     const RichItems tags = written.Build(true);
@@ -128,7 +125,12 @@ TEST_F(ExpressionRoundTripTest, DISABLED_APointerAtAnUnstreamableObjectWritesAga
     ReadModel(bytes, *reading.Model, *_Rules);
     const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
     EXPECT_TRUE(c.Equal()) << c.Report();
-    WrittenModelStream(*reading.Model, *_Rules);
+    const std::string again = WrittenModelStream(*reading.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    RichWorld third(KOVSimulationFieldModelType_Analysis, RichWorld::Reading, 1);
+    ReadModel(again, *third.Model, *_Rules);
+    const KOVModelComparison d = KOVCompareModels(*reading.Model, *third.Model, Options());
+    EXPECT_TRUE(d.Equal()) << d.Report();
   }
 }
 
