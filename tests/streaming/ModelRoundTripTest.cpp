@@ -103,6 +103,42 @@ TEST_P(ModelRoundTripTest, WriteReadWriteGivesTheSameBytes) {
   }
 }
 
+// A characteristic that a proxy of another model designates (a proxy does not ask what it
+// designates) holds a By link, which its record cannot carry: it is written as the plain
+// characteristic it reads back as, keeping the external pointer flag only for a pointer of its
+// own.
+TEST_P(ModelRoundTripTest, ACharacteristicDesignatedByAProxyReadsBackPlain) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    DataH own;
+    ASSERT_EQ(S_OK, written.Model->GetModelDataFactory().CreateCharac(
+                        kRichValues, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), own, 0, 1));
+    static int s_Kept = 0;
+    ASSERT_EQ(S_OK, own->SetExternalPointer(&s_Kept));
+    for (unsigned tag : {tags.Doubles, own->GetDataTag()}) {
+      DataH proxy;
+      ASSERT_EQ(S_OK, written.Designator->GetModelDataFactory().CreateEntity(
+                          kRichMaterial, KOVOxaValueMaterial, DataH(), proxy, 0, 1));
+      ASSERT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{tag, 0}));
+      ASSERT_EQ(S_OK, proxy->RealizeProxy()) << KOVReadPublishedError();
+      ASSERT_TRUE(RichItem(*written.Model, tag)->IsPointedByProxy());
+    }
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    RichWorld reading(GetParam().Type, RichWorld::Reading, R000() ? 1 : 2);
+    ReadModel(bytes, *reading.Model, *_Rules);
+    const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
+    EXPECT_TRUE(c.Equal()) << c.Report();
+    const unsigned linkFlags = KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer;
+    EXPECT_EQ(0u, RichItem(*reading.Model, tags.Doubles)->GetDataStatus() & linkFlags);
+    const DataH ownRead = RichItem(*reading.Model, own->GetDataTag());
+    EXPECT_EQ((unsigned)KOVOxaStatusExtPointer, ownRead->GetDataStatus() & linkFlags);
+    EXPECT_EQ(nullptr, ownRead->GetDataExternal());
+  }
+}
+
 // An expression pointer at an entity whose expression object cannot be streamed reads back
 // pointing at that entity, which now has no object; the model read back writes again, and what
 // it writes reads back equal.

@@ -275,8 +275,13 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
     KOVOXA_CALL(stream.Write(charac->GetDataMathematicalDimension()));
     KOVOXA_CALL(stream.Write(repeat));
     KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataValuesDistributionMode()));
+    // The record carries no link: a characteristic that proxies of another model designate is
+    // written as the plain one it reads back as.
+    int status = iStatus;
+    if ((status & KOVOxaStatusExternalLinked) && charac->IsPointedByProxy())
+      KOVOXA_CALL(UnlinkedStatusOfPointed(charac, status));
     KOVOXA_CALL(stream.Write(iSolverName ? iSolverName : "", 0));
-    KOVOXA_CALL(stream.Write(KOVOxaStatus(iStatus)));
+    KOVOXA_CALL(stream.Write(KOVOxaStatus(status)));
 
     const int n = charac->GetDataValuesNumber();
     switch (kind) {
