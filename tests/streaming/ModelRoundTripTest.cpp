@@ -7,6 +7,7 @@
 #include "RichModelFixture.h"
 #include "StreamByteReverser.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -100,6 +101,34 @@ TEST_P(ModelRoundTripTest, WriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(again, WrittenModelStream(*third.Model, *_Rules));
     const KOVModelComparison c = KOVCompareModels(*second.Model, *third.Model, Options());
     EXPECT_TRUE(c.Equal()) << c.Report();
+  }
+}
+
+// A model that holds nothing a read drops (no dead item, no characteristic that the writer
+// leaves out or writes without body, no displayed flag) gives the same bytes on its first write
+// as once read back: the item count, the records and the list records alike. What a suppression
+// leaves is no position at all, so the suppressed item the model holds changes nothing.
+TEST_P(ModelRoundTripTest, AModelWithNothingAReadDropsWritesItsFirstBytesAgain) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    for (unsigned tag : tags.DroppedByARead) {
+      DataH item = RichItem(*written.Model, tag);
+      ASSERT_EQ(S_OK, written.Model->SuppressFromModel(item)) << KOVReadPublishedError();
+    }
+    ASSERT_EQ(
+        S_OK,
+        RichItem(*written.Model, tags.Node1)->RemoveFlagToDataStatus(KOVOxaStatusDisplayed, 0));
+    const std::string first = WrittenModelStream(*written.Model, *_Rules);
+    RichWorld second(GetParam().Type, RichWorld::Reading, R000() ? 1 : 0);
+    ReadModel(first, *second.Model, *_Rules);
+    const std::string again = WrittenModelStream(*second.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(first.size(), again.size());
+    const size_t parting =
+        (size_t)(std::mismatch(first.begin(), first.end(), again.begin(), again.end()).first -
+                 first.begin());
+    EXPECT_EQ(first.size(), parting) << "the streams part at byte " << parting;
   }
 }
 
