@@ -168,6 +168,25 @@ TEST_P(ModelRoundTripTest, ACharacteristicDesignatedByAProxyReadsBackPlain) {
   }
 }
 
+// A characteristic made a proxy of an item of another model has no place for its designation in
+// its record: the write is refused and writes nothing of the characteristic.
+TEST_P(ModelRoundTripTest, ACharacteristicThatIsAProxyIsRefused) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    DataH proxy;
+    ASSERT_EQ(S_OK, written.Model->GetModelDataFactory().CreateCharac(
+                        kRichValues, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), proxy, 0, 1));
+    ASSERT_EQ(S_OK,
+              KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{tags.Doubles, 0}));
+    ASSERT_TRUE(proxy->IsProxy());
+    KOVMemoryStream bytes;
+    EXPECT_EQ(E_FAIL, WriteModelStream(*written.Model, *_Rules, bytes));
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iDataRootCharacPtr->IsProxy()");
+  }
+}
+
 // An expression pointer at an entity whose expression object cannot be streamed reads back
 // pointing at that entity, which now has no object; the model read back writes again, and what
 // it writes reads back equal.

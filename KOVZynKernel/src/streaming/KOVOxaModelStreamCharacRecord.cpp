@@ -253,6 +253,10 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
       return S_OK;
     }
 
+    // A proxy's designation has no place in a characteristic's record: refused before anything is
+    // written, rather than written as a plain characteristic that lost its link.
+    KOVOXA_CHECK(charac->IsProxy(), KOVOxaErrorTypeINVALID_CONDITION,
+                 "iDataRootCharacPtr->IsProxy()");
     KOVOxaModelExternalData* collector = nullptr;
     const KOVOxaModelDataRoot* pointed = nullptr;
     if (kind == CharacKind::Collector)
