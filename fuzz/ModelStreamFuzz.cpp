@@ -4,13 +4,15 @@
 // a byte stream that cannot tell how many bytes it holds.
 //
 // With KOV_MODEL_STREAM_SEEDS naming a directory, the target writes its seeds there instead:
-// the stream of the sample model through each engine.
+// the stream of the sample model through each engine, in the host's byte order and, turned by
+// the tests' byte reverser, in the other.
 #include "FuzzOpaqueStream.h"
 #include "KOVMemoryStream.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "ModelStreamSample.h"
+#include "streaming/StreamByteReverser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +67,17 @@ bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes) {
   return SUCCEEDED(WriteModelStream(model, *s_Rules, ioBytes));
 }
 
+bool WriteSeed(const std::string& iPath, unsigned char iFirstPhase, const std::string& iBytes) {
+  FILE* f = std::fopen(iPath.c_str(), "wb");
+  const bool written = f && std::fputc(iFirstPhase, f) != EOF &&
+                       std::fwrite(iBytes.data(), 1, iBytes.size(), f) == iBytes.size();
+  if (!f || std::fclose(f) != 0 || !written) {
+    std::fprintf(stderr, "%s cannot be written\n", iPath.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool WriteSeeds(const char* iDirectory) {
   for (unsigned char firstPhase : {0, 1}) {
     KOVMemoryStream bytes;
@@ -72,15 +85,19 @@ bool WriteSeeds(const char* iDirectory) {
       std::fprintf(stderr, "the sample model cannot be written\n");
       return false;
     }
-    const std::string path =
-        std::string(iDirectory) + (firstPhase ? "/r000-le-60212" : "/r001-le-60212");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    const bool written = f && std::fputc(firstPhase, f) != EOF &&
-                         std::fwrite(bytes.Data(), 1, bytes.Size(), f) == bytes.Size();
-    if (!f || std::fclose(f) != 0 || !written) {
-      std::fprintf(stderr, "%s cannot be written\n", path.c_str());
+    const std::string stream = bytes.Bytes();
+    const std::string reversed =
+        StreamByteReverser(*s_Rules, !firstPhase, firstPhase).Reverse(stream);
+    if (reversed.empty()) {
+      std::fprintf(stderr, "the sample's stream cannot be turned to the other byte order\n");
       return false;
     }
+    const std::string path = std::string(iDirectory) + (firstPhase ? "/r000-" : "/r001-");
+    const uint16_t one = 1;
+    const bool big = *reinterpret_cast<const unsigned char*>(&one) == 0;
+    if (!WriteSeed(path + (big ? "be" : "le") + "-60212", firstPhase, stream) ||
+        !WriteSeed(path + (big ? "le" : "be") + "-60212", firstPhase, reversed))
+      return false;
   }
   return true;
 }

@@ -115,16 +115,21 @@ TEST_F(CorruptStream, TheSampleReadsBackWhole) {
   }
 }
 
-// The fuzz target's seeds: the sample's streams as the library writes them (first byte: the
-// target's mode, bit 0 the engine R000), and stored frames of the other byte order with an
-// empty data block.
+// The fuzz target's seeds: the sample's streams as the library writes them and turned to the
+// other byte order (first byte: the target's mode, bit 0 the engine R000), each read back into
+// the sample, and stored frames of the other byte order with an empty data block.
 TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
   const std::string here = __FILE__;
   const std::string seeds = here.substr(0, here.rfind("tests/")) + "fuzz/seeds/ModelStream/";
-  for (const char* name :
-       {"r000-le-60212", "r001-le-60212", "r000-be-60212-empty", "r001-be-60212-empty"}) {
-    SCOPED_TRACE(name);
-    std::ifstream file(seeds + name, std::ios::binary);
+  const struct {
+    const char* Name;
+    bool Sample;
+  } kSeeds[] = {{"r000-le-60212", true},        {"r001-le-60212", true},
+                {"r000-be-60212", true},        {"r001-be-60212", true},
+                {"r000-be-60212-empty", false}, {"r001-be-60212-empty", false}};
+  for (const auto& seed : kSeeds) {
+    SCOPED_TRACE(seed.Name);
+    std::ifstream file(seeds + seed.Name, std::ios::binary);
     ASSERT_TRUE(file.good());
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
     ASSERT_FALSE(bytes.empty());
@@ -132,6 +137,9 @@ TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
         (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
     std::unique_ptr<ReadingModel> model = NewSampleModel(type);
     EXPECT_EQ(ReadModelStream(bytes.substr(1), *model, *Rules), S_OK) << KOVReadPublishedError();
+    if (seed.Sample) {
+      EXPECT_EQ(Fingerprint(*model), Fingerprint(*Written(type).Model));
+    }
   }
   const Sample fem = Written(KOVSimulationFieldModelType_FEM);
   std::ifstream file(seeds + "r001-le-60212", std::ios::binary);
