@@ -5,6 +5,7 @@
 #include "KOVOxaMalloc.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaReverseBytes.h"
+#include "streaming/KOVOxaStreamStepWrites.h"
 #include "streaming/KOVOxaStreamUnit.h"
 
 #include <climits>
@@ -15,7 +16,8 @@ const unsigned long long kFirstStringBuffer = 1024;
 }
 
 KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
-    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0) {
+    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0), _Pending(nullptr),
+      _PendingUsed(0), _PendingLength(0) {
   KOVOXA_GUARD;
   {
     const KOVOxaErrorType allocation = KOVOxaMalloc(&_Buffer, 1u, (int)kFirstStringBuffer, 10,
@@ -40,12 +42,15 @@ HRESULT KOVOxaStreamNew::GetRemaining(unsigned long long& oRemaining) {
   return _Stream->GetRemaining(&oRemaining);
 }
 
+// Within an agent's writing step a write that fits among the gathered ones is only a copy.
 template <class T> HRESULT KOVOxaStreamNew::PutValue(const T& iValue) {
+  if (KOVOxaStreamStepWrites::Gather(*this, &iValue, sizeof(T)))
+    return S_OK;
   KOVOXA_GUARD;
   {
-    unsigned long moved = 0;
-    _Stream->Write(reinterpret_cast<const char*>(&iValue), sizeof(T), &moved);
-    KOVOXA_CHECK(moved != sizeof(T), KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    KOVOXA_CHECK(
+        !KOVOxaStreamStepWrites::Put(*this, reinterpret_cast<const char*>(&iValue), sizeof(T)),
+        KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -55,12 +60,11 @@ template <class T> HRESULT KOVOxaStreamNew::PutValues(const T* iValues, unsigned
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    if (iNumber) {
-      unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
-      unsigned long moved = 0;
-      _Stream->Write(reinterpret_cast<const char*>(iValues), size, &moved);
-      KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
-    }
+    const unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
+    if (size && !KOVOxaStreamStepWrites::Gather(*this, iValues, size))
+      KOVOXA_CHECK(
+          !KOVOxaStreamStepWrites::Put(*this, reinterpret_cast<const char*>(iValues), size),
+          KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -159,10 +163,9 @@ HRESULT KOVOxaStreamNew::Write(const char* iValues, unsigned int iNumber) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    unsigned long size = iNumber ? iNumber : std::strlen(iValues) + 1;
-    unsigned long moved = 0;
-    _Stream->Write(iValues, size, &moved);
-    KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    const unsigned long size = iNumber ? iNumber : std::strlen(iValues) + 1;
+    KOVOXA_CHECK(!KOVOxaStreamStepWrites::Put(*this, iValues, size),
+                 KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
