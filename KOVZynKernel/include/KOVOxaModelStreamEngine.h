@@ -9,6 +9,7 @@
 #include "KOVZynKernelExport.h"
 
 class KOVOxaExternalLink;
+struct KOVOxaListRecordArrays;
 class KOVOxaModelDataRoot;
 class KOVOxaModelExternalLinkManager;
 class KOVOxaModelFieldModel;
@@ -164,4 +165,6 @@ protected:
   // 1 once the rules infos have been read whole: they give the version and byte order that the
   // sections block is read with.
   unsigned char _RulesInfosRead;
+  // The list reader's arrays, kept from one record to the next; released with the engine.
+  KOVOxaListRecordArrays* _ListRecordArrays;
 };

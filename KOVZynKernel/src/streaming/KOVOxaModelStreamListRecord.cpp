@@ -11,10 +11,12 @@
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaStream.h"
+#include "streaming/KOVOxaListRecordArrays.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 using DataHandle = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
@@ -80,17 +82,24 @@ template <class T> void ReleaseEntries(T*& ioArray, const char* iName) {
     KOVOxaFree(&ioArray, iName);
 }
 
-// The children's tags of one record, freed on every way out.
+// The children's tags of the records, room for Capacity + 1 (none while Capacity is -1); a
+// record that fits in it allocates nothing.
 struct ChildTags {
   ~ChildTags() { ReleaseEntries(Tags, "Tags"); }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
-    return ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32");
+    if ((long long)iCapacity <= Capacity)
+      return S_OK;
+    if (FAILED(ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32")))
+      return E_FAIL;
+    Capacity = iCapacity;
+    return S_OK;
   }
   int* Tags = nullptr;
+  long long Capacity = -1;
 };
 
-// The apply-to targets of one record in the five arrays that AddApplyTo takes, freed on every
-// way out.
+// The apply-to targets of the records in the five arrays that AddApplyTo takes, kept as the
+// children's tags are.
 struct Targets {
   ~Targets() {
     ReleaseEntries(Tags, "Tags");
@@ -100,6 +109,10 @@ struct Targets {
     ReleaseEntries(ApplyQualifiers, "ApplyQualifiers");
   }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
+    if ((long long)iCapacity <= Capacity)
+      return S_OK;
+    // Arrays that a failure leaves short are all grown again by the next record.
+    Capacity = -1;
     if (FAILED(ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32")) ||
         FAILED(ReserveEntries(ApplyTypes, iHeld, iCapacity, "ApplyTypes", "KOVINT32")) ||
         FAILED(ReserveEntries(ApplyNumbers, iHeld, iCapacity, "ApplyNumbers", "KOVUINT32")) ||
@@ -107,6 +120,7 @@ struct Targets {
         FAILED(ReserveEntries(ApplyQualifiers, iHeld, iCapacity, "ApplyQualifiers",
                               "KOVOxaApplyQualifier")))
       return E_FAIL;
+    Capacity = iCapacity;
     return S_OK;
   }
   int* Tags = nullptr;
@@ -114,6 +128,7 @@ struct Targets {
   unsigned int* ApplyNumbers = nullptr;
   int* ApplyModelIDs = nullptr;
   KOVOxaApplyQualifier* ApplyQualifiers = nullptr;
+  long long Capacity = -1;
 };
 
 bool HasElementNotDead(ListHandle& iList) {
@@ -129,6 +144,17 @@ const KOVOxaModelListElementTarget* AsTarget(const RootHandle& iData) {
   return static_cast<const KOVOxaModelListElementTarget*>(iData.GetAccess());
 }
 } // namespace
+
+// The arrays of the list records read by one engine, kept from one record to the next.
+struct KOVOxaListRecordArrays {
+  ChildTags Children;
+  Targets ApplyTargets;
+};
+
+void KOVOxaReleaseListRecordArrays(KOVOxaListRecordArrays*& ioArrays) {
+  delete ioArrays;
+  ioArrays = nullptr;
+}
 
 HRESULT
 KOVOxaModelStreamEngine::WriteListRecord(
@@ -218,10 +244,13 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
   // The item's own field model serves both engines: the start checks of the record made sure
   // that it is the one being read.
   KOVOXA_GUARD;
-  ChildTags aChildren;
-  Targets aTargets;
   {
     KOVOXA_CHECK(iDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iDataRootPtr");
+    if (!_ListRecordArrays)
+      KOVOXA_CHECK(!(_ListRecordArrays = new (std::nothrow) KOVOxaListRecordArrays),
+                   KOVOxaErrorTypeBAD_ALLOCATION, "_ListRecordArrays");
+    ChildTags& aChildren = _ListRecordArrays->Children;
+    Targets& aTargets = _ListRecordArrays->ApplyTargets;
     KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
     KOVOxaStream& aStream = _Agent.GetStream();
     const unsigned char anR000 = IsR000();
