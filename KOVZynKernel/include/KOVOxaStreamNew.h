@@ -2,8 +2,10 @@
 // The typed stream over a byte stream of the platform. Each value and each array read is one
 // Read of the byte stream, and each write one Write, except during a writing step of a stream
 // agent, which gathers the step's writes in a buffer of its own and hands them to the byte
-// stream whenever it fills and at the end of the step (the bytes are the same). A transfer of
-// fewer bytes than asked fails with "iSize != oSize", in the write that hands them over. A string
+// stream whenever it fills and at the end of the step (the bytes are the same), and during a
+// reading step over a memory stream, which reads in place and leaves the memory stream's
+// position after the bytes read when the step returns. A transfer of fewer bytes than asked
+// fails with "iSize != oSize", in the write that hands them over. A string
 // is read one byte at a time into a buffer of this object, which grows geometrically from 1024
 // bytes as long strings arrive (only as far as the byte stream holds bytes) and is reused by every
 // later string read.
@@ -25,8 +27,10 @@ public:
   unsigned long long GetStringBufferLength() const { return _BufferLength; }
 
 private:
-  // The agent's buffering of a step's writes (KOVOxaStreamStepWrites.h).
+  // The agent's buffering of a step's writes, and its reads in place from a memory stream
+  // (KOVOxaStreamStepWrites.h, KOVOxaStreamStepReads.h).
   friend class KOVOxaStreamStepWrites;
+  friend class KOVOxaStreamStepReads;
 
   template <class T> HRESULT PutValue(const T& iValue);
   template <class T> HRESULT PutValues(const T* iValues, unsigned int iNumber);
@@ -40,4 +44,6 @@ private:
   char* _Pending;                 // the step's writes not yet handed over; null outside a step
   unsigned long _PendingUsed;
   unsigned long _PendingLength;
+  const char* _ReadNext; // the step's bytes in place, up to _ReadEnd; null outside a step
+  const char* _ReadEnd;
 };

@@ -5,6 +5,7 @@
 #include "KOVOxaMalloc.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaReverseBytes.h"
+#include "streaming/KOVOxaStreamStepReads.h"
 #include "streaming/KOVOxaStreamStepWrites.h"
 #include "streaming/KOVOxaStreamUnit.h"
 
@@ -17,7 +18,7 @@ const unsigned long long kFirstStringBuffer = 1024;
 
 KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
     : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0), _Pending(nullptr),
-      _PendingUsed(0), _PendingLength(0) {
+      _PendingUsed(0), _PendingLength(0), _ReadNext(nullptr), _ReadEnd(nullptr) {
   KOVOXA_GUARD;
   {
     const KOVOxaErrorType allocation = KOVOxaMalloc(&_Buffer, 1u, (int)kFirstStringBuffer, 10,
@@ -39,6 +40,8 @@ KOVOxaStreamNew::~KOVOxaStreamNew() {
 
 HRESULT KOVOxaStreamNew::GetRemaining(unsigned long long& oRemaining) {
   oRemaining = 0;
+  if (KOVOxaStreamStepReads::Remaining(*this, oRemaining))
+    return S_OK;
   return _Stream->GetRemaining(&oRemaining);
 }
 
@@ -70,11 +73,17 @@ template <class T> HRESULT KOVOxaStreamNew::PutValues(const T* iValues, unsigned
   KOVOXA_RETURN_E_FAIL;
 }
 
+// Within an agent's reading step over a memory stream a read of bytes that are there is a copy.
 template <class T> HRESULT KOVOxaStreamNew::GetValue(T& oValue) {
+  if (KOVOxaStreamStepReads::TakeWhole(*this, &oValue, sizeof(T))) {
+    if (_Conversion)
+      KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
+    return S_OK;
+  }
   KOVOXA_GUARD;
   {
-    unsigned long moved = 0;
-    _Stream->Read(reinterpret_cast<char*>(&oValue), sizeof(T), &moved);
+    const unsigned long moved =
+        KOVOxaStreamStepReads::Take(*this, reinterpret_cast<char*>(&oValue), sizeof(T));
     KOVOXA_CHECK(moved != sizeof(T), KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
     if (_Conversion)
       KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
@@ -88,9 +97,9 @@ template <class T> HRESULT KOVOxaStreamNew::GetValues(T* oValues, unsigned int i
   {
     KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
     if (iNumber) {
-      unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
-      unsigned long moved = 0;
-      _Stream->Read(reinterpret_cast<char*>(oValues), size, &moved);
+      const unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
+      const unsigned long moved =
+          KOVOxaStreamStepReads::Take(*this, reinterpret_cast<char*>(oValues), size);
       KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       if (_Conversion)
         KOVOxaReverseParts(oValues, KOVOxaStreamUnit<T>::Size,
@@ -151,8 +160,7 @@ HRESULT KOVOxaStreamNew::Read(char* oValues, unsigned int iNumber) {
   {
     KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
     KOVOXA_CHECK(iNumber == 0, KOVOxaErrorTypeINVALID_CONDITION, "iNumber==0");
-    unsigned long moved = 0;
-    _Stream->Read(oValues, iNumber, &moved);
+    const unsigned long moved = KOVOxaStreamStepReads::Take(*this, oValues, iNumber);
     KOVOXA_CHECK(moved != iNumber, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
@@ -209,8 +217,7 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
         _Buffer = grown;
         _BufferLength = length;
       }
-      unsigned long moved = 0;
-      _Stream->Read(_Buffer + i, 1, &moved);
+      const unsigned long moved = KOVOxaStreamStepReads::Take(*this, _Buffer + i, 1);
       _UsedLength = i + 1;
       KOVOXA_CHECK(moved != 1, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       if (_Buffer[i] == 0)

@@ -1,6 +1,7 @@
-// The writes of an agent's writing steps: every step has laid all of its bytes on the byte stream
+// The bytes of an agent's steps. Every writing step has laid all of its bytes on the byte stream
 // when it returns, in the order they were written, and a byte stream that refuses them fails the
-// step whose bytes it refused, keeping exactly the bytes it took.
+// step whose bytes it refused, keeping exactly the bytes it took. Every reading step leaves the
+// byte stream just after its own bytes, whatever kind of byte stream it reads.
 #include "ModelStreamFixtures.h"
 
 #include "KOVOxaModelDataRootCharac.h"
@@ -23,6 +24,7 @@ protected:
   }
   std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> Rules;
 };
+using StepReads = StepWrites;
 
 // The four writing steps of an agent, in their order.
 std::vector<std::function<HRESULT(Agent&)>> Steps(KOVOxaModelFieldModel& iModel,
@@ -32,6 +34,26 @@ std::vector<std::function<HRESULT(Agent&)>> Steps(KOVOxaModelFieldModel& iModel,
           [&](Agent& a) { return a.StreamModelSections(&iModel, &iRules); },
           [&](Agent& a) { return a.StreamModelData(&iModel, &iRules); }};
 }
+
+// A byte stream that only passes the calls on to a memory stream: one that cannot be read in
+// place.
+class ForwardingStream : public KOVStream {
+public:
+  explicit ForwardingStream(KOVMemoryStream& ioBytes) : _Bytes(ioBytes) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    return _Bytes.Read(oBuffer, iSize, oRead);
+  }
+  HRESULT Write(const char* iBuffer, unsigned long iSize, unsigned long* oWritten) override {
+    return _Bytes.Write(iBuffer, iSize, oWritten);
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+
+private:
+  KOVMemoryStream& _Bytes;
+};
+
+// The four bytes a host writes or reads on the byte stream between steps.
+const char kHostBytes[] = "HOST";
 
 // A mesh of iNodes nodes with their coordinates: a stream many times the size of what a step
 // gathers before handing it over.
@@ -74,8 +96,8 @@ TEST_F(StepWrites, EachStepHasWrittenItsBytesWhenItReturns) {
       expected += whole.substr(written, added);
       written += added;
       unsigned long moved = 0;
-      ASSERT_EQ(bytes.Write("HOST", 4, &moved), S_OK);
-      expected += "HOST";
+      ASSERT_EQ(bytes.Write(kHostBytes, 4, &moved), S_OK);
+      expected += kHostBytes;
       ASSERT_EQ(bytes.Bytes(), expected);
     }
     EXPECT_EQ(written, whole.size());
@@ -131,5 +153,47 @@ TEST_F(StepWrites, ARefusedWriteFailsTheStepThatWroteIt) {
       KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       EXPECT_TRUE(refusing.Bytes() == whole.substr(0, limit));
     }
+  }
+}
+
+TEST_F(StepReads, EachStepLeavesTheBytesAfterItsOwn) {
+  // A stream with the host's own bytes after every step, read back step by step by a host that
+  // reads its bytes itself after each step, over a memory stream and over one that is not.
+  std::unique_ptr<ReadingModel> model = NewSampleModel(KOVSimulationFieldModelType_FEM);
+  std::vector<DataH> held;
+  ASSERT_EQ(BuildModelStreamSample(*model, held), S_OK);
+  KOVMemoryStream written;
+  {
+    Agent agent(written, Agent::DownStream);
+    for (auto& step : Steps(*model, *Rules)) {
+      ASSERT_EQ(step(agent), S_OK) << KOVReadPublishedError();
+      unsigned long moved = 0;
+      ASSERT_EQ(written.Write(kHostBytes, 4, &moved), S_OK);
+    }
+  }
+  for (bool inMemory : {true, false}) {
+    SCOPED_TRACE(inMemory ? "memory stream" : "other byte stream");
+    KOVMemoryStream bytes(written.Data(), written.Size());
+    ForwardingStream forwarding(bytes);
+    KOVStream& stream = inMemory ? static_cast<KOVStream&>(bytes) : forwarding;
+    std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
+    Agent agent(stream, Agent::UpStream);
+    KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+    const char* name = nullptr;
+    unsigned char certified = 0;
+    const std::function<HRESULT()> steps[] = {
+        [&] { return agent.UnstreamModelHeader(0, type); },
+        [&] { return agent.UnstreamModelRulesInfos(name, certified); },
+        [&] { return agent.UnstreamModelSections(read.get(), Rules.get()); },
+        [&] { return agent.UnstreamModelData(read.get(), Rules.get()); }};
+    for (const auto& step : steps) {
+      ASSERT_EQ(step(), S_OK) << KOVReadPublishedError();
+      char host[4] = {};
+      unsigned long moved = 0;
+      EXPECT_EQ(stream.Read(host, 4, &moved), S_OK);
+      EXPECT_EQ(std::string(host, moved), kHostBytes);
+    }
+    EXPECT_EQ(bytes.Position(), bytes.Size());
+    EXPECT_EQ(ItemsIn(*read), ItemsIn(*model));
   }
 }
