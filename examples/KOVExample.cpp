@@ -10,13 +10,21 @@
 // material library and applies to the plate's group across the two models, through the reference
 // path from the library to the plate: a weak target, realised while both models are loaded.
 //
+// Then the plate is streamed: written with the rules to a file of the build tree through the
+// platform's file byte stream, read back into a new field model, and compared with the one it
+// was written from, item by item and relation by relation.
+//
 // The rules are found along "KOVReffilesPath"; when it is not set, the build tree's rules set is
 // used. Last, the rules set is checked as its maintainers do: its catalogs and HTML pages (and,
 // for a set to certify, its certification file) are written under the build tree's
 // "rules-check" directory, and the summaries and the commands that compare those files with the
 // official ones are printed.
 #include "KOVEnv.h"
+#include "KOVFileStream.h"
 #include "KOVHostErrorText.h"
+#include "KOVIZynMeshProvider.h"
+#include "KOVModelComparison.h"
+#include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaErrors.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelDataRootEntity.h"
@@ -39,7 +47,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <memory>
 #include <set>
 #include <string>
@@ -133,6 +140,77 @@ struct Plate {
   std::vector<DataH> Roots;
 };
 
+// The host's mesh behind the plate's nodes and elements: their numbers in the mesh, which the
+// entities keep as external tags. A datum is the address of a number in the mesh's table; the
+// model stream writes the number it stands for.
+class PlateMesh : public KOVIZynMeshProvider {
+public:
+  PlateMesh() {
+    for (int n = 1; n <= kNbNodes; ++n)
+      _Nodes.push_back(n);
+    for (int e = 1001; e <= 1004; ++e)
+      _Elements.push_back(e);
+  }
+  int NodeNumber(int iIndex) const { return _Nodes[(size_t)iIndex]; }
+  int ElementNumber(int iIndex) const { return _Elements[(size_t)iIndex]; }
+
+  HRESULT GetNodeDatum(int iNumber, void*& oDatum) override {
+    return Find(_Nodes, iNumber, oDatum);
+  }
+  HRESULT GetElementDatum(int iNumber, void*& oDatum) override {
+    return Find(_Elements, iNumber, oDatum);
+  }
+  HRESULT GetNodeTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    return NumberOf(_Nodes, iDatum, oTag, oDeleted);
+  }
+  HRESULT GetElementTagFromDatum(void* iDatum, int& oTag, unsigned char& oDeleted) override {
+    return NumberOf(_Elements, iDatum, oTag, oDeleted);
+  }
+  HRESULT GetMeshTotals(int& oNbNodes, int& oNbElements) override {
+    oNbNodes = (int)_Nodes.size();
+    oNbElements = (int)_Elements.size();
+    return S_OK;
+  }
+  HRESULT GetNodeIndex(void* iDatum, int& oIndex, unsigned char& oDeleted,
+                       unsigned char& oSkip) override {
+    oSkip = 0;
+    return IndexOf(_Nodes, iDatum, oIndex, oDeleted);
+  }
+  HRESULT GetElementIndex(void* iDatum, int& oIndex, unsigned char& oDeleted) override {
+    return IndexOf(_Elements, iDatum, oIndex, oDeleted);
+  }
+  // The plate's mesh is fixed: nothing to bind, reset or repair.
+  HRESULT NotifyReset() override { return S_OK; }
+  HRESULT UnbindNode(void*, int) override { return S_OK; }
+  HRESULT UnbindElement(void*, int) override { return S_OK; }
+  HRESULT BindNode(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT BindElement(void*, KOVOxaModelDataRoot*) override { return S_OK; }
+  HRESULT Reserved3() override { return S_OK; }
+  HRESULT RepairOrphanMeshSets(KOVSysSimpleHashTable*) override { return S_OK; }
+
+private:
+  static HRESULT Find(std::vector<int>& iTable, int iNumber, void*& oDatum) {
+    auto found = std::find(iTable.begin(), iTable.end(), iNumber);
+    oDatum = found == iTable.end() ? nullptr : &*found;
+    return S_OK;
+  }
+  static HRESULT IndexOf(const std::vector<int>& iTable, void* iDatum, int& oIndex,
+                         unsigned char& oDeleted) {
+    oDeleted = 0;
+    oIndex = (int)(static_cast<const int*>(iDatum) - iTable.data());
+    return oIndex >= 0 && oIndex < (int)iTable.size() ? S_OK : E_FAIL;
+  }
+  static HRESULT NumberOf(const std::vector<int>& iTable, void* iDatum, int& oNumber,
+                          unsigned char& oDeleted) {
+    int index = 0;
+    if (FAILED(IndexOf(iTable, iDatum, index, oDeleted)))
+      return E_FAIL;
+    oNumber = iTable[(size_t)index];
+    return S_OK;
+  }
+  std::vector<int> _Nodes, _Elements;
+};
+
 // The material library: a set of materials holding steel.
 struct Library {
   DataH Materials, Steel;
@@ -168,7 +246,8 @@ KOVZynReferencePath* PathToPlate(KOVOxaModelFieldModel& ioLibrary, KOVOxaModelFi
   return path;
 }
 
-int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oPlate) {
+int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, const PlateMesh& iMesh,
+          Plate& oPlate) {
   const KOVOxaModelFactory& factory = ioModel.GetModelDataFactory();
   const PhysicalTypes& t = iTypes;
   DataH nodesSet, elementsSet;
@@ -189,7 +268,8 @@ int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oP
                  "coordinates"))
         return 1;
       const double xyz[3] = {i * kSpacing, j * kSpacing, 0.0};
-      if (!Check(AsCharac(coordinates)->SetValues(xyz), "coordinate values"))
+      if (!Check(AsCharac(coordinates)->SetValues(xyz), "coordinate values") ||
+          !Check(node->SetExternalTag(iMesh.NodeNumber(j * kNodesPerSide + i)), "node number"))
         return 1;
       nodes.push_back(node.GetAccess());
     }
@@ -199,7 +279,9 @@ int Build(KOVOxaModelFieldModel& ioModel, const PhysicalTypes& iTypes, Plate& oP
   for (unsigned int tag = 1001; tag <= 1004; ++tag) {
     DataH element;
     if (!Check(factory.CreateEntity(t.Quad4, KOVOxaValueElement, elementsSet, element, tag, 0),
-               "element"))
+               "element") ||
+        !Check(element->SetExternalTag(iMesh.ElementNumber((int)elements.size())),
+               "element number"))
       return 1;
     elements.push_back(element);
   }
@@ -469,6 +551,61 @@ void SummariseLibrary(const KOVOxaModelFieldModel& iModel, const PhysicalTypes& 
                 appliers->GetListLength());
 }
 
+// Writes the plate with its rules to iPath, reads the file back into a new field model and
+// compares the two; prints what was checked.
+bool StreamPlate(KOVOxaModelFieldModel& ioPlate, const Rules& iRules, PlateMesh& ioMesh,
+                 const std::string& iPath) {
+  // The agent's steps take the rules as they were handed out; it only reads them.
+  auto* rules = const_cast<Rules*>(&iRules);
+  using Agent = KOVOxaModelStreamAgent;
+  {
+    KOVFileStream file;
+    if (!Check(file.Open(iPath.c_str(), KOVFileStream::WriteTruncate), "open the stream file"))
+      return false;
+    Agent agent(file, Agent::DownStream);
+    if (!Check(agent.StreamModelHeader(&ioPlate), "stream header") ||
+        !Check(agent.StreamModelRulesInfos(&ioPlate, rules), "stream rules infos") ||
+        !Check(agent.StreamModelSections(&ioPlate, rules), "stream sections") ||
+        !Check(agent.StreamModelData(&ioPlate, rules), "stream data") ||
+        !Check(file.Close(), "close the stream file"))
+      return false;
+  }
+  KOVFileStream file;
+  unsigned long long size = 0;
+  if (!Check(file.Open(iPath.c_str(), KOVFileStream::ReadOnly), "open the stream file") ||
+      !Check(file.GetRemaining(&size), "size of the stream file"))
+    return false;
+  Agent agent(file, Agent::UpStream);
+  KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
+  const char* rulesName = nullptr;
+  unsigned char certified = 0;
+  if (!Check(agent.UnstreamModelHeader(0, type), "read header") ||
+      !Check(agent.UnstreamModelRulesInfos(rulesName, certified), "read rules infos"))
+    return false;
+  // The host picks the rules the stream names; this one knows a single set.
+  if (std::string(rulesName) != iRules.GetPhysicalDescriptionName()) {
+    std::fprintf(stderr, "failed: the stream names the rules \"%s\"\n", rulesName);
+    return false;
+  }
+  auto read = std::make_unique<KOVOxaModelFieldModelUnshared>(
+      type, iRules.GetNumberOfPhysicalDescription(), nullptr, nullptr);
+  if (!Check(read->SetFieldModelMeshProvider(&ioMesh), "mesh of the read model") ||
+      !Check(agent.UnstreamModelSections(read.get(), rules), "read sections") ||
+      !Check(agent.UnstreamModelData(read.get(), rules), "read data"))
+    return false;
+  KOVModelComparisonOptions options;
+  options.Rules = &iRules;
+  const KOVModelComparison comparison = KOVCompareModels(ioPlate, *read, options);
+  std::printf("\nStreamed to %s: %llu bytes\n", iPath.c_str(), size);
+  std::printf("Read back into field model %u: %u data roots, %s\n", read->GetModelTag(),
+              read->GetNbDataInCollection(),
+              comparison.Equal() ? "equal to the plate" : "DIFFERENT from the plate");
+  std::printf("  compared %s\n", comparison.Summary().c_str());
+  for (const std::string& difference : comparison.Differences)
+    std::printf("  %s\n", difference.c_str());
+  return comparison.Equal();
+}
+
 // The two checks of the rules set, on the main trace: as an official set (refused unless
 // certified), then as a set whose certification file is to be written.
 bool CheckRulesSet(const std::string& iOutputDirectory) {
@@ -506,15 +643,20 @@ int main() {
     return 1;
 
   // The rules define types 1..N-1: a model's highest physical type is N.
+  // The mesh outlives the models that use it.
+  PlateMesh mesh;
+  // The plate is a finite-element model: its stream has a container header and engine R001.
   auto model = std::make_unique<KOVOxaModelFieldModelUnshared>(
-      KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
+      KOVSimulationFieldModelType_FEM, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   auto library = std::make_unique<KOVOxaModelFieldModelUnshared>(
       KOVSimulationFieldModelType_Last, rules->GetNumberOfPhysicalDescription(), nullptr, nullptr);
   int status = 0;
   {
     Plate plate;
     Library materials;
-    status = Build(*model, types, plate);
+    status = Build(*model, types, mesh, plate);
+    if (status == 0 && !Check(model->SetFieldModelMeshProvider(&mesh), "mesh of the plate"))
+      status = 1;
     if (status == 0)
       status = BuildLibrary(*library, types, materials);
     if (status == 0) {
@@ -542,6 +684,9 @@ int main() {
       std::printf("\n");
       Summarise(*model, *rules, types, plate);
       SummariseLibrary(*library, types, materials);
+      if (KOVCreateDirectory(KOV_EXAMPLE_STREAMS) != 0 ||
+          !StreamPlate(*model, *rules, mesh, KOVJoinPath(KOV_EXAMPLE_STREAMS, "plate.kovm")))
+        status = 1;
     }
   }
   model.reset();

@@ -2,9 +2,12 @@
 // reader does: the tag of an item, then its record, until a tag names no item or a record
 // fails. The first byte chooses the byte stream (bit 1) and the engine and layout (bits 2-4):
 // R000 with flags, R000 without (the model holds a proxy), the same in a material model, R001.
+// R001 reads a sections block first, as its data block follows one: a linked-model section there
+// gives the indexes that external targets name.
 #include "FuzzOpaqueStream.h"
 #include "KOVOxaEnumerations.h"
 #include "KOVOxaExplicitTag.h"
+#include "KOVOxaExplicitVersion.h"
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFactory.h"
@@ -12,19 +15,41 @@
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaModelStreamEngineR000.h"
 #include "KOVOxaModelStreamEngineR001.h"
+#include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaStream.h"
 #include "KOVZynSequenceOfInt.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// The rules builder's own access: the fuzz target makes its directory by code.
+class KOVOxaPhysicalDescriptionTestAccess {
+public:
+  static KOVOxaPhysicalDescriptionDirectory* Make() {
+    auto* d = new KOVOxaPhysicalDescriptionDirectory(KOVUnicodeString("Simulation"),
+                                                     KOVOxaExplicitVersion, 0, 0);
+    d->SetNunberOfPhysicalDescription(1);
+    d->InitializePhysicalDescription(0, KOVUnicodeString("NONE"));
+    return d;
+  }
+};
 
 namespace {
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
+
+// Rules of the physical type 0 only: the sections block needs a directory. Made before the first
+// input (its records live in the rules pool, which the leak checker does not scan).
+std::unique_ptr<KOVOxaPhysicalDescriptionDirectory> s_Rules;
 
 template <class E> class ListEngine : public E {
 public:
   explicit ListEngine(KOVOxaModelStreamAgent& ioAgent) : E(ioAgent) {}
   using KOVOxaModelStreamEngine::ReadListRecord;
+  HRESULT ReadSectionsBlock(KOVOxaModelFieldModel* iModel) {
+    this->_RulesInfosRead = 1;
+    return this->ReadSections(iModel, s_Rules.get(), 1);
+  }
 };
 
 // Items 1 to 12: sets, entities of several categories, an entity that applies to another, a dead
@@ -50,11 +75,15 @@ void MakeItems(KOVOxaModelFieldModel& ioModel) {
 }
 
 template <class E>
-void ReadRecords(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel, int iRevision) {
+void ReadRecords(KOVStream& ioBytes, KOVOxaModelFieldModel& ioModel, int iRevision,
+                 bool iSections = false) {
   KOVOxaModelStreamAgent agent(ioBytes, KOVOxaModelStreamAgent::UpStream);
   agent.GetConversion() = 0;
+  agent.GetVersion() = KOVOxaExplicitVersion;
   agent.GetRevision() = iRevision;
   ListEngine<E> engine(agent);
+  if (iSections && FAILED(engine.ReadSectionsBlock(&ioModel)))
+    return;
   const unsigned char duplicates = KOVOxaModelDataRoot::RemoveDuplicateChildAtUnstream(1);
   for (;;) {
     int tag = 0;
@@ -80,11 +109,16 @@ void Read(KOVStream& ioBytes, uint8_t iMode) {
   model.GetLinkManager()->AppendLinkedToModel(linked);
   MakeItems(model);
   if (layout == 3)
-    ReadRecords<KOVOxaModelStreamEngineR001>(ioBytes, model, 0);
+    ReadRecords<KOVOxaModelStreamEngineR001>(ioBytes, model, 0, true);
   else
     ReadRecords<KOVOxaModelStreamEngineR000>(ioBytes, model, layout == 0 ? 60206 : 5);
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  s_Rules.reset(KOVOxaPhysicalDescriptionTestAccess::Make());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* iData, size_t iSize) {
   return FuzzOverEitherStream(iData, iSize, Read);

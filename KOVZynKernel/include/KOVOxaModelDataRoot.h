@@ -50,9 +50,15 @@ constexpr int KOVOxaModelDataRootPhysicalTypeShift = 18;
 constexpr unsigned int KOVOxaModelDataRootStatusMask = 0x03FFFFFF;
 constexpr int KOVOxaModelDataRootCategoryShift = 26;
 constexpr unsigned int KOVOxaModelDataRootCategoryMax = 63;
-// Physical types whose characteristics are collectors.
-constexpr int KOVOxaModelDataRootCharacCollectorPtrType = 16;
-constexpr int KOVOxaModelDataRootEntityCollectorPtrType = 17;
+// Built-in physical types the library itself tells apart: combined entities, whose external tag
+// names the set they designate, and the characteristics that hold collectors.
+constexpr int KOVOxaPhysicalTypeCombinedLoad = 10;
+constexpr int KOVOxaPhysicalTypeCombinedMass = 11;
+constexpr int KOVOxaPhysicalTypeCombinedRestraint = 12;
+constexpr int KOVOxaPhysicalTypeCharacCollectorPtr = 16;
+constexpr int KOVOxaPhysicalTypeEntityCollectorPtr = 17;
+// Physical type of the characteristics that point to one expression entity.
+constexpr int KOVOxaPhysicalTypeExpressionPtr = 18;
 
 class KOVZYN_EXPORT KOVOxaModelDataRoot : public KOVOxaModelRoot {
 public:

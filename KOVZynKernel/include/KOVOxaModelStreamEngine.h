@@ -54,7 +54,10 @@ public:
 
   // The characteristic record, the same in both engines. The writer takes the head values from
   // the data block writer; the reader continues a record whose head, solver name and status are
-  // read, growing ioBuffer (ioBufferSize bytes) to the largest values area met.
+  // read, growing ioBuffer (ioBufferSize bytes) to the largest values area met. Every phase other
+  // than 0 is phase 1. On reading, iPhysicalType is the number as stored (not converted) in
+  // phase 0, and the characteristic's own physical type in phase 1: the record's shape follows
+  // the number the writer decided on.
   HRESULT StreamDataRootCharac(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
                                int iPhase, int iPhysicalType, int iDataTag, unsigned char iOrphan,
                                int iStatus, const char* iSolverName);
@@ -165,6 +168,9 @@ protected:
   // 1 once the rules infos have been read whole: they give the version and byte order that the
   // sections block is read with.
   unsigned char _RulesInfosRead;
+  // The bytes of the stream that the characteristic heads read so far count on for later (the
+  // tags of phase 1, a collector's pointers): a later head may only claim what is left beyond.
+  unsigned long long _CharacPromisedBytes = 0;
   // The list reader's arrays, kept from one record to the next; released with the engine.
   KOVOxaListRecordArrays* _ListRecordArrays;
 };

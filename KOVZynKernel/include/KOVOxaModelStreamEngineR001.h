@@ -13,6 +13,8 @@ public:
 
   // The set and entity record (phase 0, or the list record of phase 1); the reader also reads
   // the solver name and status of a characteristic and hands over to UnstreamDataRootCharac.
+  // iTypes[0] is the item's physical type number as the stream stores it, before conversion:
+  // the record's shape follows the number the writer decided on. iTypes[1] is its data type.
   HRESULT StreamDataRoot(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,
                          unsigned int& ioListItemCount);
   HRESULT UnstreamDataRoot(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot, int iPhase,

@@ -2,10 +2,10 @@
 // that applied to them or were applied by them are cleaned once at the end; expressions and
 // collectors of plug-ins are given back; every list stays consistent on both sides.
 #include "DataRootTestSupport.h"
+#include "KOVTestPlugIn.h"
 #include "LinkedModelsHost.h"
 
 #include "KOVIZynExternalDataFactories.h"
-#include "KOVObject.h"
 #include "KOVOxaExternalLink.h"
 #include "KOVOxaModelExternalData.h"
 #include "KOVOxaModelExternalDataFactory.h"
@@ -71,10 +71,7 @@ KOVBaseUnknown* NewExpressionFactory() {
   return static_cast<KOVIZynExpressionFactory*>(new CountedFactory());
 }
 void RegisterPlugIn(bool iOn) {
-  KOVObject::RegisterLateTypeInterface("ZynExternalDataFactory", IID_KOVIZynCollectorFactory,
-                                       iOn ? NewCollectorFactory : nullptr);
-  KOVObject::RegisterLateTypeInterface("ZynExternalDataFactory", IID_KOVIZynExpressionFactory,
-                                       iOn ? NewExpressionFactory : nullptr);
+  KOVTestRegisterPlugIn(iOn ? NewCollectorFactory : nullptr, iOn ? NewExpressionFactory : nullptr);
 }
 
 KOVOxaModelDataRoot* AppliedOf(KOVOxaModelRoot* iEntry) {

@@ -729,7 +729,11 @@ TEST_F(CharacRecord, HeadsThatCannotBeBuiltAreRefusedBeforeAnythingIsMade) {
       {"values beyond the stream", 5, 1, {0, 2, 1, 3, 2}, eight, "aValuesAreaSize > remaining"},
       {"tags beyond the stream", 5, 1, {0, 8, 1, 3, 2}, eight, "aValuesAreaSize > remaining"},
       {"pointers beyond the stream", 16, 1, {0, 7, 1, 9, 2}, eight, "aValuesAreaSize > remaining"},
+      // Under another numbering a stored collector may arrive on a characteristic of another type.
+      {"other pointers beyond", 5, 1, {0, 7, 1, 9, 2}, eight, "aValuesAreaSize > remaining"},
       {"tag 0", 5, 0, {0, 2, 1, 1, 2}, eight, "iDataTag == 0"},
+      {"negative tag", 5, -5, {0, 2, 1, 1, 2}, eight, "iDataTag < 0"},
+      {"lowest tag", 5, INT_MIN, {0, 2, 1, 1, 2}, eight, "iDataTag < 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -743,6 +747,140 @@ TEST_F(CharacRecord, HeadsThatCannotBeBuiltAreRefusedBeforeAnythingIsMade) {
   DataH read;
   EXPECT_EQ(S_OK, ReadHead(Stored({0, 2, 1, 3, 2}, eight + eight), 5, 1, read));
   EXPECT_FALSE(read.IsNull());
+}
+
+// A stored phase 0 record of model items (or of a collector, with its content), after the record
+// reader's part: an empty solver name and status 0.
+std::string ItemsRecord(int iType, int iValueType, int iTag, int iCount,
+                        const std::string& iValues = "") {
+  return StoredBytes()
+      .I32(iType)
+      .I32(2)
+      .I32(iTag)
+      .Raw(Stored({0, iValueType, 1, iCount, 2}))
+      .U8(0)
+      .I32(0)
+      .Raw(iValues)
+      .Bytes();
+}
+
+TEST_F(CharacRecord, HeadsShareTheBytesTheyCountOnForLater) {
+  // Each head alone fits the bytes left, two together do not: the tags of the first one's phase 1
+  // record are set aside before the second claims anything, whatever it holds.
+  const std::string padding(300, '\0');
+  const std::string nodes = ItemsRecord(6, 8, 1, 80);
+  for (const std::string& second :
+       {ItemsRecord(6, 8, 2, 70), ItemsRecord(5, 2, 2, 70), ItemsRecord(16, 7, 2, 300)}) {
+    const std::string bytes = nodes + second + padding;
+    Session in(false, &bytes);
+    DataH first, read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, first));
+    // Nothing of a model-item characteristic is read in phase 0, so the buffer stays as it was.
+    EXPECT_EQ(0, BufferSize);
+    EXPECT_EQ(E_FAIL, ReadPhase0(in, *_Reader, read));
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+    EXPECT_TRUE(read.IsNull());
+    EXPECT_TRUE(ByTag(*_Reader, 2).IsNull());
+    first.Nullify();
+    DataH h = ByTag(*_Reader, 1);
+    ASSERT_EQ(S_OK, _Reader->SuppressFromModel(h));
+  }
+  // 200 heads of 4 MiB of tags each over 4.2 MB: only the first is built.
+  {
+    std::string bytes;
+    for (int tag = 100; tag < 300; ++tag)
+      bytes += ItemsRecord(6, 8, tag, 1 << 20);
+    bytes.resize(4200000, '\0');
+    Session in(false, &bytes);
+    DataH read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, read));
+    read.Nullify();
+    EXPECT_EQ(E_FAIL, ReadPhase0(in, *_Reader, read));
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+    EXPECT_TRUE(ByTag(*_Reader, 101).IsNull());
+    DataH h = ByTag(*_Reader, 100);
+    ASSERT_EQ(S_OK, _Reader->SuppressFromModel(h));
+  }
+  // A collector keeps counting on the bytes its pointers claimed beyond its own record's: 200
+  // pointers over a 6-byte content leave 189 promised, and 20 node tags no longer fit.
+  const std::string content = StoredBytes().I32(5).Str("x").Bytes();
+  {
+    const std::string bytes =
+        ItemsRecord(16, 7, 3, 200, content) + ItemsRecord(6, 8, 4, 20) + std::string(250, '\0');
+    Session in(false, &bytes);
+    DataH collector, read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, collector));
+    EXPECT_EQ(E_FAIL, ReadPhase0(in, *_Reader, read));
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+  }
+  // Collectors of one pointer each are covered by their own records: forty of them read at the
+  // end of a block, before its last 16 bytes.
+  std::string many;
+  for (int tag = 10; tag < 50; ++tag)
+    many += ItemsRecord(16, 7, tag, 1, content);
+  many += std::string(16, '\0');
+  Session in(false, &many);
+  for (int tag = 10; tag < 50; ++tag) {
+    SCOPED_TRACE(tag);
+    DataH read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, read));
+  }
+  EXPECT_EQ(16u, in.Left());
+}
+
+TEST_F(CharacRecord, CollectorContentOnACharacteristicOfAnotherTypeIsRefusedBeforeAnyCollector) {
+  // Under another numbering the stored 16 can become a type whose characteristics would not give
+  // a collector back: no collector is made for it.
+  const std::string stored =
+      Stored({0, 7, 1, 1, 2}, StoredBytes().U8(0).I32(0).I32(5).Str("x").Bytes());
+  {
+    Session in(false, &stored);
+    DataH read;
+    ASSERT_EQ(S_OK, in.Head(*in.Engine, _Reader.get(), 20, 37, read));
+    EXPECT_EQ(E_FAIL, ReadRest(in, read, 16));
+    KOV_EXPECT_ERROR(
+        KOVOxaErrorTypeINVALID_CONDITION,
+        "iDataRootCharacPtr->GetPhysicalType() != KOVOxaPhysicalTypeCharacCollectorPtr");
+    read.Nullify();
+    DataH h = ByTag(*_Reader, 37);
+    ASSERT_EQ(S_OK, _Reader->SuppressFromModel(h));
+  }
+  _Reader.reset();
+  EXPECT_EQ(0, PlugInData::s_Created);
+  EXPECT_EQ(PlugInData::s_Created, PlugInData::s_Released);
+}
+
+TEST_F(CharacRecord, EveryPhaseOtherThan0IsPhase1) {
+  std::vector<KOVOxaModelDataRoot*> nodes;
+  for (unsigned t : {101u, 102u})
+    nodes.push_back(Entity(*_Model, t, KOVOxaValueNode).GetAccess());
+  DataH c = Charac(6, KOVOxaValueNode, KOVOxaMathTypeScalar, 1, 2, 9);
+  ASSERT_EQ(S_OK, c->GetModelCharacteristic()->SetValues(nodes.data()));
+  std::vector<KOVOxaModelDataRoot*> targets;
+  for (unsigned t : {101u, 102u})
+    targets.push_back(Entity(*_Reader, t, KOVOxaValueNode).GetAccess());
+  for (int phase : {2, -1}) {
+    SCOPED_TRACE(phase);
+    Session out(false);
+    ASSERT_EQ(S_OK, Write(out, c, 0));
+    ASSERT_EQ(S_OK, Write(out, c, phase));
+    EXPECT_EQ(Written(false, c), out.Bytes->Bytes());
+    const std::string bytes = out.Bytes->Bytes();
+    Session in(false, &bytes);
+    DataH read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, read));
+    KOVOxaDataType dataType = KOVOxaDataTypeLast;
+    int tag = 0;
+    ASSERT_EQ(S_OK, in.Stream().Read(dataType));
+    ASSERT_EQ(S_OK, in.Stream().Read(tag));
+    ASSERT_EQ(S_OK,
+              in.Engine->UnstreamDataRootCharac(read, phase, _Reader.get(), 6, Buffer, BufferSize));
+    EXPECT_EQ(targets, PointersOf(read));
+    EXPECT_EQ(0u, in.Left());
+    read.Nullify();
+    DataH h = ByTag(*_Reader, 9);
+    ASSERT_EQ(S_OK, _Reader->SuppressFromModel(h));
+  }
 }
 
 TEST_F(CharacRecord, TruncatedRecordsFailAndLeaveAModelThatDestroysCleanly) {

@@ -447,11 +447,11 @@ TEST_F(DataBlockWithItems, CollectorsComeLastAndPointerValuesAreLeftOut) {
   const int kCollectors = 250;
   static UnstreamableCollector s_Collector;
   for (int k = 0; k < kCollectors; ++k) {
-    const DataH collector = Charac(KOVOxaModelDataRootCharacCollectorPtrType, KOVOxaValuePointer);
+    const DataH collector = Charac(KOVOxaPhysicalTypeCharacCollectorPtr, KOVOxaValuePointer);
     static_cast<void**>(collector->GetDataValuesArea())[0] = &s_Collector;
   }
   Charac(15, KOVOxaValuePointer);
-  Charac(KOVOxaModelDataRootEntityCollectorPtrType, KOVOxaValuePointer);
+  Charac(KOVOxaPhysicalTypeEntityCollectorPtr, KOVOxaValuePointer);
   const DataH count = Charac(13, KOVOxaValueInteger);
   ASSERT_EQ(count->GetModelCharacteristic()->SetValues(7), S_OK);
   DataH dead;
@@ -461,7 +461,7 @@ TEST_F(DataBlockWithItems, CollectorsComeLastAndPointerValuesAreLeftOut) {
   const std::string bytes = WrittenModelStream(*Model, *Rules);
   StoredBytes collectorsThenEnd;
   for (int k = 0; k < kCollectors; ++k)
-    collectorsThenEnd.I32(KOVOxaModelDataRootCharacCollectorPtrType).I32(2).I32(-1);
+    collectorsThenEnd.I32(KOVOxaPhysicalTypeCharacCollectorPtr).I32(2).I32(-1);
   collectorsThenEnd.I32(-1).I32((int)Model->GetModelDataLastTag(0));
   EXPECT_NE(bytes.find(collectorsThenEnd.Bytes()), std::string::npos);
 

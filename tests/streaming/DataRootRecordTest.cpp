@@ -5,6 +5,7 @@
 #include "model/MeshTestSupport.h"
 
 #include "KOVOxaModelFieldModelUnshared.h"
+#include "KOVTrace.h"
 
 #include <vector>
 
@@ -186,6 +187,9 @@ TEST_P(DataRootRecord, StatusAsReadBack) {
       EXPECT_EQ(nullptr, item->GetDataExternal());
     }
   }
+  // An item left with an external pointer flag and no pointer is no proxy to the model's
+  // proxy services.
+  EXPECT_EQ(S_OK, Read->CleanProxyFromModel(1));
 }
 
 TEST_P(DataRootRecord, ListItemsCountedFromListsWithALiveElement) {
@@ -262,17 +266,23 @@ TEST_P(DataRootRecord, WriterRefusals) {
   EXPECT_EQ(E_FAIL, RecordWriter(GetParam()).Write(node));
   KOV_EXPECT_ERROR(3, "aModelMeshProvider = myFieldModel->_ModelMeshProvider");
 
-  // A node or element that the mesh deleted.
+  // A node or element that the mesh deleted, traced while failures are.
   ASSERT_EQ(S_OK, Written->SetFieldModelMeshProvider(&WrittenMesh));
   InMemoryMesh::Of(WrittenMesh.AddNode(5)).Deleted = 1;
   InMemoryMesh::Of(WrittenMesh.AddElement(6)).Deleted = 1;
   ASSERT_EQ(S_OK, node->SetExternalTag(5));
-  EXPECT_EQ(E_FAIL, RecordWriter(GetParam()).Write(node));
-  KOV_EXPECT_ERROR(6, "IsDeleted");
   DataH element = Entity(*Written, 3, KOVOxaValueElement);
   ASSERT_EQ(S_OK, element->SetExternalTag(6));
-  EXPECT_EQ(E_FAIL, RecordWriter(GetParam()).Write(element));
-  KOV_EXPECT_ERROR(6, "IsDeleted");
+  KOVTraControle("OXATraceExpli").TraPutFlg(1);
+  for (const auto& [deleted, trace] :
+       {std::make_pair(node, "The PyxNode has been deleted.It doesn't exist anymore..."),
+        std::make_pair(element, "The PyxElement has been deleted.It doesn't exist anymore...")}) {
+    KOVTraceCapture capture;
+    EXPECT_EQ(E_FAIL, RecordWriter(GetParam()).Write(deleted));
+    KOV_EXPECT_ERROR(6, "IsDeleted");
+    EXPECT_NE(std::string::npos, capture.Text().find(trace)) << capture.Text();
+  }
+  KOVTraControle("OXATraceExpli").TraPutFlg(0);
 
   DataH expression = Entity(*Written, 4, KOVOxaValueIExpression);
   if (GetParam() == RecordEngine::R001) {
@@ -382,14 +392,17 @@ std::string StoredDouble(double iValue) {
 TEST_P(DataRootRecord, CharacteristicNameAndStatusAsStored) {
   struct Case {
     int PhysicalType;
+    int StoredType; // the number the stream stores, converted to PhysicalType
     int Stored;
     int Expected;
   } cases[] = {
-      {5, 0, 0},
-      {5, KOVOxaStatusDisplayed | KOVOxaStatusIsolated, KOVOxaStatusIsolated},
-      {5, KOVOxaStatusExtPointer, KOVOxaStatusExtPointer},
-      {16, 0, 0},
-      {17, KOVOxaStatusIsolated, KOVOxaStatusIsolated},
+      {5, 5, 0, 0},
+      {5, 5, KOVOxaStatusDisplayed | KOVOxaStatusIsolated, KOVOxaStatusIsolated},
+      {5, 5, KOVOxaStatusExtPointer, KOVOxaStatusExtPointer},
+      {16, 16, 0, 0},
+      {17, 17, KOVOxaStatusIsolated, KOVOxaStatusIsolated},
+      {16, 5, 0, 0},
+      {5, 17, 0, 0},
   };
   unsigned tag = 0;
   for (const Case& c : cases) {
@@ -403,7 +416,7 @@ TEST_P(DataRootRecord, CharacteristicNameAndStatusAsStored) {
     // The characteristic reader takes the values.
     RecordReader r(GetParam(),
                    StoredBytes().Str("Load").I32(c.Stored).Raw(StoredDouble(2.5)).Bytes());
-    ASSERT_EQ(S_OK, r.Read(charac, Read.get()));
+    ASSERT_EQ(S_OK, r.Read(charac, Read.get(), 0, c.StoredType));
     EXPECT_EQ(0u, r.Remaining());
     EXPECT_STREQ("Load", charac->GetDataSolverName());
     EXPECT_EQ(c.Expected, (int)charac->GetDataStatus());
@@ -411,11 +424,12 @@ TEST_P(DataRootRecord, CharacteristicNameAndStatusAsStored) {
       EXPECT_EQ(nullptr, charac->GetDataExternal());
     }
     EXPECT_EQ(2.5, *static_cast<double*>(charac->GetDataValuesArea()));
-    // Characteristics of the collector types mark themselves, after either phase.
+    // Characteristics of the collector types mark themselves, after either phase, by the type
+    // they have in the reading model.
     const bool collectorType = c.PhysicalType == 16 || c.PhysicalType == 17;
     EXPECT_EQ(collectorType, charac->HadCollectors() != 0);
     charac->SetHadCollectors(0);
-    ASSERT_EQ(S_OK, RecordReader(GetParam(), "").Read(charac, Read.get(), 1));
+    ASSERT_EQ(S_OK, RecordReader(GetParam(), "").Read(charac, Read.get(), 1, c.StoredType));
     EXPECT_EQ(collectorType, charac->HadCollectors() != 0);
   }
   DataH charac;
@@ -426,6 +440,18 @@ TEST_P(DataRootRecord, CharacteristicNameAndStatusAsStored) {
       E_FAIL,
       RecordReader(GetParam(), StoredBytes().Str("").I32(1024).Bytes()).Read(charac, Read.get()));
   KOV_EXPECT_ERROR(6, "S > KOVOxaStatusAll");
+  // No characteristic is linked: a stored link flag would leave one claiming a link it does
+  // not hold.
+  EXPECT_EQ(E_FAIL,
+            RecordReader(GetParam(), StoredBytes()
+                                         .Str("")
+                                         .I32(KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer)
+                                         .Raw(StoredDouble(2.5))
+                                         .Bytes())
+                .Read(charac, Read.get()));
+  KOV_EXPECT_ERROR(6, "S & KOVOxaStatusExternalLinked");
+  EXPECT_FALSE(charac->GetDataStatus() & KOVOxaStatusExternalLinked);
+  EXPECT_EQ(S_OK, Read->CleanProxyFromModel(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, DataRootRecord,

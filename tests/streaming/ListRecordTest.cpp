@@ -13,7 +13,22 @@
 #include "KOVOxaStream.h"
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KOV_HAS_ADDRESS_SANITIZER
+#define KOV_HAS_ADDRESS_SANITIZER 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || KOV_HAS_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 using Agent = KOVOxaModelStreamAgent;
@@ -49,8 +64,8 @@ std::ostream& operator<<(std::ostream& os, const Target& t) {
   return os << "{" << t.Tag << " model " << t.ModelID << (t.Positioned ? " positioned " : " plain ")
             << t.Number << " " << t.Position << " " << t.Qualifier << "}";
 }
-Target Plain(int iTag, int iModelID = -1) {
-  return {iTag, iModelID, false, 0, KOVOxaPositionElement, KOVOxaApplyQualifierLast};
+Target Plain(int iTag, int iModelID, KOVOxaPosition iPosition) {
+  return {iTag, iModelID, false, 0, iPosition, KOVOxaApplyQualifierLast};
 }
 
 std::vector<Target> TargetsOf(const DataH& iItem) {
@@ -113,19 +128,19 @@ protected:
   }
 
   // The written model A: entity 10 with children 11, 12 (dead) and 13, applying to 22 (dead,
-  // first), node 20 (number 5, qualifier Main), set 21 and entity 30 of B, all at position
-  // Element; set 23 with child 11; entity 24 with child 13 and no target; entity 25 whose one
-  // child is dead.
+  // first, at position Node), set 21 at Element, node 20 at Node (number 5, qualifier Main) and
+  // entity 30 of B at Element; set 23 with child 11; entity 24 with child 13 and no target;
+  // entity 25 whose one child is dead.
   void BuildWrittenModel() {
     MakeItems(A);
     DataH e = Find(A, 10), dead = NewEntity(A, 22, KOVOxaValueNode);
     DataH c12 = NewEntity(A, 12);
     for (unsigned c : {11u, 12u, 13u})
       ASSERT_EQ(S_OK, e->AddChild(Find(A, c)));
-    ASSERT_EQ(S_OK, e->AddApplyTo(dead, nullptr, KOVOxaPositionElement));
-    ASSERT_EQ(S_OK, e->AddApplyTo(Find(A, 20), nullptr, 5u, KOVOxaPositionElement,
-                                  KOVOxaApplyQualifierMain));
+    ASSERT_EQ(S_OK, e->AddApplyTo(dead, nullptr, KOVOxaPositionNode));
     ASSERT_EQ(S_OK, e->AddApplyTo(Find(A, 21), nullptr, KOVOxaPositionElement));
+    ASSERT_EQ(S_OK, e->AddApplyTo(Find(A, 20), nullptr, 5u, KOVOxaPositionNode,
+                                  KOVOxaApplyQualifierMain));
     KOVZynReferencePath* toB = nullptr;
     ASSERT_EQ(S_OK, _Assembly.Manager({})->GetRealizedReferencePath(TagSequence({1}), toB));
     ASSERT_EQ(S_OK, e->AddApplyTo(Find(B, 30), toB, KOVOxaPositionElement));
@@ -199,11 +214,22 @@ protected:
 using R000 = KOVOxaModelStreamEngineR000;
 using R001 = KOVOxaModelStreamEngineR001;
 const int kLayoutA = 60206;
+
+// Reads a record body (from the children count on) from a byte stream of the test's own into
+// ioItem with R001, iModel standing for the model being read.
+HRESULT ReadR001(KOVStream& ioBytes, DataH& ioItem, KOVOxaModelFieldModel* iModel,
+                 unsigned& oCount) {
+  Agent agent(ioBytes, Agent::UpStream);
+  agent.GetConversion() = 0;
+  ListEngine<R001> engine(agent);
+  return engine.ReadListRecord(ioItem, iModel, oCount);
+}
 } // namespace
 
 TEST_F(ListRecordTest, WritesTheLayoutOfTheTableInBothEngines) {
   BuildWrittenModel();
-  // Counts take the dead elements in, the tags do not; the position is the first element's.
+  // Counts take the dead elements in, the tags do not; the position is the first element's,
+  // dead as it is, not the first live one's.
   const std::string entity = StoredBytes()
                                  .I32(1)
                                  .I32(10)
@@ -212,15 +238,15 @@ TEST_F(ListRecordTest, WritesTheLayoutOfTheTableInBothEngines) {
                                  .I32(13)
                                  .I32(-1)
                                  .I32(4)
-                                 .I32(KOVOxaPositionElement)
-                                 .I32(0)
-                                 .I32(20)
-                                 .U32(5)
-                                 .I32(KOVOxaApplyQualifierMain)
+                                 .I32(KOVOxaPositionNode)
                                  .I32(0)
                                  .I32(21)
                                  .U32(0)
                                  .I32(7)
+                                 .I32(0)
+                                 .I32(20)
+                                 .U32(5)
+                                 .I32(KOVOxaApplyQualifierMain)
                                  .I32(1)
                                  .I32(30)
                                  .I32(0)
@@ -245,8 +271,11 @@ TEST_F(ListRecordTest, WritesTheLayoutOfTheTableInBothEngines) {
 
 TEST_F(ListRecordTest, RoundTripsBindChildrenAndTargetsInBothEngines) {
   BuildWrittenModel();
+  // The list's one position comes back on every target.
   const std::vector<Target> targets = {
-      {20, -1, true, 5, KOVOxaPositionElement, KOVOxaApplyQualifierMain}, Plain(21), Plain(30, 0)};
+      Plain(21, -1, KOVOxaPositionNode),
+      {20, -1, true, 5, KOVOxaPositionNode, KOVOxaApplyQualifierMain},
+      Plain(30, 0, KOVOxaPositionNode)};
   for (bool r001 : {false, true}) {
     SCOPED_TRACE(r001 ? "R001" : "R000");
     MakeItems(Reader);
@@ -321,7 +350,7 @@ TEST_F(ListRecordTest, R001TurnsTheStoredIndexIntoTheModelsOwnID) {
     EXPECT_EQ(Tags({1, 9}), TagsOf(tags));
   }
 
-  // Only the indexes of the section's linked models are known, also when there is no section.
+  // Only the indexes of the section's linked models are known.
   const char* outside =
       "iSectionLinkedModelID < 0 || iSectionLinkedModelID >= _SectionNbLinkedModel";
   for (int index : {1, -1}) {
@@ -332,8 +361,53 @@ TEST_F(ListRecordTest, R001TurnsTheStoredIndexIntoTheModelsOwnID) {
     KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, outside);
     EXPECT_TRUE(TargetsOf(Find(Reader, 10)).empty());
   }
+  // Without a section no linked model can be named: the engine's translation refuses it.
+  freshReader();
   EXPECT_EQ(E_FAIL, Read<R001>(external(0), 10, 0));
-  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, outside);
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "_SectionLinkedModelUsedMap");
+  EXPECT_TRUE(TargetsOf(Find(Reader, 10)).empty());
+}
+
+TEST_F(ListRecordTest, R001RefusesAnItemOfAnotherModelThanTheOneRead) {
+  // The section's indexes become IDs of the model being read: an item of another model would
+  // get IDs of a table that is not its own.
+  NewEntity(Reader, 10);
+  NewEntity(Reader, 11);
+  const std::string body = StoredBytes().U32(1).I32(11).I32(-1).U32(0).I32(13).I32(-1).Bytes();
+  KOVMemoryStream stream(body.data(), body.size());
+  DataH item = Find(Reader, 10);
+  unsigned count = 0;
+  EXPECT_EQ(E_FAIL, ReadR001(stream, item, A, count));
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION,
+                   "iDataRootPtr->GetFieldModel() != iFieldModel");
+  EXPECT_TRUE(ChildrenOf(item).empty());
+}
+
+TEST_F(ListRecordTest, PositionAndQualifierComeInTheStreamsNumbering) {
+  // A stream whose dictionaries number the position SET 4 and the qualifier MAIN 0.
+  KOVOxaConvertEnum(KOVOxaPosition(4), 0, "SET");
+  KOVOxaConvertEnum(KOVOxaApplyQualifier(0), 0, "MAIN");
+  NewEntity(Reader, 10);
+  NewSet(Reader, 21);
+  const std::vector<Target> expected = {
+      {21, -1, true, 2, KOVOxaPositionSet, KOVOxaApplyQualifierMain}};
+  auto body = [](bool iFlags) {
+    StoredBytes b;
+    b.U32(0).I32(-1).U32(1).I32(4);
+    if (iFlags)
+      b.I32(0);
+    return b.I32(21).U32(2).I32(0).I32(-1).Bytes();
+  };
+  ASSERT_EQ(S_OK, Read<R001>(body(true), 10, 0));
+  EXPECT_EQ(expected, TargetsOf(Find(Reader, 10)));
+  // The layout without flags converts them as well.
+  EXPECT_EQ("", _Assembly.Unload({2}));
+  Reader = _Assembly.Load({2});
+  NewEntity(Reader, 10);
+  NewSet(Reader, 21);
+  ASSERT_EQ(S_OK, Read<R000>(body(false), 10, 5));
+  EXPECT_EQ(expected, TargetsOf(Find(Reader, 10)));
+  KOVOxaConvertEnumInit(KOVOxaExplicitVersion);
 }
 
 TEST_F(ListRecordTest, OlderR000StreamsNameProxiesForTheItemsTheyDesignate) {
@@ -579,15 +653,71 @@ TEST_F(ListRecordTest, ListsLongerThanAChunkReadFromAStreamThatCannotTellItsSize
     body.I32(0).I32(t).U32(0).I32(7);
   body.I32(-1);
   PipeStream stream(body.Bytes());
-  Agent agent(stream, Agent::UpStream);
-  agent.GetConversion() = 0;
-  ListEngine<R001> engine(agent);
   DataH applier = Find(Reader, 10);
   unsigned count = 0;
-  ASSERT_EQ(S_OK, engine.ReadListRecord(applier, Reader, count));
+  ASSERT_EQ(S_OK, ReadR001(stream, applier, Reader, count));
   EXPECT_EQ(2 * n, count);
   EXPECT_EQ(expected, ChildrenOf(applier));
   const std::vector<Target> targets = TargetsOf(applier);
   ASSERT_EQ(n, targets.size());
   EXPECT_EQ(expected.back(), targets.back().Tag);
+}
+
+namespace {
+// Bytes in use on the heap now.
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || KOV_HAS_ADDRESS_SANITIZER
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A byte stream that notes the bytes in use on the heap when the reader asks for the bytes at
+// given offsets.
+class HeapWatchStream : public KOVStream {
+public:
+  HeapWatchStream(const std::string& iBytes, std::vector<size_t> iOffsets)
+      : _Bytes(iBytes.data(), iBytes.size()), _Offsets(std::move(iOffsets)) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    for (size_t offset : _Offsets)
+      if (offset == _Offset)
+        LiveAt.push_back(LiveHeapBytes());
+    const HRESULT read = _Bytes.Read(oBuffer, iSize, oRead);
+    _Offset += *oRead;
+    return read;
+  }
+  HRESULT Write(const char*, unsigned long, unsigned long* oWritten) override {
+    *oWritten = 0;
+    return E_FAIL;
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+  std::vector<size_t> LiveAt;
+
+private:
+  KOVMemoryStream _Bytes;
+  std::vector<size_t> _Offsets;
+  size_t _Offset = 0;
+};
+} // namespace
+
+TEST_F(ListRecordTest, ChildrenTagsAreFreedOnceBound) {
+  // Many children tags of no item (passed over), then the targets: the children's array is gone
+  // when the targets' count is read.
+  NewEntity(Reader, 10);
+  const unsigned n = 100000;
+  StoredBytes body;
+  body.U32(n);
+  for (unsigned t = 0; t < n; ++t)
+    body.I32((int)(1000000 + t));
+  body.I32(-1).U32(0).I32(KOVOxaPositionLast).I32(-1);
+  const size_t endMark = 4 + 4 * (size_t)n;
+  HeapWatchStream stream(body.Bytes(), {endMark, endMark + 4});
+  DataH applier = Find(Reader, 10);
+  unsigned count = 0;
+  ASSERT_EQ(S_OK, ReadR001(stream, applier, Reader, count));
+  ASSERT_EQ(2u, stream.LiveAt.size());
+  EXPECT_GE((long long)stream.LiveAt[0] - (long long)stream.LiveAt[1],
+            (long long)(n * sizeof(int) / 2));
 }

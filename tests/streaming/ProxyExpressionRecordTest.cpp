@@ -121,7 +121,16 @@ TEST_F(ProxyExpressionRecord, OlderR000RevisionsStoreOneAssemblyTag) {
   EXPECT_EQ(E_FAIL, RecordReader(RecordEngine::R000, body, 5).Read(third, nullptr));
   KOV_EXPECT_ERROR(3, "iFieldModel");
 
-  // Revision 60206 stores the model ID itself; none cannot be linked.
+  // Revision 60206 stores the model ID itself, and R000 reads no linked models from the
+  // stream: an ID the reading model has no linked model for yet stays an unrealised proxy,
+  // which cannot be realised until the host links that model.
+  DataH fifth = NewSet(C, 24);
+  ASSERT_EQ(S_OK, RecordReader(RecordEngine::R000, PlainBody(kProxyStatus).I32(7).I32(1000).Bytes())
+                      .Read(fifth, C));
+  EXPECT_EQ(1000, Designation(fifth)._ModelID);
+  EXPECT_EQ(E_FAIL, fifth->RealizeProxy());
+  KOV_EXPECT_ERROR(3, "theLocatedReferencePath");
+  // None cannot be linked.
   DataH fourth = NewSet(C, 23);
   EXPECT_EQ(E_FAIL, RecordReader(RecordEngine::R000, PlainBody(kProxyStatus).I32(7).I32(-1).Bytes())
                         .Read(fourth, C));
@@ -203,6 +212,26 @@ TEST_F(ProxyExpressionRecord, CondensedNodeProxiesCarryTheirMeshTag) {
   KOV_EXPECT_ERROR(6, "ioProxyMeshEntityTable.Insert(iDataRootPtr) == -1");
 }
 
+TEST_F(ProxyExpressionRecord, OnlyAMeshDatumMakesANodeProxyCondensed) {
+  // A node proxy whose own status says condensed, whose link keeps no mesh datum, written
+  // because something applies to it: no mesh tag follows, so the flag does not either.
+  DataH node = Proxy(NewEntity(A, 11, KOVOxaValueNode), 8, 0);
+  ASSERT_EQ(S_OK, node->AddFlagToDataStatus(KOVOxaStatusCondensedMesh, 0));
+  ASSERT_EQ(S_OK, NewEntity(A, 12, KOVOxaValueLoad)->AddApplyTo(node, nullptr, KOVOxaPositionNode));
+  RecordWriter w(RecordEngine::R000);
+  ASSERT_EQ(S_OK, w.Write(node));
+  const std::string body = w.Bytes().substr(kRecordHeadSize);
+  const int status = (int)node->GetDataStatus() & ~KOVOxaStatusCondensedMesh;
+  EXPECT_EQ(RecordHex(PlainBody(status).I32(8).I32(0).Bytes()), RecordHex(body));
+
+  RecordReader r(RecordEngine::R000, body + StoredBytes().I32(-1).Bytes());
+  DataH twin = NewEntity(C, 11, KOVOxaValueNode);
+  ASSERT_EQ(S_OK, r.Read(twin, C));
+  EXPECT_EQ(4u, r.Remaining()); // the next record's first int is left alone
+  EXPECT_TRUE(twin->IsProxy());
+  EXPECT_EQ(8u, Designation(twin)._DataTag);
+}
+
 TEST_F(ProxyExpressionRecord, ItemsPointedByProxiesAreWrittenPlain) {
   ASSERT_EQ(S_OK, B->SetFieldModelMeshProvider(&Mesh));
   DataH pointedSet = NewSet(B, 7);
@@ -253,8 +282,13 @@ TEST_F(ProxyExpressionRecord, ProxyWriterRefusals) {
             set->SetDataStatus((KOVOxaStatus)(set->GetDataStatus() | KOVOxaStatusExternalLinked)));
   EXPECT_EQ(E_FAIL, RecordWriter(RecordEngine::R000).Write(set));
   KOV_EXPECT_ERROR(6, "!(iDataRootPtr->IsProxy() || iDataRootPtr->IsPointedByProxy())");
+  // Both flags of a proxy, and no link to ask.
   ASSERT_EQ(S_OK,
-            set->SetDataStatus((KOVOxaStatus)(set->GetDataStatus() & ~KOVOxaStatusExternalLinked)));
+            set->SetDataStatus((KOVOxaStatus)(set->GetDataStatus() | KOVOxaStatusExtPointer)));
+  set->SetDataExternal(nullptr);
+  EXPECT_EQ(E_FAIL, RecordWriter(RecordEngine::R000).Write(set));
+  KOV_EXPECT_ERROR(3, "aLinkTo = (KOVOxaExternalLink*)(iDataRootPtr->_ExternalData)");
+  ASSERT_EQ(S_OK, set->SetDataStatus((KOVOxaStatus)(set->GetDataStatus() & ~kProxyStatus)));
 
   // A designation without linked model.
   for (bool isSet : {true, false}) {
@@ -324,9 +358,11 @@ TEST_F(ProxyExpressionRecord, OldStreamsKnowOnlyNewExpressions) {
 }
 
 TEST_F(ProxyExpressionRecord, ExpressionRefusals) {
-  // An entity whose external pointer is the host's, not an expression object.
+  // An entity whose external pointer is the host's, not an expression object; an expression
+  // entity without object.
   static int hostData = 0;
   ASSERT_EQ(S_OK, NewEntity(C, 50)->SetExternalPointer(&hostData));
+  Expression(C, 51);
   const int live = StreamedExpression::s_Live;
   struct Case {
     const char* What;
@@ -340,6 +376,7 @@ TEST_F(ProxyExpressionRecord, ExpressionRefusals) {
        "anExpressionFromTag.IsNull()"},
       {"owner that is no expression", PlainBody(0).I32(2).I32(50).Bytes(), 6,
        "anExpressionFromTag->GetDataCategory() != KOVOxaValueIExpression"},
+      {"owner without expression", PlainBody(0).I32(2).I32(51).Bytes(), 3, "anIExpression"},
       {"factory without object", PlainBody(0).I32(1).I32(5).Bytes(), 3, "anIExpression", false,
        true},
       {"object that cannot read itself", PlainBody(0).I32(1).I32(5).Bytes(), 1, "", true},
@@ -396,6 +433,13 @@ TEST_F(ProxyExpressionRecord, ExpressionProxiesCarryNoExpression) {
   DataH twin = Expression(C, 0);
   EXPECT_EQ(E_FAIL, r.Read(twin, C));
   KOV_EXPECT_ERROR(6, "iDataRootPtr->IsProxy()");
+  // So is an expression shared with a proxy: its pointer is the designated entity.
+  RecordReader shared(RecordEngine::R000,
+                      PlainBody(0).I32(2).I32((int)proxy->GetDataTag()).Bytes());
+  DataH sharing = Expression(A, 0);
+  EXPECT_EQ(E_FAIL, shared.Read(sharing, A));
+  KOV_EXPECT_ERROR(6, "anExpressionFromTag->GetDataCategory() != KOVOxaValueIExpression");
+  EXPECT_FALSE(sharing->GetDataStatus() & KOVOxaStatusExtPointer);
   // Unbound, the designated entity holds its expression as its own again and gives it back
   // with its model.
   ASSERT_EQ(S_OK, proxy->UnRealizeProxy());

@@ -13,9 +13,9 @@ CollectorKind KindOf(const KOVOxaModelDataRoot* iItem) {
   if (!iItem || !iItem->GetModelCharacteristic())
     return NotACollector;
   switch (iItem->GetPhysicalType()) {
-  case KOVOxaModelDataRootCharacCollectorPtrType:
+  case KOVOxaPhysicalTypeCharacCollectorPtr:
     return CharacCollector;
-  case KOVOxaModelDataRootEntityCollectorPtrType:
+  case KOVOxaPhysicalTypeEntityCollectorPtr:
     return EntityCollector;
   default:
     return NotACollector;

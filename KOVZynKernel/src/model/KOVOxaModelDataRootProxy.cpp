@@ -9,8 +9,6 @@
 
 namespace {
 const unsigned int s_LinkedFlags = KOVOxaStatusExtPointer | KOVOxaStatusExternalLinked;
-// The built-in combined physical types.
-const int s_CombinedLoad = 10, s_CombinedMass = 11, s_CombinedRestraint = 12;
 
 // Realizes (iRealize 1) or unrealizes the To link of a proxy; any other item is left alone.
 HRESULT ChangeRealisation(KOVOxaModelDataRoot* iItem, int iRealize) {
@@ -179,7 +177,8 @@ KOVOxaModelDataRoot::GetObjectPathPointedByProxy(KOVZynReferencePath*& oPointedO
 unsigned char KOVOxaModelDataRoot::IsACombinedEntity() const {
   const int aType = GetPhysicalType();
   return GetDataType() == KOVOxaDataTypeEntity &&
-         (aType == s_CombinedLoad || aType == s_CombinedMass || aType == s_CombinedRestraint);
+         (aType == KOVOxaPhysicalTypeCombinedLoad || aType == KOVOxaPhysicalTypeCombinedMass ||
+          aType == KOVOxaPhysicalTypeCombinedRestraint);
 }
 
 HRESULT KOVOxaModelDataRoot::GetPointedSetByCombinedEntity(

@@ -268,8 +268,8 @@ HRESULT KOVOxaModelDataRoot::AddChildren(const unsigned int& iCount, const int* 
       if (aChild->IsOrphan())
         KOVOXA_CALL(m->RemoveOrphanModelData(aChild));
       if (!HadCollectors() && aChildDataType == KOVOxaDataTypeCharac &&
-          (aChild->GetPhysicalType() == KOVOxaModelDataRootCharacCollectorPtrType ||
-           aChild->GetPhysicalType() == KOVOxaModelDataRootEntityCollectorPtrType))
+          (aChild->GetPhysicalType() == KOVOxaPhysicalTypeCharacCollectorPtr ||
+           aChild->GetPhysicalType() == KOVOxaPhysicalTypeEntityCollectorPtr))
         SetHadCollectors(1);
     }
   }

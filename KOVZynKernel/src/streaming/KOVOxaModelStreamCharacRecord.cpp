@@ -18,18 +18,23 @@
 #include "KOVOxaStream.h"
 #include "KOVOxaValueSize.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// Characteristics of this physical type whose value type is IEXPRESSION point to one expression
-// entity.
-constexpr int kExpressionPtrType = 18;
 // R000 streams before this version have no distribution mode and keep model-item values in
 // phase 0.
 constexpr int kFirstVersionWithMode = 51500;
+bool HoldsOldForms(unsigned char iR000, int iVersion) {
+  return iR000 && iVersion < kFirstVersionWithMode;
+}
+
+// What a record takes at the least between its head and its values: an empty solver name and
+// the status.
+constexpr unsigned long long kNameAndStatusBytes = 5;
 
 // What a characteristic's record carries, by value type and physical type.
 enum class CharacKind {
@@ -44,9 +49,9 @@ CharacKind KindOf(int iValueType, int iPhysicalType) {
   if (iValueType >= KOVOxaValueCharacter && iValueType <= KOVOxaValueComplexDouble)
     return CharacKind::Plain;
   if (iValueType == KOVOxaValuePointer)
-    return iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ? CharacKind::Collector
-                                                                      : CharacKind::NoStreamForm;
-  if (iValueType == KOVOxaValueIExpression && iPhysicalType == kExpressionPtrType)
+    return iPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr ? CharacKind::Collector
+                                                                 : CharacKind::NoStreamForm;
+  if (iValueType == KOVOxaValueIExpression && iPhysicalType == KOVOxaPhysicalTypeExpressionPtr)
     return CharacKind::ExpressionPtr;
   if (iValueType >= KOVOxaValueNode && iValueType < KOVOxaValueLast)
     return CharacKind::ModelItems;
@@ -161,14 +166,20 @@ bool IsBuildableMode(int iMode) {
 }
 
 // Refuses, before anything is built, a head that the factory would refuse or that could not
-// be built, and values beyond what the stream still holds: the values of plain data follow the
-// head, the tags of model items follow in phase 1, and a pointer takes at least a byte.
+// be built, and values beyond what the stream still holds once the bytes promised by earlier
+// heads (ioPromised) are set aside: the values of plain data follow the head, the tags of model
+// items and of the expression pointer follow in phase 1 (older R000 streams: at once), and a
+// pointer takes at least a byte. What a head promises for later is added to ioPromised. A
+// stream that cannot tell its size bounds nothing.
 HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
                   KOVOxaMathType iMathType, int iDimension, int iRepeat, int iMode,
-                  int iPhysicalType) {
+                  int iPhysicalType, unsigned char iOldForms, unsigned long long& ioPromised) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(iDataTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "iDataTag == 0");
+    // Read as unsigned, a negative tag lies at or next below the end mark 4294967295 (-1), past
+    // which the model's generated tags would run; -1 itself marks a record without body.
+    KOVOXA_CHECK(iDataTag < 0, KOVOxaErrorTypeINVALID_CONDITION, "iDataTag < 0");
     KOVOXA_CHECK((unsigned)iValueType >= (unsigned)KOVOxaValueLast,
                  KOVOxaErrorTypeINVALID_CONDITION, "aValueType");
     KOVOXA_CHECK((unsigned)iMathType >= (unsigned)KOVOxaMathTypeLast,
@@ -192,12 +203,25 @@ HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
     KOVOXA_CHECK(!area || components < 1, KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize");
     const uint64_t n = uint64_t(components) * repeat;
     const CharacKind kind = KindOf(iValueType, iPhysicalType);
-    const uint64_t needed = kind == CharacKind::Plain ? uint64_t(area)
-                            : HasTags(kind)           ? n * sizeof(int)
-                                                      : n;
+    uint64_t now = 0, later = 0;
+    if (kind == CharacKind::Plain) {
+      now = area;
+    } else if (HasTags(kind)) {
+      // n tags in phase 1, whichever shape the stored physical type gives an IEXPRESSION value;
+      // older R000 streams keep them in phase 0, where phase 1 takes them from.
+      const uint64_t tagBytes = n * sizeof(int);
+      (iOldForms ? now : later) = tagBytes;
+    } else {
+      // Pointers: a collector's are given back once its record is read, as far as its bytes
+      // cover them; other pointers fail once the record is read.
+      later = n;
+    }
     unsigned long long remaining = 0;
-    KOVOXA_CHECK(ioStream.GetRemaining(remaining) == S_OK && remaining < needed,
+    if (ioStream.GetRemaining(remaining) != S_OK)
+      return S_OK;
+    KOVOXA_CHECK(remaining < ioPromised || remaining - ioPromised < now + later,
                  KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+    ioPromised += later;
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -215,13 +239,13 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
     KOVOXA_CHECK(!charac, KOVOxaErrorTypeNULL_POINTER,
                  "iDataRootCharacPtr = (KOVOxaModelDataRootCharac*)iDataRoot.operator "
                  "KOVOxaModelDataRoot*()");
-    KOVOXA_CHECK(iPhase != 0 && iPhase != 1, KOVOxaErrorTypeINVALID_CONDITION, "iPhase");
     KOVOxaStream& stream = _Agent.GetStream();
     const KOVOxaValue valueType = charac->GetDataValueType();
     const CharacKind kind = KindOf(valueType, iPhysicalType);
     const unsigned int repeat = (unsigned)charac->GetDataValuesRepeat(0);
 
-    if (iPhase == 1) {
+    // Every phase but 0 is phase 1, as for the other records.
+    if (iPhase != 0) {
       if (!HasTags(kind))
         return S_OK;
       KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
@@ -290,15 +314,14 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
     KOVOxaModelDataRootCharac* iDataRootCharacPtr =
         iDataRoot.IsNull() ? nullptr : iDataRoot->GetModelCharacteristic();
     KOVOXA_CHECK(!iDataRootCharacPtr, KOVOxaErrorTypeNULL_POINTER, "iDataRootCharacPtr");
-    KOVOXA_CHECK(iPhase != 0 && iPhase != 1, KOVOxaErrorTypeINVALID_CONDITION, "iPhase");
     KOVOxaModelDataRootCharac* charac = iDataRootCharacPtr;
     KOVOxaStream& stream = _Agent.GetStream();
     const KOVOxaValue valueType = charac->GetDataValueType();
     const CharacKind kind = KindOf(valueType, iPhysicalType);
-    const unsigned char oldR000 = IsR000() && _Agent.GetVersion() < kFirstVersionWithMode;
+    const bool oldR000 = HoldsOldForms(IsR000(), _Agent.GetVersion());
     const int n = charac->GetDataValuesNumber();
 
-    if (iPhase == 1) {
+    if (iPhase != 0) {
       if (!HasTags(kind))
         return S_OK;
       if (kind == CharacKind::ExpressionPtr)
@@ -317,17 +340,31 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       return S_OK;
     }
 
-    KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, charac->ComputeCurrentValuesAreaSize()));
+    // Only what phase 0 reads goes through the buffer.
+    if (kind == CharacKind::Plain || kind == CharacKind::ExpressionPtr ||
+        (kind == CharacKind::ModelItems && oldR000))
+      KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, charac->ComputeCurrentValuesAreaSize()));
     switch (kind) {
     case CharacKind::Collector: {
+      // The shape follows the stored number; the characteristic gives the collector back when it
+      // goes only as a collector characteristic of its own.
+      KOVOXA_CHECK(charac->GetPhysicalType() != KOVOxaPhysicalTypeCharacCollectorPtr,
+                   KOVOxaErrorTypeINVALID_CONDITION,
+                   "iDataRootCharacPtr->GetPhysicalType() != KOVOxaPhysicalTypeCharacCollectorPtr");
       void** values = static_cast<void**>(charac->GetDataValuesArea());
       values[0] = nullptr;
+      unsigned long long before = 0, after = 0;
+      const bool sized = stream.GetRemaining(before) == S_OK;
       KOVOXA_CALL(KOVOxaModelExternalDataFactory::CreateCharacCollector(aCharacCollector));
       KOVOXA_CHECK(!aCharacCollector, KOVOxaErrorTypeNULL_POINTER, "aCharacCollector");
       KOVOXA_CALL(aCharacCollector->UnStream(stream, _Agent.GetVersion(), iFieldModel));
       // The characteristic takes over the reference the factory handed out.
       values[0] = aCharacCollector;
       aCharacCollector = nullptr;
+      // The head's promise, kept only for the pointers that the record's own bytes did not cover.
+      if (sized && stream.GetRemaining(after) == S_OK)
+        _CharacPromisedBytes -= std::min<unsigned long long>(
+            {(unsigned long long)n, before - after + kNameAndStatusBytes, _CharacPromisedBytes});
       break;
     }
     case CharacKind::ExpressionPtr:
@@ -380,13 +417,14 @@ KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, 
     mathType = KOVOxaConvertEnum(mathType, 0, nullptr);
     valueType = KOVOxaConvertEnum(valueType, 0, nullptr);
     KOVOxaValuesDistributionMode mode = KOVOxaValuesDistributionModePositive;
-    if (IsR000() && _Agent.GetVersion() < kFirstVersionWithMode)
+    const unsigned char oldForms = HoldsOldForms(IsR000(), _Agent.GetVersion());
+    if (oldForms)
       mode =
           repeat < 0 ? KOVOxaValuesDistributionModeNegative : KOVOxaValuesDistributionModePositive;
     else
       KOVOXA_CALL(stream.Read(mode));
-    KOVOXA_CALL(
-        CheckHead(stream, iDataTag, valueType, mathType, dimension, repeat, mode, iPhysicalType));
+    KOVOXA_CALL(CheckHead(stream, iDataTag, valueType, mathType, dimension, repeat, mode,
+                          iPhysicalType, oldForms, _CharacPromisedBytes));
     const int count = repeat < 0 ? -repeat : repeat;
     KOVOXA_CALL(iFieldModel->GetModelDataFactory().CreateCharac(
         iPhysicalType, valueType, mathType, (unsigned int)dimension, count, mode,

@@ -185,8 +185,8 @@ public:
       KOVOxaValue aValueType = KOVOxaValueLast;
       KOVOXA_CALL(Get(iPhysicalType, aValueType));
       oHeldBack = aValueType == KOVOxaValuePointer ||
-                  iPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType ||
-                  iPhysicalType == KOVOxaModelDataRootEntityCollectorPtrType;
+                  iPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr ||
+                  iPhysicalType == KOVOxaPhysicalTypeEntityCollectorPtr;
     }
     return S_OK;
     KOVOXA_RETURN_E_FAIL;
@@ -270,7 +270,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(KOVOxaModelFieldModel& iFiel
           KOVOXA_CALL(ioValueTypes.IsHeldBack(aPhysicalType, aHeldBack));
           if (!aHeldBack)
             KOVOXA_CALL(WriteCharacOfItem(aCurrent, iPhase));
-          else if (ioCollectorTags && aPhysicalType == KOVOxaModelDataRootCharacCollectorPtrType)
+          else if (ioCollectorTags && aPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr)
             KOVOXA_CALL(ioCollectorTags->Append(aCurrentData->GetDataTag()));
         }
       }

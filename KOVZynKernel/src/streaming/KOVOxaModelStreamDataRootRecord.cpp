@@ -16,7 +16,8 @@ namespace {
 // The built-in combined physical types (load, mass, restraint): their entities designate a set
 // by their external tag.
 bool IsCombinedType(int iPhysicalType) {
-  return iPhysicalType >= 10 && iPhysicalType <= 12;
+  return iPhysicalType >= KOVOxaPhysicalTypeCombinedLoad &&
+         iPhysicalType <= KOVOxaPhysicalTypeCombinedRestraint;
 }
 
 bool IsMeshCategory(KOVOxaValue iCategory) {
@@ -114,6 +115,10 @@ KOVOxaModelStreamEngine::WriteDataRootRecord(
       // proxies is written as the plain combined entity it reads back as.
       if (!aLinkTo && iDataRootPtr->IsACombinedEntity())
         aMeshTagFollows = 0;
+      // On the stream a node proxy's condensed flag says that its mesh tag follows: only the
+      // test that found its mesh datum may leave it there.
+      if (aLinkTo && !aMeshTagFollows && iDataRootPtr->GetDataCategory() == KOVOxaValueNode)
+        aStatus &= ~(int)KOVOxaStatusCondensedMesh;
     }
     if (iPhase != 0) {
       KOVOXA_CALL(WriteListRecord(iDataRoot));
@@ -235,8 +240,10 @@ HRESULT KOVOxaModelStreamEngine::ReadDataRootRecord(
         KOVOXA_CALL(ReadCharacRecordStart(iDataRootPtr));
       KOVOXA_CALL(UnstreamDataRootCharac(iDataRoot, iPhase, iFieldModel, iTypes[0], ioBuffer,
                                          ioBufferSize));
-      if (iTypes[0] == KOVOxaModelDataRootCharacCollectorPtrType ||
-          iTypes[0] == KOVOxaModelDataRootEntityCollectorPtrType)
+      // The mark follows what the item is now; the values' shape followed the stored number.
+      const int aPhysicalType = iDataRootPtr->GetPhysicalType();
+      if (aPhysicalType == KOVOxaPhysicalTypeCharacCollectorPtr ||
+          aPhysicalType == KOVOxaPhysicalTypeEntityCollectorPtr)
         iDataRootPtr->SetHadCollectors(1);
       return S_OK;
     }
@@ -257,6 +264,10 @@ HRESULT KOVOxaModelStreamEngine::ReadCharacRecordStart(KOVOxaModelDataRoot* ioDa
   {
     int S = 0;
     KOVOXA_CALL(ReadSolverNameAndStatus(_Agent.GetStream(), ioDataRootPtr, S));
+    // A characteristic is never linked and its record carries no link: the flag would leave it
+    // claiming a link it does not hold.
+    KOVOXA_CHECK(S & KOVOxaStatusExternalLinked, KOVOxaErrorTypeINVALID_CONDITION,
+                 "S & KOVOxaStatusExternalLinked");
     KOVOXA_CALL(SetReadStatus(ioDataRootPtr, S));
     if (S & KOVOxaStatusDisplayed)
       KOVOXA_CALL(ioDataRootPtr->RemoveFlagToDataStatus(KOVOxaStatusDisplayed, 0));

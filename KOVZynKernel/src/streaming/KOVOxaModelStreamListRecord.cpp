@@ -82,10 +82,19 @@ template <class T> void ReleaseEntries(T*& ioArray, const char* iName) {
     KOVOxaFree(&ioArray, iName);
 }
 
-// The children's tags of the records, room for Capacity + 1 (none while Capacity is -1); a
-// record that fits in it allocates nothing.
+// The children's tags of the records, room for Capacity + 1 (none while Capacity is -1). A
+// record that fits in what an earlier one left allocates nothing; an array of more than a first
+// chunk is freed once its tags are bound, and on every way out of the record.
 struct ChildTags {
-  ~ChildTags() { ReleaseEntries(Tags, "Tags"); }
+  ~ChildTags() { Release(); }
+  void Release() {
+    ReleaseEntries(Tags, "Tags");
+    Capacity = -1;
+  }
+  void Trim() {
+    if (Capacity > (long long)kFirstChunk)
+      Release();
+  }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
     if ((long long)iCapacity <= Capacity)
       return S_OK;
@@ -98,15 +107,21 @@ struct ChildTags {
   long long Capacity = -1;
 };
 
-// The apply-to targets of the records in the five arrays that AddApplyTo takes, kept as the
-// children's tags are.
+// The apply-to targets of the records in the five arrays that AddApplyTo takes, kept and freed
+// as the children's tags are.
 struct Targets {
-  ~Targets() {
+  ~Targets() { Release(); }
+  void Release() {
     ReleaseEntries(Tags, "Tags");
     ReleaseEntries(ApplyTypes, "ApplyTypes");
     ReleaseEntries(ApplyNumbers, "ApplyNumbers");
     ReleaseEntries(ApplyModelIDs, "ApplyModelIDs");
     ReleaseEntries(ApplyQualifiers, "ApplyQualifiers");
+    Capacity = -1;
+  }
+  void Trim() {
+    if (Capacity > (long long)kFirstChunk)
+      Release();
   }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
     if ((long long)iCapacity <= Capacity)
@@ -150,6 +165,17 @@ struct KOVOxaListRecordArrays {
   ChildTags Children;
   Targets ApplyTargets;
 };
+
+namespace {
+// Frees the large arrays of a record on every way out of it.
+struct TrimOnExit {
+  ~TrimOnExit() {
+    Arrays.Children.Trim();
+    Arrays.ApplyTargets.Trim();
+  }
+  KOVOxaListRecordArrays& Arrays;
+};
+} // namespace
 
 void KOVOxaReleaseListRecordArrays(KOVOxaListRecordArrays*& ioArrays) {
   delete ioArrays;
@@ -239,21 +265,24 @@ KOVOxaModelStreamEngine::WriteListRecord(
 
 HRESULT
 KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRoot& iDataRoot,
-                                        KOVOxaModelFieldModel* /*iFieldModel*/,
+                                        KOVOxaModelFieldModel* iFieldModel,
                                         unsigned int& ioListItemCount) {
-  // The item's own field model serves both engines: the start checks of the record made sure
-  // that it is the one being read.
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(iDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iDataRootPtr");
     if (!_ListRecordArrays)
       KOVOXA_CHECK(!(_ListRecordArrays = new (std::nothrow) KOVOxaListRecordArrays),
                    KOVOxaErrorTypeBAD_ALLOCATION, "_ListRecordArrays");
+    const TrimOnExit aTrim{*_ListRecordArrays};
     ChildTags& aChildren = _ListRecordArrays->Children;
     Targets& aTargets = _ListRecordArrays->ApplyTargets;
     KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
     KOVOxaStream& aStream = _Agent.GetStream();
     const unsigned char anR000 = IsR000();
+    // R001 turns stored linked-model indexes into IDs of the table of the model being read,
+    // which the item's own table must be: the targets are bound in the item's model.
+    KOVOXA_CHECK(!anR000 && iDataRootPtr->GetFieldModel() != iFieldModel,
+                 KOVOxaErrorTypeINVALID_CONDITION, "iDataRootPtr->GetFieldModel() != iFieldModel");
     const char* aBoundText =
         anR000 ? "iTmpNumberOfTag >= iNumberOfTag" : "iTmpNumberOfListItem >= iNumberOfListItem";
 
@@ -273,6 +302,7 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
       KOVOXA_CALL(aStream.Read(aTag));
     }
     KOVOXA_CALL(iDataRootPtr->AddChildren(iTmpNumberOfTag, aChildren.Tags));
+    aChildren.Trim();
     ioListItemCount = iTmpNumberOfTag;
     if (iDataRootPtr->GetDataType() != KOVOxaDataTypeEntity)
       return S_OK;
@@ -311,11 +341,6 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
           if (anR000) {
             aModelID = aStoredModel;
           } else {
-            // Only the linked models that the stream's section lists can be named.
-            KOVOXA_CHECK(aStoredModel < 0 || aStoredModel >= GetSectionNbLinkedModel(),
-                         KOVOxaErrorTypeINVALID_CONDITION,
-                         "iSectionLinkedModelID < 0 || iSectionLinkedModelID >= "
-                         "_SectionNbLinkedModel");
             KOVOXA_CALL(GetSectionLinkedModelID(aStoredModel, aModelID));
           }
         }

@@ -29,6 +29,11 @@ HRESULT KOVOxaModelStreamEngine::WriteSetProxyRules(const KOVOxaModelDataRoot* i
                                                     int& ioStatus, KOVOxaExternalLink*& oLinkTo) {
   KOVOXA_GUARD;
   {
+    // Without a link, neither role can be asked of the set.
+    KOVOXA_CHECK(!iDataRootPtr->GetDataExternal() &&
+                     (iDataRootPtr->GetDataStatus() & KOVOxaStatusExtPointer),
+                 KOVOxaErrorTypeNULL_POINTER,
+                 "aLinkTo = (KOVOxaExternalLink*)(iDataRootPtr->_ExternalData)");
     KOVOXA_CHECK_TRACED(!(iDataRootPtr->IsProxy() || iDataRootPtr->IsPointedByProxy()),
                         KOVOxaErrorTypeINVALID_CONDITION, "Bad status...",
                         "!(iDataRootPtr->IsProxy() || iDataRootPtr->IsPointedByProxy())");
@@ -74,8 +79,8 @@ HRESULT KOVOxaModelStreamEngine::ReadProxyData(KOVOxaModelDataRoot* ioDataRootPt
                                                KOVOxaModelFieldModel* iFieldModel,
                                                KOVSysSimpleHashTable* ioProxyMeshEntityTable,
                                                unsigned char& oMeshTagFollows) {
-  oMeshTagFollows = 0;
   KOVOXA_GUARD;
+  oMeshTagFollows = 0;
   {
     const KOVOxaValue aCategory = ioDataRootPtr->GetDataCategory();
     const bool isEntity = ioDataRootPtr->GetDataType() == KOVOxaDataTypeEntity;
@@ -157,8 +162,8 @@ HRESULT KOVOxaModelStreamEngine::WriteExpression(const KOVOxaModelDataRoot* iDat
 
 HRESULT KOVOxaModelStreamEngine::ReadExpression(KOVOxaModelDataRoot* ioDataRootPtr,
                                                 KOVOxaModelFieldModel* iFieldModel) {
-  KOVOxaModelExternalData* anIExpression = nullptr;
   KOVOXA_GUARD;
+  KOVOxaModelExternalData* anIExpression = nullptr;
   {
     KOVOxaStream& aStream = _Agent.GetStream();
     int Number = 0;

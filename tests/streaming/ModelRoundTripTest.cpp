@@ -1,0 +1,142 @@
+// Whole field models out and back: the model with every kind of item streams out through the
+// agent (header, rules infos, sections, data), reads back through the engine its type chooses
+// (R000 for a first-phase document, type 0; R001 for the others) in both byte orders, and
+// compares equal item by item and relation by relation; a model read back writes the same bytes
+// again.
+#include "ModelStreamFixtures.h"
+#include "RichModelFixture.h"
+#include "StreamByteReverser.h"
+
+#include <string>
+
+namespace {
+
+struct Engine {
+  const char* Name;
+  KOVSimulationFieldModelType Type;
+  bool R000;
+};
+
+std::ostream& operator<<(std::ostream& ioStream, const Engine& iEngine) {
+  return ioStream << iEngine.Name;
+}
+
+// Reads a whole stream into iModel, which must be empty; every byte must be consumed.
+void ReadModel(const std::string& iBytes, KOVOxaModelFieldModel& iModel,
+               KOVOxaPhysicalDescriptionDirectory& iRules) {
+  KOVMemoryStream bytes(iBytes.data(), iBytes.size());
+  ModelStreamReader reader(bytes, iModel, iRules);
+  ASSERT_EQ(S_OK, reader.Frame()) << KOVReadPublishedError();
+  ASSERT_EQ(S_OK, reader.Data()) << KOVReadPublishedError();
+  EXPECT_EQ(iBytes.size(), bytes.Position());
+}
+
+class ModelRoundTripTest : public RichModelFixture, public testing::WithParamInterface<Engine> {
+protected:
+  bool R000() const { return GetParam().R000; }
+  std::string Reversed(const std::string& iBytes) const {
+    const std::string reversed = StreamByteReverser(*_Rules, !R000(), R000()).Reverse(iBytes);
+    EXPECT_FALSE(reversed.empty()) << "the written stream does not parse as the records lay out";
+    EXPECT_NE(iBytes, reversed);
+    return reversed;
+  }
+};
+
+// Read in both byte orders, the model compares equal. The R000 host registers the linked
+// models as the writer had them (the stream stores their model IDs); the R001 host registers
+// them in the other order, so the stored linked-model indexes must be mapped by their tags.
+TEST_P(ModelRoundTripTest, ReadsBackEqualInBothByteOrders) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    written.Build(R000());
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(reversed ? "other byte order" : "host byte order");
+      RichWorld reading(GetParam().Type, RichWorld::Reading, R000() ? 1 : 2);
+      ReadModel(reversed ? Reversed(bytes) : bytes, *reading.Model, *_Rules);
+      const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
+      EXPECT_TRUE(c.Equal()) << c.Report();
+      KOVExpectNoError();
+    }
+  }
+}
+
+// A model whose mesh is bound keeps datums where a read model keeps numbers; once the reading
+// host binds its mesh, the two compare equal, a node proxy written condensed included (which
+// engine R000 reads back as a node of the model's own mesh).
+TEST_P(ModelRoundTripTest, ReadsBackEqualOnceTheMeshIsBound) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    written.Build(R000(), true);
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    RichWorld reading(GetParam().Type, RichWorld::Reading, 1);
+    ReadModel(Reversed(bytes), *reading.Model, *_Rules);
+    ASSERT_EQ(S_OK, reading.Model->LinkToMeshManager(1, 1)) << KOVReadPublishedError();
+    KOVModelComparisonOptions options = Options();
+    options.CondensedProxiesLocal = R000();
+    const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, options);
+
+    EXPECT_EQ(1u, c.Checked.count("condensed node proxies"));
+    EXPECT_TRUE(c.Equal()) << c.Report();
+    KOVExpectNoError();
+  }
+}
+
+// What a model read back writes is what it reads back again: a stream of the library is a
+// fixed point of reading and writing. (The first stream also holds what a read drops: dead and
+// unstreamable items, pointer characteristics the writer skips, the displayed flag.)
+TEST_P(ModelRoundTripTest, WriteReadWriteGivesTheSameBytes) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    written.Build(R000());
+    const std::string first = WrittenModelStream(*written.Model, *_Rules);
+    RichWorld second(GetParam().Type, RichWorld::Reading, R000() ? 1 : 0);
+    ReadModel(first, *second.Model, *_Rules);
+    const std::string again = WrittenModelStream(*second.Model, *_Rules);
+    RichWorld third(GetParam().Type, RichWorld::Reading, R000() ? 1 : 0);
+    ReadModel(again, *third.Model, *_Rules);
+    EXPECT_EQ(again, WrittenModelStream(*third.Model, *_Rules));
+    const KOVModelComparison c = KOVCompareModels(*second.Model, *third.Model, Options());
+    EXPECT_TRUE(c.Equal()) << c.Report();
+  }
+}
+
+// An expression pointer at an entity whose expression object cannot be streamed reads back
+// pointing at that entity, which now has no object; writing the model read back then fails
+// (error 3 "IExpression = (KOVOxaModelExternalData*)ExternalPtr"): the characteristic writer
+// refuses an expression pointer at an entity without object, though the stream it wrote itself
+// gave that model. Disabled until the writer treats such a pointer as it treats one at an
+// object that cannot be streamed.
+using ExpressionRoundTripTest = RichModelFixture;
+
+TEST_F(ExpressionRoundTripTest, DISABLED_APointerAtAnUnstreamableObjectWritesAgain) {
+  {
+    RichWorld written(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
+    const RichItems tags = written.Build(true);
+    DataH pointer;
+    ASSERT_EQ(S_OK, written.Model->GetModelDataFactory().CreateCharac(
+                        kRichExpressionPointer, KOVOxaValueIExpression, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, RichItem(*written.Model, tags.Load1),
+                        pointer, 0, 0));
+    KOVOxaModelDataRoot* const target[1] = {
+        RichItem(*written.Model, tags.UnstreamableExpression).GetAccess()};
+    ASSERT_EQ(S_OK, pointer->GetModelCharacteristic()->SetValues(target));
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    RichWorld reading(KOVSimulationFieldModelType_Analysis, RichWorld::Reading, 1);
+    ReadModel(bytes, *reading.Model, *_Rules);
+    const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
+    EXPECT_TRUE(c.Equal()) << c.Report();
+    WrittenModelStream(*reading.Model, *_Rules);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ModelRoundTripTest,
+                         testing::Values(Engine{"R000", KOVSimulationFieldModelType_Analysis, true},
+                                         Engine{"R001", KOVSimulationFieldModelType_FEM, false}),
+                         [](const testing::TestParamInfo<Engine>& iInfo) {
+                           return std::string(iInfo.param.Name);
+                         });
+
+} // namespace
