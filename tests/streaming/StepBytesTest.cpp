@@ -35,23 +35,6 @@ std::vector<std::function<HRESULT(Agent&)>> Steps(KOVOxaModelFieldModel& iModel,
           [&](Agent& a) { return a.StreamModelData(&iModel, &iRules); }};
 }
 
-// A byte stream that only passes the calls on to a memory stream: one that cannot be read in
-// place.
-class ForwardingStream : public KOVStream {
-public:
-  explicit ForwardingStream(KOVMemoryStream& ioBytes) : _Bytes(ioBytes) {}
-  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
-    return _Bytes.Read(oBuffer, iSize, oRead);
-  }
-  HRESULT Write(const char* iBuffer, unsigned long iSize, unsigned long* oWritten) override {
-    return _Bytes.Write(iBuffer, iSize, oWritten);
-  }
-  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
-
-private:
-  KOVMemoryStream& _Bytes;
-};
-
 // The four bytes a host writes or reads on the byte stream between steps.
 const char kHostBytes[] = "HOST";
 
@@ -174,8 +157,8 @@ TEST_F(StepReads, EachStepLeavesTheBytesAfterItsOwn) {
   for (bool inMemory : {true, false}) {
     SCOPED_TRACE(inMemory ? "memory stream" : "other byte stream");
     KOVMemoryStream bytes(written.Data(), written.Size());
-    ForwardingStream forwarding(bytes);
-    KOVStream& stream = inMemory ? static_cast<KOVStream&>(bytes) : forwarding;
+    PipeStream pipe(written.Bytes());
+    KOVStream& stream = inMemory ? static_cast<KOVStream&>(bytes) : pipe;
     std::unique_ptr<ReadingModel> read = NewSampleModel(KOVSimulationFieldModelType_FEM);
     Agent agent(stream, Agent::UpStream);
     KOVSimulationFieldModelType type = KOVSimulationFieldModelType_Last;
@@ -193,7 +176,10 @@ TEST_F(StepReads, EachStepLeavesTheBytesAfterItsOwn) {
       EXPECT_EQ(stream.Read(host, 4, &moved), S_OK);
       EXPECT_EQ(std::string(host, moved), kHostBytes);
     }
-    EXPECT_EQ(bytes.Position(), bytes.Size());
+    char after = 0;
+    unsigned long moved = 0;
+    stream.Read(&after, 1, &moved);
+    EXPECT_EQ(moved, 0u) << "the stream is read to its end";
     EXPECT_EQ(ItemsIn(*read), ItemsIn(*model));
   }
 }
