@@ -534,6 +534,12 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
                                     aR000 ? &aProxyMeshEntityTable : nullptr, aHighestTag));
     int aLastDataTag = 0;
     KOVOXA_CALL(aStream.Read(aLastDataTag));
+    // The model goes on numbering from this tag: the next tags may neither wrap to 0 and 1 (held
+    // already) nor be the end mark. Tags beyond the positive numbers are the very large models'.
+    KOVOXA_CHECK(aLastDataTag < 0 && !KOVOxaModelDataRoot::AllowVeryLargeModels(),
+                 KOVOxaErrorTypeINVALID_CONDITION, "aLastDataTag < 0");
+    KOVOXA_CHECK(aLastDataTag == kEndMark || aLastDataTag == kEndMark - 1,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aLastDataTag == -1 || aLastDataTag == -2");
     // Never below a tag read or the model's own: later items would take a tag in use.
     const unsigned int aCurrentLastTag = iFieldModel->GetModelDataLastTag(0);
     KOVOXA_CALL(iFieldModel->SetModelDataLastTag(
