@@ -103,6 +103,10 @@ protected:
   // ioStatus is the status to write; oLinkTo receives a proxy set's To link.
   HRESULT WriteSetProxyRules(const KOVOxaModelDataRoot* iDataRootPtr, int& ioStatus,
                              KOVOxaExternalLink*& oLinkTo);
+  // The status of an item pointed by proxies written as the plain item it reads back as (its
+  // record carries no link): ioStatus loses ExternalLinked, and ExtPointer too unless its By
+  // link keeps an external pointer of the item's own.
+  static HRESULT UnlinkedStatusOfPointed(const KOVOxaModelDataRoot* iPointed, int& ioStatus);
   HRESULT WriteProxyData(const KOVOxaExternalLink* iLinkTo);
   HRESULT WriteMeshTag(const KOVOxaModelDataRoot* iDataRootPtr);
   HRESULT WriteExpression(const KOVOxaModelDataRoot* iDataRootPtr,

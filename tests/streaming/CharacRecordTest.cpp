@@ -478,9 +478,16 @@ TEST_F(CharacRecord, ExpressionPointerCarriesTheTagOfItsExpressionEntity) {
   head.I32(18).I32(2).I32(20).U8(0).U32(0).U32(18).U32(1).U32(1).U32(2).U8(0).I32(0);
   const std::string expected = StoredBytes(head).I32(50).I32(2).I32(20).I32(50).Bytes();
   EXPECT_EQ(expected, Written(false, c));
-  // The tag is written whether or not the expression object streams: the reader always reads it.
+  // The tag is written whatever the expression object, one that does not stream or none (as an
+  // entity whose object did not stream reads back): the reader always reads it.
   expression->Streamable = 0;
   EXPECT_EQ(expected, Written(false, c));
+  for (const DataH& bare :
+       {ExpressionEntity(*_Model, 51, nullptr), Entity(*_Model, 52, KOVOxaValueIExpression)}) {
+    const int tag = (int)bare->GetDataTag();
+    ASSERT_EQ(S_OK, c->GetModelCharacteristic()->SetValues(bare.GetAccess()));
+    EXPECT_EQ(StoredBytes(head).I32(tag).I32(2).I32(20).I32(tag).Bytes(), Written(false, c));
+  }
 
   DataH target = ExpressionEntity(*_Reader, 50, nullptr);
   for (bool r000 : {false, true}) {
@@ -511,16 +518,11 @@ TEST_F(CharacRecord, ExpressionPointerRefusals) {
   EXPECT_EQ(E_FAIL, Write(s, two, 0));
   KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "NumberOfValues != 1");
   EXPECT_EQ(3 * 4 + 1 + 5 * 4 + 1 + 4u, s.Bytes->Size());
-  // Nothing pointed, or a pointed entity without its expression object.
+  // Nothing pointed.
   DataH none = Charac(18, KOVOxaValueIExpression, KOVOxaMathTypeScalar, 1, 1, 22);
   Session t(false);
   EXPECT_EQ(E_FAIL, Write(t, none, 0));
   KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER, "NewPtr = NewPtrValues[0]");
-  DataH bare = ExpressionEntity(*_Model, 51, nullptr);
-  ASSERT_EQ(S_OK, none->GetModelCharacteristic()->SetValues(bare.GetAccess()));
-  EXPECT_EQ(E_FAIL, Write(t, none, 0));
-  KOV_EXPECT_ERROR(KOVOxaErrorTypeNULL_POINTER,
-                   "IExpression = (KOVOxaModelExternalData*)ExternalPtr");
   EXPECT_EQ(0u, t.Bytes->Size());
   // A stored expression pointer of two values.
   const std::string stored = Stored({0, 18, 1, 2, 2}, StoredBytes().U8(0).I32(0).I32(5).Bytes());

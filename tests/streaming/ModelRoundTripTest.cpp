@@ -7,6 +7,7 @@
 #include "RichModelFixture.h"
 #include "StreamByteReverser.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -103,15 +104,95 @@ TEST_P(ModelRoundTripTest, WriteReadWriteGivesTheSameBytes) {
   }
 }
 
+// A model that holds nothing a read drops (no dead item, no characteristic that the writer
+// leaves out or writes without body, no displayed flag) gives the same bytes on its first write
+// as once read back: the item count, the records and the list records alike. What a suppression
+// leaves is no position at all, so the suppressed item the model holds changes nothing.
+TEST_P(ModelRoundTripTest, AModelWithNothingAReadDropsWritesItsFirstBytesAgain) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    for (unsigned tag : tags.DroppedByARead) {
+      DataH item = RichItem(*written.Model, tag);
+      ASSERT_EQ(S_OK, written.Model->SuppressFromModel(item)) << KOVReadPublishedError();
+    }
+    ASSERT_EQ(
+        S_OK,
+        RichItem(*written.Model, tags.Node1)->RemoveFlagToDataStatus(KOVOxaStatusDisplayed, 0));
+    const std::string first = WrittenModelStream(*written.Model, *_Rules);
+    RichWorld second(GetParam().Type, RichWorld::Reading, R000() ? 1 : 0);
+    ReadModel(first, *second.Model, *_Rules);
+    const std::string again = WrittenModelStream(*second.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(first.size(), again.size());
+    const size_t parting =
+        (size_t)(std::mismatch(first.begin(), first.end(), again.begin(), again.end()).first -
+                 first.begin());
+    EXPECT_EQ(first.size(), parting) << "the streams part at byte " << parting;
+  }
+}
+
+// A characteristic that a proxy of another model designates (a proxy does not ask what it
+// designates) holds a By link, which its record cannot carry: it is written as the plain
+// characteristic it reads back as, keeping the external pointer flag only for a pointer of its
+// own.
+TEST_P(ModelRoundTripTest, ACharacteristicDesignatedByAProxyReadsBackPlain) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    DataH own;
+    ASSERT_EQ(S_OK, written.Model->GetModelDataFactory().CreateCharac(
+                        kRichValues, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), own, 0, 1));
+    static int s_Kept = 0;
+    ASSERT_EQ(S_OK, own->SetExternalPointer(&s_Kept));
+    for (unsigned tag : {tags.Doubles, own->GetDataTag()}) {
+      DataH proxy;
+      ASSERT_EQ(S_OK, written.Designator->GetModelDataFactory().CreateEntity(
+                          kRichMaterial, KOVOxaValueMaterial, DataH(), proxy, 0, 1));
+      ASSERT_EQ(S_OK, KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{tag, 0}));
+      ASSERT_EQ(S_OK, proxy->RealizeProxy()) << KOVReadPublishedError();
+      ASSERT_TRUE(RichItem(*written.Model, tag)->IsPointedByProxy());
+    }
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    RichWorld reading(GetParam().Type, RichWorld::Reading, R000() ? 1 : 2);
+    ReadModel(bytes, *reading.Model, *_Rules);
+    const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
+    EXPECT_TRUE(c.Equal()) << c.Report();
+    const unsigned linkFlags = KOVOxaStatusExternalLinked | KOVOxaStatusExtPointer;
+    EXPECT_EQ(0u, RichItem(*reading.Model, tags.Doubles)->GetDataStatus() & linkFlags);
+    const DataH ownRead = RichItem(*reading.Model, own->GetDataTag());
+    EXPECT_EQ((unsigned)KOVOxaStatusExtPointer, ownRead->GetDataStatus() & linkFlags);
+    EXPECT_EQ(nullptr, ownRead->GetDataExternal());
+  }
+}
+
+// A characteristic made a proxy of an item of another model has no place for its designation in
+// its record: the write is refused and writes nothing of the characteristic.
+TEST_P(ModelRoundTripTest, ACharacteristicThatIsAProxyIsRefused) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    DataH proxy;
+    ASSERT_EQ(S_OK, written.Model->GetModelDataFactory().CreateCharac(
+                        kRichValues, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1,
+                        KOVOxaValuesDistributionModeLast, DataH(), proxy, 0, 1));
+    ASSERT_EQ(S_OK,
+              KOVOxaModelExternalLinkManager::AddLink(proxy, KOVOxaExplicitTag{tags.Doubles, 0}));
+    ASSERT_TRUE(proxy->IsProxy());
+    KOVMemoryStream bytes;
+    EXPECT_EQ(E_FAIL, WriteModelStream(*written.Model, *_Rules, bytes));
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iDataRootCharacPtr->IsProxy()");
+  }
+}
+
 // An expression pointer at an entity whose expression object cannot be streamed reads back
-// pointing at that entity, which now has no object; writing the model read back then fails
-// (error 3 "IExpression = (KOVOxaModelExternalData*)ExternalPtr"): the characteristic writer
-// refuses an expression pointer at an entity without object, though the stream it wrote itself
-// gave that model. Disabled until the writer treats such a pointer as it treats one at an
-// object that cannot be streamed.
+// pointing at that entity, which now has no object; the model read back writes again, and what
+// it writes reads back equal.
 using ExpressionRoundTripTest = RichModelFixture;
 
-TEST_F(ExpressionRoundTripTest, DISABLED_APointerAtAnUnstreamableObjectWritesAgain) {
+TEST_F(ExpressionRoundTripTest, APointerAtAnUnstreamableObjectWritesAgain) {
   {
     RichWorld written(KOVSimulationFieldModelType_Analysis, RichWorld::Written);
     const RichItems tags = written.Build(true);
@@ -128,7 +209,12 @@ TEST_F(ExpressionRoundTripTest, DISABLED_APointerAtAnUnstreamableObjectWritesAga
     ReadModel(bytes, *reading.Model, *_Rules);
     const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
     EXPECT_TRUE(c.Equal()) << c.Report();
-    WrittenModelStream(*reading.Model, *_Rules);
+    const std::string again = WrittenModelStream(*reading.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    RichWorld third(KOVSimulationFieldModelType_Analysis, RichWorld::Reading, 1);
+    ReadModel(again, *third.Model, *_Rules);
+    const KOVModelComparison d = KOVCompareModels(*reading.Model, *third.Model, Options());
+    EXPECT_TRUE(d.Equal()) << d.Report();
   }
 }
 

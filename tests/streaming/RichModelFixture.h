@@ -126,6 +126,10 @@ struct RichItems {
            ProxySet = 0, NodeProxy = 0, Load1 = 0, Load3 = 0, Group = 0, Property = 0,
            CombinedLoad = 0, Connectivity = 0, Doubles = 0, Collector = 0, Expression1 = 0,
            Expression2 = 0, UnstreamableExpression = 0, Pointed = 0, Orphan = 0;
+  // The items a read does not give back: the dead one, and the characteristics that the writer
+  // leaves out or writes without body (pointer values, collectors of an entity or that cannot
+  // be streamed).
+  std::vector<unsigned> DroppedByARead;
 };
 
 class RichWorld {
@@ -291,6 +295,7 @@ inline RichItems RichWorld::Build(bool iExpressions, bool iBindMesh) {
   DataH orphan = entity(kRichMaterial, KOVOxaValueMaterial, DataH(), 1);
   DataH dead = entity(kRichLoad, KOVOxaValueLoad, root);
   Ok(dead->AddFlagToDataStatus(KOVOxaStatusDead, 0), "dead");
+  tags.DroppedByARead.push_back(dead->GetDataTag());
 
   // Applications: positioned targets with numbers and qualifiers, plain ones, one into C, a node
   // proxy applied to, a group applying and applied to.
@@ -440,11 +445,14 @@ inline RichItems RichWorld::Build(bool iExpressions, bool iBindMesh) {
     return c;
   };
   DataH streamedCollector = collector(kRichCollector, material, "stiffness", 1);
-  collector(kRichCollector, material, "scratch", 0);
-  collector(kRichEntityCollector, load1, "entity", 1);
+  DataH scratch = collector(kRichCollector, material, "scratch", 0);
+  DataH entityCollector = collector(kRichEntityCollector, load1, "entity", 1);
   DataH held = charac(kRichHeldPointer, KOVOxaValueDouble, KOVOxaMathTypeScalar, 1, 1, last, load1);
   RichBuild::FillBytes(held, 7);
-  charac(kRichValues, KOVOxaValuePointer, KOVOxaMathTypeScalar, 1, 1, last, load1);
+  DataH pointers = charac(kRichValues, KOVOxaValuePointer, KOVOxaMathTypeScalar, 1, 1, last, load1);
+  for (const DataH* left : {&scratch, &entityCollector, &held, &pointers})
+    if (!left->IsNull())
+      tags.DroppedByARead.push_back((*left)->GetDataTag());
 
   // Expressions: two entities sharing one object, one whose object cannot be streamed, one
   // without object, and a characteristic pointing at the first.

@@ -110,7 +110,9 @@ HRESULT CollectorOf(const KOVOxaModelDataRootCharac* iCharac,
   KOVOXA_RETURN_E_FAIL;
 }
 
-// The entity an expression pointer designates, which must hold an expression object.
+// The entity an expression pointer designates. Its expression object does not shape the record:
+// one that cannot be streamed and none at all (what an entity whose object could not be
+// streamed reads back with) are written as a streamable one is.
 HRESULT PointedExpression(const KOVOxaModelDataRootCharac* iCharac,
                           const KOVOxaModelDataRoot*& oPointed) {
   KOVOXA_GUARD;
@@ -120,10 +122,6 @@ HRESULT PointedExpression(const KOVOxaModelDataRootCharac* iCharac,
     KOVOXA_CHECK(!NewPtrValues, KOVOxaErrorTypeNULL_POINTER, "NewPtrValues");
     oPointed = NewPtrValues[0];
     KOVOXA_CHECK(!oPointed, KOVOxaErrorTypeNULL_POINTER, "NewPtr = NewPtrValues[0]");
-    void* ExternalPtr = nullptr;
-    KOVOXA_CALL(oPointed->GetExternalPointer(ExternalPtr));
-    KOVOXA_CHECK(!ExternalPtr, KOVOxaErrorTypeNULL_POINTER,
-                 "IExpression = (KOVOxaModelExternalData*)ExternalPtr");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -255,6 +253,10 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
       return S_OK;
     }
 
+    // A proxy's designation has no place in a characteristic's record: refused before anything is
+    // written, rather than written as a plain characteristic that lost its link.
+    KOVOXA_CHECK(charac->IsProxy(), KOVOxaErrorTypeINVALID_CONDITION,
+                 "iDataRootCharacPtr->IsProxy()");
     KOVOxaModelExternalData* collector = nullptr;
     const KOVOxaModelDataRoot* pointed = nullptr;
     if (kind == CharacKind::Collector)
@@ -277,8 +279,13 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
     KOVOXA_CALL(stream.Write(charac->GetDataMathematicalDimension()));
     KOVOXA_CALL(stream.Write(repeat));
     KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataValuesDistributionMode()));
+    // The record carries no link: a characteristic that proxies of another model designate is
+    // written as the plain one it reads back as.
+    int status = iStatus;
+    if ((status & KOVOxaStatusExternalLinked) && charac->IsPointedByProxy())
+      KOVOXA_CALL(UnlinkedStatusOfPointed(charac, status));
     KOVOXA_CALL(stream.Write(iSolverName ? iSolverName : "", 0));
-    KOVOXA_CALL(stream.Write(KOVOxaStatus(iStatus)));
+    KOVOXA_CALL(stream.Write(KOVOxaStatus(status)));
 
     const int n = charac->GetDataValuesNumber();
     switch (kind) {
@@ -287,7 +294,7 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
       KOVOXA_CALL(collector->Stream(stream, _Agent.GetVersion()));
       break;
     case CharacKind::ExpressionPtr:
-      // Written whether or not the expression object is streamable: the reader always reads it.
+      // Written whatever the expression object: the reader always reads it.
       KOVOXA_CALL(CheckOneValue(n));
       KOVOXA_CALL(PointedExpression(charac, pointed));
       KOVOXA_CALL(stream.Write((int)pointed->GetDataTag()));

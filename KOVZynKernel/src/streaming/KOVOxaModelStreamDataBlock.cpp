@@ -379,6 +379,9 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
           KOVOXA_CALL(
               _Engine.UnstreamCharacHead(&ioFieldModel, aPhysicalType, aDataTag, aDataRoot));
         } else {
+          // As unsigned, a negative tag lies in the upper half below the end mark 0xFFFFFFFF,
+          // which the model's generated tags would then run into (-1 marks a bodiless record).
+          KOVOXA_CHECK(aDataTag < 0, KOVOxaErrorTypeINVALID_CONDITION, "iDataTag < 0");
           int aSeqNumber = 0;
           unsigned char aOrphan = 0;
           KOVOXA_CALL(aStream.Read(aSeqNumber));

@@ -49,9 +49,19 @@ HRESULT KOVOxaModelStreamEngine::WriteSetProxyRules(const KOVOxaModelDataRoot* i
       return S_OK;
     }
     // Pointed by proxies: written as a plain set, with the external pointer its By link keeps.
+    KOVOXA_CALL(UnlinkedStatusOfPointed(iDataRootPtr, ioStatus));
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+HRESULT KOVOxaModelStreamEngine::UnlinkedStatusOfPointed(const KOVOxaModelDataRoot* iPointed,
+                                                         int& ioStatus) {
+  KOVOXA_GUARD;
+  {
     ioStatus &= ~(int)KOVOxaStatusExternalLinked;
     void* anExternalPointer = nullptr;
-    KOVOXA_CALL(iDataRootPtr->GetExternalPointer(anExternalPointer));
+    KOVOXA_CALL(iPointed->GetExternalPointer(anExternalPointer));
     if (!anExternalPointer)
       ioStatus &= ~(int)KOVOxaStatusExtPointer;
   }
