@@ -1,5 +1,7 @@
 #pragma once
-// Helpers of the stream tests: byte strings written out as hexadecimal fixtures.
+// Helpers of the stream tests: byte strings written out as hexadecimal fixtures, a byte stream
+// that is not a memory stream.
+#include "KOVMemoryStream.h"
 #include "KOVOxaAnalysisErrors.h"
 #include "KOVTestSupport.h"
 
@@ -33,3 +35,20 @@ inline std::string KOVHexBytes(const char* iHex) {
 inline bool KOVHostIsLittleEndian() {
   return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }
+
+// A byte stream over iBytes that cannot tell how many bytes it still holds, as a pipe, nor be
+// read in place.
+class PipeStream : public KOVStream {
+public:
+  explicit PipeStream(const std::string& iBytes) : _Bytes(iBytes.data(), iBytes.size()) {}
+  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
+    return _Bytes.Read(oBuffer, iSize, oRead);
+  }
+  HRESULT Write(const char* iBuffer, unsigned long iSize, unsigned long* oWritten) override {
+    return _Bytes.Write(iBuffer, iSize, oWritten);
+  }
+  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
+
+private:
+  KOVMemoryStream _Bytes;
+};

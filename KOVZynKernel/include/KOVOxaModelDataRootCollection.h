@@ -48,7 +48,7 @@ public:
   operator=(const KOVOxaModelDataRootCollectionItemPage&) = delete;
 
   KOVOxaModelDataRootCollectionItem& GetItem(unsigned int iIndex) const {
-    return _ItemsPage[iIndex % _ItemsPageSize];
+    return _ItemsPage[iIndex < _ItemsPageSize ? iIndex : iIndex % _ItemsPageSize];
   }
   int HasFreeItem() const { return _NbUsedItems < _ItemsPageSize; }
   KOVOxaModelDataRootCollectionItem* AddItem() { return &_ItemsPage[_NbUsedItems++]; }

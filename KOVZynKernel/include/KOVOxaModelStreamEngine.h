@@ -9,6 +9,7 @@
 #include "KOVZynKernelExport.h"
 
 class KOVOxaExternalLink;
+struct KOVOxaListRecordArrays;
 class KOVOxaModelDataRoot;
 class KOVOxaModelExternalLinkManager;
 class KOVOxaModelFieldModel;
@@ -158,4 +159,6 @@ protected:
   // The bytes of the stream that the characteristic heads read so far count on for later (the
   // tags of phase 1, a collector's pointers): a later head may only claim what is left beyond.
   unsigned long long _CharacPromisedBytes = 0;
+  // The list reader's arrays, kept from one record to the next; released with the engine.
+  KOVOxaListRecordArrays* _ListRecordArrays;
 };

@@ -619,24 +619,6 @@ TEST_F(ListRecordTest, ATargetThatIsAProxyStaysOnTheProxyInLayoutA) {
   EXPECT_TRUE(copy->HadApplyBy());
 }
 
-namespace {
-// A byte stream that cannot tell how many bytes it still holds, as a pipe.
-class PipeStream : public KOVStream {
-public:
-  explicit PipeStream(const std::string& iBytes) : _Bytes(iBytes.data(), iBytes.size()) {}
-  HRESULT Read(char* oBuffer, unsigned long iSize, unsigned long* oRead) override {
-    return _Bytes.Read(oBuffer, iSize, oRead);
-  }
-  HRESULT Write(const char* iBuffer, unsigned long iSize, unsigned long* oWritten) override {
-    return _Bytes.Write(iBuffer, iSize, oWritten);
-  }
-  HRESULT SetType(unsigned long, unsigned long) override { return S_OK; }
-
-private:
-  KOVMemoryStream _Bytes;
-};
-} // namespace
-
 TEST_F(ListRecordTest, ListsLongerThanAChunkReadFromAStreamThatCannotTellItsSize) {
   NewEntity(Reader, 10);
   StoredBytes body;

@@ -96,8 +96,12 @@ KOVOxaModelDataRootCollection::~KOVOxaModelDataRootCollection() {
 KOVOxaModelDataRoot* KOVOxaModelDataRootCollection::operator[](const unsigned int& iIndex) const {
   if (iIndex >= _NbStoredItems)
     return nullptr;
-  KOVOxaModelDataRootCollectionItemPage* page = _ItemsPages[iIndex / _ItemsPagesSize];
-  return page ? page->GetItem(iIndex)._Item : nullptr;
+  // Pages of 1024 items, the usual size, divide as a shift; the place in the page follows from
+  // the page without a second division.
+  const unsigned int size = _ItemsPagesSize;
+  const unsigned int pageIndex = size == 1024 ? iIndex / 1024 : iIndex / size;
+  KOVOxaModelDataRootCollectionItemPage* page = _ItemsPages[pageIndex];
+  return page ? page->GetItem(iIndex - pageIndex * size)._Item : nullptr;
 }
 
 KOVOxaModelDataRootCollectionItemPage* KOVOxaModelDataRootCollection::GetCurrentItemPage() {

@@ -10,6 +10,8 @@
 #include "KOVOxaModelStreamEngineR000.h"
 #include "KOVOxaModelStreamEngineR001.h"
 #include "KOVOxaStreamNew.h"
+#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStreamStepWrites.h"
 #include "KOVOxaTraces.h"
 #include "KOVZynContainerStreamHeader.h"
 
@@ -140,12 +142,21 @@ HRESULT KOVOxaModelStreamAgent::CheckStep(KOVOxaModelStreamAgentType iDirection)
   KOVOXA_RETURN_E_FAIL;
 }
 
-// The six engine steps: the agent's checks, then the engine's operation of the same name.
+// The six engine steps: the agent's checks, then the engine's operation of the same name. A
+// writing step gathers its writes and hands the last of them over before it returns: a byte
+// stream that refuses them fails the step. A reading step reads a memory stream in place.
 #define KOVOXA_AGENT_STEP(iDirection, iCall)                                                       \
   KOVOXA_GUARD;                                                                                    \
   {                                                                                                \
     KOVOXA_CALL(CheckStep(iDirection));                                                            \
-    KOVOXA_CALL(_StreamEngine->iCall);                                                             \
+    if (iDirection == DownStream) {                                                                \
+      KOVOxaStreamStepWrites writes(*_ioStream);                                                   \
+      KOVOXA_CALL(_StreamEngine->iCall);                                                           \
+      KOVOXA_CALL(writes.Flush());                                                                 \
+    } else {                                                                                       \
+      KOVOxaStreamStepReads reads(*_ioStream);                                                     \
+      KOVOXA_CALL(_StreamEngine->iCall);                                                           \
+    }                                                                                              \
   }                                                                                                \
   return S_OK;                                                                                     \
   KOVOXA_RETURN_E_FAIL

@@ -5,15 +5,18 @@
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVZynSequenceOfInt.h"
+#include "streaming/KOVOxaListRecordArrays.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
 
 KOVOxaModelStreamEngine::KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent)
     : _Agent(iAgent), _TempLinkManager(nullptr), _SectionLinkedModelUsedMap(nullptr),
-      _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0), _RulesInfosRead(0) {}
+      _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0), _RulesInfosRead(0),
+      _ListRecordArrays(nullptr) {}
 
 KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
   KOVOxaReleaseLinkSectionMaps(_SectionNbLinkedModel, _SectionLinkedModelIndexMap,
                                _SectionLinkedModelUsedMap, _TempLinkManager);
+  KOVOxaReleaseListRecordArrays(_ListRecordArrays);
 }
 
 HRESULT KOVOxaModelStreamEngine::GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID) {

@@ -11,10 +11,12 @@
 #include "KOVOxaModelListElementTarget.h"
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaStream.h"
+#include "streaming/KOVOxaListRecordArrays.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 using DataHandle = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
@@ -80,27 +82,52 @@ template <class T> void ReleaseEntries(T*& ioArray, const char* iName) {
     KOVOxaFree(&ioArray, iName);
 }
 
-// The children's tags of one record, freed once they are bound and on every way out.
+// The children's tags of the records, room for Capacity + 1 (none while Capacity is -1). A
+// record that fits in what an earlier one left allocates nothing; an array of more than a first
+// chunk is freed once its tags are bound, and on every way out of the record.
 struct ChildTags {
   ~ChildTags() { Release(); }
-  void Release() { ReleaseEntries(Tags, "Tags"); }
+  void Release() {
+    ReleaseEntries(Tags, "Tags");
+    Capacity = -1;
+  }
+  void Trim() {
+    if (Capacity > (long long)kFirstChunk)
+      Release();
+  }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
-    return ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32");
+    if ((long long)iCapacity <= Capacity)
+      return S_OK;
+    if (FAILED(ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32")))
+      return E_FAIL;
+    Capacity = iCapacity;
+    return S_OK;
   }
   int* Tags = nullptr;
+  long long Capacity = -1;
 };
 
-// The apply-to targets of one record in the five arrays that AddApplyTo takes, freed on every
-// way out.
+// The apply-to targets of the records in the five arrays that AddApplyTo takes, kept and freed
+// as the children's tags are.
 struct Targets {
-  ~Targets() {
+  ~Targets() { Release(); }
+  void Release() {
     ReleaseEntries(Tags, "Tags");
     ReleaseEntries(ApplyTypes, "ApplyTypes");
     ReleaseEntries(ApplyNumbers, "ApplyNumbers");
     ReleaseEntries(ApplyModelIDs, "ApplyModelIDs");
     ReleaseEntries(ApplyQualifiers, "ApplyQualifiers");
+    Capacity = -1;
+  }
+  void Trim() {
+    if (Capacity > (long long)kFirstChunk)
+      Release();
   }
   HRESULT Reserve(unsigned int iHeld, unsigned int iCapacity) {
+    if ((long long)iCapacity <= Capacity)
+      return S_OK;
+    // Arrays that a failure leaves short are all grown again by the next record.
+    Capacity = -1;
     if (FAILED(ReserveEntries(Tags, iHeld, iCapacity, "Tags", "KOVINT32")) ||
         FAILED(ReserveEntries(ApplyTypes, iHeld, iCapacity, "ApplyTypes", "KOVINT32")) ||
         FAILED(ReserveEntries(ApplyNumbers, iHeld, iCapacity, "ApplyNumbers", "KOVUINT32")) ||
@@ -108,6 +135,7 @@ struct Targets {
         FAILED(ReserveEntries(ApplyQualifiers, iHeld, iCapacity, "ApplyQualifiers",
                               "KOVOxaApplyQualifier")))
       return E_FAIL;
+    Capacity = iCapacity;
     return S_OK;
   }
   int* Tags = nullptr;
@@ -115,6 +143,7 @@ struct Targets {
   unsigned int* ApplyNumbers = nullptr;
   int* ApplyModelIDs = nullptr;
   KOVOxaApplyQualifier* ApplyQualifiers = nullptr;
+  long long Capacity = -1;
 };
 
 bool HasElementNotDead(ListHandle& iList) {
@@ -130,6 +159,28 @@ const KOVOxaModelListElementTarget* AsTarget(const RootHandle& iData) {
   return static_cast<const KOVOxaModelListElementTarget*>(iData.GetAccess());
 }
 } // namespace
+
+// The arrays of the list records read by one engine, kept from one record to the next.
+struct KOVOxaListRecordArrays {
+  ChildTags Children;
+  Targets ApplyTargets;
+};
+
+namespace {
+// Frees the large arrays of a record on every way out of it.
+struct TrimOnExit {
+  ~TrimOnExit() {
+    Arrays.Children.Trim();
+    Arrays.ApplyTargets.Trim();
+  }
+  KOVOxaListRecordArrays& Arrays;
+};
+} // namespace
+
+void KOVOxaReleaseListRecordArrays(KOVOxaListRecordArrays*& ioArrays) {
+  delete ioArrays;
+  ioArrays = nullptr;
+}
 
 HRESULT
 KOVOxaModelStreamEngine::WriteListRecord(
@@ -217,10 +268,14 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
                                         KOVOxaModelFieldModel* iFieldModel,
                                         unsigned int& ioListItemCount) {
   KOVOXA_GUARD;
-  ChildTags aChildren;
-  Targets aTargets;
   {
     KOVOXA_CHECK(iDataRoot.IsNull(), KOVOxaErrorTypeNULL_POINTER, "iDataRootPtr");
+    if (!_ListRecordArrays)
+      KOVOXA_CHECK(!(_ListRecordArrays = new (std::nothrow) KOVOxaListRecordArrays),
+                   KOVOxaErrorTypeBAD_ALLOCATION, "_ListRecordArrays");
+    const TrimOnExit aTrim{*_ListRecordArrays};
+    ChildTags& aChildren = _ListRecordArrays->Children;
+    Targets& aTargets = _ListRecordArrays->ApplyTargets;
     KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
     KOVOxaStream& aStream = _Agent.GetStream();
     const unsigned char anR000 = IsR000();
@@ -247,7 +302,7 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
       KOVOXA_CALL(aStream.Read(aTag));
     }
     KOVOXA_CALL(iDataRootPtr->AddChildren(iTmpNumberOfTag, aChildren.Tags));
-    aChildren.Release();
+    aChildren.Trim();
     ioListItemCount = iTmpNumberOfTag;
     if (iDataRootPtr->GetDataType() != KOVOxaDataTypeEntity)
       return S_OK;

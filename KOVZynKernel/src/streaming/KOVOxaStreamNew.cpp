@@ -5,6 +5,8 @@
 #include "KOVOxaMalloc.h"
 #include "KOVOxaTraces.h"
 #include "foundations/KOVOxaReverseBytes.h"
+#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStreamStepWrites.h"
 #include "streaming/KOVOxaStreamUnit.h"
 
 #include <climits>
@@ -15,7 +17,8 @@ const unsigned long long kFirstStringBuffer = 1024;
 }
 
 KOVOxaStreamNew::KOVOxaStreamNew(KOVStream& ioStream)
-    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0) {
+    : _Stream(&ioStream), _Buffer(nullptr), _BufferLength(0), _UsedLength(0), _Pending(nullptr),
+      _PendingUsed(0), _PendingLength(0), _ReadNext(nullptr), _ReadEnd(nullptr) {
   KOVOXA_GUARD;
   {
     const KOVOxaErrorType allocation = KOVOxaMalloc(&_Buffer, 1u, (int)kFirstStringBuffer, 10,
@@ -37,15 +40,20 @@ KOVOxaStreamNew::~KOVOxaStreamNew() {
 
 HRESULT KOVOxaStreamNew::GetRemaining(unsigned long long& oRemaining) {
   oRemaining = 0;
+  if (KOVOxaStreamStepReads::Remaining(*this, oRemaining))
+    return S_OK;
   return _Stream->GetRemaining(&oRemaining);
 }
 
+// Within an agent's writing step a write that fits among the gathered ones is only a copy.
 template <class T> HRESULT KOVOxaStreamNew::PutValue(const T& iValue) {
+  if (KOVOxaStreamStepWrites::Gather(*this, &iValue, sizeof(T)))
+    return S_OK;
   KOVOXA_GUARD;
   {
-    unsigned long moved = 0;
-    _Stream->Write(reinterpret_cast<const char*>(&iValue), sizeof(T), &moved);
-    KOVOXA_CHECK(moved != sizeof(T), KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    KOVOXA_CHECK(
+        !KOVOxaStreamStepWrites::Put(*this, reinterpret_cast<const char*>(&iValue), sizeof(T)),
+        KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -55,22 +63,27 @@ template <class T> HRESULT KOVOxaStreamNew::PutValues(const T* iValues, unsigned
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    if (iNumber) {
-      unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
-      unsigned long moved = 0;
-      _Stream->Write(reinterpret_cast<const char*>(iValues), size, &moved);
-      KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
-    }
+    const unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
+    if (size && !KOVOxaStreamStepWrites::Gather(*this, iValues, size))
+      KOVOXA_CHECK(
+          !KOVOxaStreamStepWrites::Put(*this, reinterpret_cast<const char*>(iValues), size),
+          KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
 }
 
+// Within an agent's reading step over a memory stream a read of bytes that are there is a copy.
 template <class T> HRESULT KOVOxaStreamNew::GetValue(T& oValue) {
+  if (KOVOxaStreamStepReads::TakeWhole(*this, &oValue, sizeof(T))) {
+    if (_Conversion)
+      KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
+    return S_OK;
+  }
   KOVOXA_GUARD;
   {
-    unsigned long moved = 0;
-    _Stream->Read(reinterpret_cast<char*>(&oValue), sizeof(T), &moved);
+    const unsigned long moved =
+        KOVOxaStreamStepReads::Take(*this, reinterpret_cast<char*>(&oValue), sizeof(T));
     KOVOXA_CHECK(moved != sizeof(T), KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
     if (_Conversion)
       KOVOxaReverseParts(&oValue, KOVOxaStreamUnit<T>::Size, KOVOxaStreamUnit<T>::PerValue);
@@ -84,9 +97,9 @@ template <class T> HRESULT KOVOxaStreamNew::GetValues(T* oValues, unsigned int i
   {
     KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
     if (iNumber) {
-      unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
-      unsigned long moved = 0;
-      _Stream->Read(reinterpret_cast<char*>(oValues), size, &moved);
+      const unsigned long size = static_cast<unsigned long>(iNumber) * sizeof(T);
+      const unsigned long moved =
+          KOVOxaStreamStepReads::Take(*this, reinterpret_cast<char*>(oValues), size);
       KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       if (_Conversion)
         KOVOxaReverseParts(oValues, KOVOxaStreamUnit<T>::Size,
@@ -147,8 +160,7 @@ HRESULT KOVOxaStreamNew::Read(char* oValues, unsigned int iNumber) {
   {
     KOVOXA_CHECK(!oValues, KOVOxaErrorTypeNULL_POINTER, "oValues");
     KOVOXA_CHECK(iNumber == 0, KOVOxaErrorTypeINVALID_CONDITION, "iNumber==0");
-    unsigned long moved = 0;
-    _Stream->Read(oValues, iNumber, &moved);
+    const unsigned long moved = KOVOxaStreamStepReads::Take(*this, oValues, iNumber);
     KOVOXA_CHECK(moved != iNumber, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
@@ -159,10 +171,9 @@ HRESULT KOVOxaStreamNew::Write(const char* iValues, unsigned int iNumber) {
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!iValues, KOVOxaErrorTypeNULL_POINTER, "iValues");
-    unsigned long size = iNumber ? iNumber : std::strlen(iValues) + 1;
-    unsigned long moved = 0;
-    _Stream->Write(iValues, size, &moved);
-    KOVOXA_CHECK(moved != size, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    const unsigned long size = iNumber ? iNumber : std::strlen(iValues) + 1;
+    KOVOXA_CHECK(!KOVOxaStreamStepWrites::Put(*this, iValues, size),
+                 KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -206,8 +217,7 @@ HRESULT KOVOxaStreamNew::Read(const char*& oValues) {
         _Buffer = grown;
         _BufferLength = length;
       }
-      unsigned long moved = 0;
-      _Stream->Read(_Buffer + i, 1, &moved);
+      const unsigned long moved = KOVOxaStreamStepReads::Take(*this, _Buffer + i, 1);
       _UsedLength = i + 1;
       KOVOXA_CHECK(moved != 1, KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
       if (_Buffer[i] == 0)
