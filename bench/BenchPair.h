@@ -1,8 +1,9 @@
 #pragma once
 // Helpers shared by the benchmarks: a model path and its baseline timed in the same iteration
-// (in alternating order, so neither always runs on the other's warm cache), the ratios of their
-// totals as counters; the bytes a model holds in its pools and its collection; the mapped and
-// resident bytes of the process.
+// (in alternating order, so neither always runs on the other's warm cache; each pair alternates
+// on its own, however many pairs an iteration times), the ratios of their totals as counters;
+// the bytes a model holds in its pools and its collection; the mapped and resident bytes of the
+// process.
 #include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVSysPool.h"
@@ -17,11 +18,12 @@
 
 class BenchPair {
 public:
-  // Times iModel and iBaseline once each and adds their durations to the named totals.
+  // Times iModel and iBaseline once each and adds their durations to the named totals; the
+  // pair's first run times the model first, its next the baseline first, and so on.
   template <class M, class B>
   void Run(const std::string& iModelName, M&& iModel, const std::string& iBaselineName,
            B&& iBaseline) {
-    if (_Runs++ & 1) {
+    if (_Runs[iModelName + '\n' + iBaselineName]++ & 1) {
       Time(iBaselineName, iBaseline);
       Time(iModelName, iModel);
     } else {
@@ -54,7 +56,8 @@ public:
 
 private:
   std::map<std::string, double> _Seconds;
-  unsigned _Runs = 0;
+  // The runs of each pair, by its two names.
+  std::map<std::string, unsigned> _Runs;
 };
 
 // Bytes in the model's pools: live (handed out, rounded to their size class) and held (live

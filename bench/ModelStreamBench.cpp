@@ -1,8 +1,11 @@
 // A mesh streamed whole: 10^6 node entities, each with a characteristic of three double
 // coordinates, and 10^6 element entities, each with a characteristic pointing to four nodes,
 // under one mesh set. The stream is written to a memory byte stream beside an fwrite of the same
-// number of bytes from one buffer to a temporary file, and read back into a new model beside
-// building the same model through the factory, in the same iteration.
+// number of bytes from one buffer to a temporary file (through stdio and flushed to the page
+// cache, not synced to the disk), and read back into a new model beside building the same model
+// through the factory, in the same iteration. Both sinks are warm before timing: the memory
+// stream holds the storage of a first write, the file the pages of a first fwrite. The read
+// takes its bytes from the written stream itself, rewound, with no copy.
 // Counters: "write_MBps" and "fwrite_MBps", their ratio "write_bandwidth_ratio" (goal >= 0.5);
 // "write_ns" and "read_ns" per item (data root); "read_ratio", reading over building (goal
 // <= 1.3); "bytes_per_node", the stream bytes of a node with its coordinates (a stream of nodes
@@ -137,8 +140,14 @@ void BM_ModelStream(benchmark::State& state) {
     state.SkipWithError("no temporary file");
     return;
   }
+  // The file's first write allocates its pages: done once untimed, as the memory stream's is.
+  const auto fwriteAll = [&] {
+    std::rewind(file);
+    return std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size() &&
+           std::fflush(file) == 0;
+  };
+  bool ok = fwriteAll();
   BenchPair pair;
-  bool ok = true;
   for (auto _ : state) {
     pair.Run(
         "write",
@@ -146,19 +155,14 @@ void BM_ModelStream(benchmark::State& state) {
           stream.Clear();
           ok = Write(*source, *rules, stream) && ok;
         },
-        "fwrite",
-        [&] {
-          std::rewind(file);
-          ok = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size() &&
-               std::fflush(file) == 0 && ok;
-        });
+        "fwrite", [&] { ok = fwriteAll() && ok; });
     std::unique_ptr<Model> read, built;
     pair.Run(
         "read",
         [&] {
           read = NewModel();
-          KOVMemoryStream bytes(stream.Data(), stream.Size());
-          ok = Read(*read, *rules, bytes) && read->GetNbDataInCollection() == items && ok;
+          stream.Rewind();
+          ok = Read(*read, *rules, stream) && read->GetNbDataInCollection() == items && ok;
         },
         "build", [&] { built = BuildMesh(kElements); });
     state.PauseTiming();

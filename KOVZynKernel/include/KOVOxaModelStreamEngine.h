@@ -74,28 +74,14 @@ protected:
                          KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory);
   HRESULT ReadDataBlock(KOVOxaModelFieldModel* iFieldModel,
                         KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory);
-  // The data block's own steps: one walk of the writer, a characteristic's record with the head
-  // values taken from the item, the records of each reading phase, the R000 repairs after them.
-  class DataBlockCollectorTags;
-  class DataBlockValueTypes;
-  HRESULT WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel, DataBlockValueTypes& ioValueTypes,
-                             int iPhase, unsigned int iItemCount, unsigned int& ioListItemCount,
-                             KOVSysSimpleHashTable* ioExpresionHTable,
-                             DataBlockCollectorTags* ioCollectorTags);
-  HRESULT WriteCharacOfItem(const KOVOxaModelRootHandler_KOVOxaModelDataRoot& iCharac, int iPhase);
-  HRESULT ReadDataBlockPhase0(KOVOxaModelFieldModel& ioFieldModel,
-                              DataBlockValueTypes& ioValueTypes, unsigned int iItemCount,
-                              void*& ioBuffer, int& ioBufferSize,
-                              KOVSysSimpleHashTable* ioProxySetTable,
-                              KOVSysSimpleHashTable* ioProxyMeshEntityTable,
-                              unsigned int& ioHighestTag);
-  HRESULT ReadDataBlockPhase1(KOVOxaModelFieldModel& ioFieldModel, unsigned int iListItemTotal,
-                              void*& ioBuffer, int& ioBufferSize,
-                              KOVSysSimpleHashTable* ioProxyMeshEntityTable);
+  // The R000 repairs after the data block is read: the orphan marks of old revisions, the node
+  // and element proxies (ioProxyMeshEntityTable) and the proxy sets (ioProxySetTable) the
+  // records collected.
   HRESULT RepairAfterReading(KOVOxaModelFieldModel& ioFieldModel,
                              KOVSysSimpleHashTable& ioProxySetTable,
                              KOVSysSimpleHashTable& ioProxyMeshEntityTable);
-  HRESULT ResolveProxyMeshEntities(KOVSysSimpleHashTable& ioProxyMeshEntityTable);
+  // The data block's own steps, defined with it.
+  class DataBlock;
 
   // The head of a characteristic's phase 0 record after its data tag (orphan flag, mathematical
   // type, value type, dimension, count, distribution mode): read, and the characteristic created
@@ -161,8 +147,6 @@ protected:
   HRESULT ReadSections(KOVOxaModelFieldModel* iFieldModel,
                        KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory,
                        unsigned char iDecodeLinks);
-  // Not built yet: fails with error 1 naming the step.
-  HRESULT DataBlockMissing(const char* iStep);
 
   KOVOxaModelStreamAgent& _Agent;
   KOVOxaModelExternalLinkManager* _TempLinkManager;

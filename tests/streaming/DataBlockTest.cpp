@@ -5,6 +5,7 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVTrace.h"
+#include "KOVEnv.h"
 #include "KOVOxaExplicitTag.h"
 #include "KOVOxaModelExternalData.h"
 #include "KOVOxaModelExternalLinkManager.h"
@@ -273,6 +274,59 @@ TEST_F(DataBlock, StoredLastTagNeverLowersTheModels) {
                             read, *Rules),
             S_OK);
   EXPECT_EQ(read.GetModelDataLastTag(0), 10u);
+}
+
+namespace {
+
+// The model goes on numbering from the stored last tag: one from which the next tags would wrap
+// onto tags held (0, then the set of tag 1) or reach the end mark -1 is refused, and the model's
+// last tag stays. Tags beyond the positive numbers are those of very large models.
+struct LastTagCase {
+  int LastTag;
+  const char* Refusal; // null: read, and the next tag follows the stored one
+};
+
+class StoredLastTag : public DataBlock {
+protected:
+  void ExpectRead(std::initializer_list<LastTagCase> iCases) {
+    const std::string frame = Frame(KOVSimulationFieldModelType_FEM, *Rules);
+    for (const LastTagCase& c : iCases) {
+      SCOPED_TRACE(c.LastTag);
+      ReadingModel read(KOVSimulationFieldModelType_FEM, 4);
+      const DataH held = NewSet(read, 1);
+      const HRESULT result =
+          ReadModelStream(frame + StoredEmptyDataBlock(false, c.LastTag), read, *Rules);
+      if (c.Refusal) {
+        EXPECT_EQ(result, E_FAIL);
+        KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, c.Refusal);
+        EXPECT_EQ(read.GetModelDataLastTag(0), 1u);
+      } else {
+        EXPECT_EQ(result, S_OK);
+        EXPECT_EQ(read.GetModelDataLastTag(1), (unsigned int)c.LastTag + 1);
+      }
+    }
+  }
+};
+
+} // namespace
+
+TEST_F(StoredLastTag, BeyondThePositiveNumbersIsRefused) {
+  ASSERT_EQ(KOVOxaModelDataRoot::AllowVeryLargeModels(), 0);
+  ExpectRead({{-1, "aLastDataTag < 0"},
+              {-2, "aLastDataTag < 0"},
+              {INT32_MIN, "aLastDataTag < 0"},
+              {INT32_MAX, nullptr}});
+}
+
+TEST_F(StoredLastTag, VeryLargeModelsNumberOnUpToTheEndMark) {
+  // "0" converts and leaves the number at 0: the switch is on for the whole process.
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", "0");
+  ASSERT_EQ(KOVOxaModelDataRoot::AllowVeryLargeModels(), 1);
+  ExpectRead({{-1, "aLastDataTag == -1 || aLastDataTag == -2"},
+              {-2, "aLastDataTag == -1 || aLastDataTag == -2"},
+              {-3, nullptr},
+              {INT32_MIN, nullptr}});
+  KOVSetEnv("KOVOxaAllowVeryLargeModels", nullptr);
 }
 
 TEST_F(DataBlock, OldR000RevisionsGetTheirOrphanMarksFromTheParents) {

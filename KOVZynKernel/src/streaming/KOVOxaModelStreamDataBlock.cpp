@@ -153,13 +153,11 @@ void PublishUnrealisableProxy() {
   KOVOxaPublishError();
 }
 
-} // namespace
-
 // The rules' value type of each physical type, asked of the rules once per type: the walks ask
 // for it per item.
-class KOVOxaModelStreamEngine::DataBlockValueTypes {
+class PhysicalValueTypes {
 public:
-  explicit DataBlockValueTypes(const KOVOxaPhysicalDescriptionDirectory& iRules) : _Rules(iRules) {}
+  explicit PhysicalValueTypes(const KOVOxaPhysicalDescriptionDirectory& iRules) : _Rules(iRules) {}
   HRESULT Get(int iPhysicalType, KOVOxaValue& oValueType) {
     if (iPhysicalType >= 0 && (size_t)iPhysicalType < _Known.size() &&
         _Known[iPhysicalType] != kUnknown) {
@@ -199,22 +197,20 @@ private:
 };
 
 // The tags of the characteristic collectors that the walk holds back, grown by 100 entries.
-class KOVOxaModelStreamEngine::DataBlockCollectorTags {
+class CollectorTagList {
 public:
-  DataBlockCollectorTags() : _Tags("CollectorTags"), _Count(0) {}
+  CollectorTagList() : _Tags("CollectorTags"), _Count(0) {}
   HRESULT Append(unsigned int iTag) {
     KOVOXA_GUARD;
     {
       if (_Count % kCollectorTagsStep == 0) {
-        unsigned int* aLarger = nullptr;
-        const KOVOxaErrorType aType =
-            KOVOxaMalloc(&aLarger, 4, (int)(_Count + kCollectorTagsStep), 10, "CollectorTags",
-                         __FILE__, __LINE__, "unsigned int");
-        KOVOXA_CHECK(aType != KOVOxaErrorTypeOK, aType, "CollectorTags");
-        std::copy(_Tags.Block, _Tags.Block + _Count, aLarger);
+        // The allocation's name is its error text.
+        unsigned int* CollectorTags = nullptr;
+        KOVOXA_MALLOC(CollectorTags, unsigned int, (int)(_Count + kCollectorTagsStep));
+        std::copy(_Tags.Block, _Tags.Block + _Count, CollectorTags);
         if (_Tags.Block)
-          KOVOxaFree(&_Tags.Block, "CollectorTags");
-        _Tags.Block = aLarger;
+          KOVOXA_FREE(_Tags.Block);
+        _Tags.Block = CollectorTags;
       }
       _Tags.Block[_Count++] = iTag;
     }
@@ -229,20 +225,45 @@ private:
   unsigned int _Count;
 };
 
-HRESULT KOVOxaModelStreamEngine::WriteCharacOfItem(const DataH& iCharac, int iPhase) {
+} // namespace
+
+// The data block's steps over one engine: the walks of the writer, a characteristic's record with
+// the head values taken from the item, the records of each reading phase, the proxies of mesh
+// entities after them. Not part of the library's interface.
+class __attribute__((visibility("hidden"))) KOVOxaModelStreamEngine::DataBlock {
+public:
+  explicit DataBlock(KOVOxaModelStreamEngine& ioEngine) : _Engine(ioEngine) {}
+  HRESULT WriteWalk(KOVOxaModelFieldModel& iFieldModel, PhysicalValueTypes& ioValueTypes,
+                    int iPhase, unsigned int iItemCount, unsigned int& ioListItemCount,
+                    KOVSysSimpleHashTable* ioExpresionHTable, CollectorTagList* ioCollectorTags);
+  HRESULT WriteCharacOfItem(const DataH& iCharac, int iPhase);
+  HRESULT ReadPhase0(KOVOxaModelFieldModel& ioFieldModel, PhysicalValueTypes& ioValueTypes,
+                     unsigned int iItemCount, void*& ioBuffer, int& ioBufferSize,
+                     KOVSysSimpleHashTable* ioProxySetTable,
+                     KOVSysSimpleHashTable* ioProxyMeshEntityTable, unsigned int& ioHighestTag);
+  HRESULT ReadPhase1(KOVOxaModelFieldModel& ioFieldModel, unsigned int iListItemTotal,
+                     void*& ioBuffer, int& ioBufferSize,
+                     KOVSysSimpleHashTable* ioProxyMeshEntityTable);
+  HRESULT ResolveProxyMeshEntities(KOVSysSimpleHashTable& ioProxyMeshEntityTable);
+
+private:
+  KOVOxaModelStreamEngine& _Engine;
+};
+
+HRESULT KOVOxaModelStreamEngine::DataBlock::WriteCharacOfItem(const DataH& iCharac, int iPhase) {
   const KOVOxaModelDataRoot* aCharac = iCharac.GetAccess();
   const char* aSolverName = aCharac->GetDataExtension() ? aCharac->GetDataSolverName() : nullptr;
-  return StreamDataRootCharac(iCharac, iPhase, aCharac->GetPhysicalType(),
-                              (int)aCharac->GetDataTag(), aCharac->HadParentNotDead() ? 0 : 1,
-                              (int)aCharac->GetDataStatus(), aSolverName);
+  return _Engine.StreamDataRootCharac(
+      iCharac, iPhase, aCharac->GetPhysicalType(), (int)aCharac->GetDataTag(),
+      aCharac->HadParentNotDead() ? 0 : 1, (int)aCharac->GetDataStatus(), aSolverName);
 }
 
-HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(KOVOxaModelFieldModel& iFieldModel,
-                                                    DataBlockValueTypes& ioValueTypes, int iPhase,
-                                                    unsigned int iItemCount,
-                                                    unsigned int& ioListItemCount,
-                                                    KOVSysSimpleHashTable* ioExpresionHTable,
-                                                    DataBlockCollectorTags* ioCollectorTags) {
+HRESULT KOVOxaModelStreamEngine::DataBlock::WriteWalk(KOVOxaModelFieldModel& iFieldModel,
+                                                      PhysicalValueTypes& ioValueTypes, int iPhase,
+                                                      unsigned int iItemCount,
+                                                      unsigned int& ioListItemCount,
+                                                      KOVSysSimpleHashTable* ioExpresionHTable,
+                                                      CollectorTagList* ioCollectorTags) {
   KOVOXA_GUARD;
   {
     const KOVOxaModelDataRootCollection& aCollection = *iFieldModel._ModelDataCollection;
@@ -263,7 +284,8 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlockWalk(KOVOxaModelFieldModel& iFiel
         }
         const KOVOxaDataType aDataType = aCurrentData->GetDataType();
         if (aDataType == KOVOxaDataTypeSet || aDataType == KOVOxaDataTypeEntity) {
-          KOVOXA_CALL(WriteDataRootRecord(aCurrent, iPhase, ioListItemCount, ioExpresionHTable));
+          KOVOXA_CALL(
+              _Engine.WriteDataRootRecord(aCurrent, iPhase, ioListItemCount, ioExpresionHTable));
         } else if (aDataType == KOVOxaDataTypeCharac) {
           const int aPhysicalType = aCurrentData->GetPhysicalType();
           bool aHeldBack = false;
@@ -291,42 +313,43 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
                  "iPhysicalDescriptionDirectory");
     KOVOxaStream& aStream = _Agent.GetStream();
-    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
+    DataBlock aBlock(*this);
+    PhysicalValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
     const unsigned int aItemCount = iFieldModel->GetNbDataInCollection();
     KOVOXA_CALL(aStream.Write((int)aItemCount));
     unsigned int aListItemCount = 0;
     KOVSysSimpleHashTable aExpresionHTable;
     KOVSysSimpleHashTable* aExpressions = IsR000() ? &aExpresionHTable : nullptr;
     {
-      DataBlockCollectorTags aCollectorTags;
-      KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 0, aItemCount, aListItemCount,
-                                     aExpressions, &aCollectorTags));
+      CollectorTagList aCollectorTags;
+      KOVOXA_CALL(aBlock.WriteWalk(*iFieldModel, aValueTypes, 0, aItemCount, aListItemCount,
+                                   aExpressions, &aCollectorTags));
       // The collectors follow every other record of phase 0.
       for (unsigned int k = 0; k < aCollectorTags.Count(); ++k) {
         DataH aCollector;
         KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(aCollectorTags[k], aCollector, iFieldModel));
         if (!aCollector.IsNull() && !aCollector->IsDead())
-          KOVOXA_CALL(WriteCharacOfItem(aCollector, 0));
+          KOVOXA_CALL(aBlock.WriteCharacOfItem(aCollector, 0));
       }
     }
     KOVOXA_CALL(aStream.Write(kEndMark));
     KOVOXA_CALL(aStream.Write((int)iFieldModel->GetModelDataLastTag(0)));
     KOVOXA_CALL(aStream.Write(aListItemCount));
-    KOVOXA_CALL(WriteDataBlockWalk(*iFieldModel, aValueTypes, 1, aItemCount, aListItemCount,
-                                   aExpressions, nullptr));
+    KOVOXA_CALL(aBlock.WriteWalk(*iFieldModel, aValueTypes, 1, aItemCount, aListItemCount,
+                                 aExpressions, nullptr));
     KOVOXA_CALL(aStream.Write(kEndMark));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
-    KOVOxaModelFieldModel& ioFieldModel, DataBlockValueTypes& ioValueTypes, unsigned int iItemCount,
+HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
+    KOVOxaModelFieldModel& ioFieldModel, PhysicalValueTypes& ioValueTypes, unsigned int iItemCount,
     void*& ioBuffer, int& ioBufferSize, KOVSysSimpleHashTable* ioProxySetTable,
     KOVSysSimpleHashTable* ioProxyMeshEntityTable, unsigned int& ioHighestTag) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Agent.GetStream();
+    KOVOxaStream& aStream = _Engine._Agent.GetStream();
     const KOVOxaModelFactory& aFactory = ioFieldModel.GetModelDataFactory();
     ProgressLine aProgress(iItemCount / kProgressWidth);
     if (aProgress.Step())
@@ -353,7 +376,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
         KOVOXA_CHECK(aTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "DataTag == 0");
         DataH aDataRoot;
         if (aDataType == KOVOxaDataTypeCharac) {
-          KOVOXA_CALL(UnstreamCharacHead(&ioFieldModel, aPhysicalType, aDataTag, aDataRoot));
+          KOVOXA_CALL(
+              _Engine.UnstreamCharacHead(&ioFieldModel, aPhysicalType, aDataTag, aDataRoot));
         } else {
           // As unsigned, a negative tag lies in the upper half below the end mark 0xFFFFFFFF,
           // which the model's generated tags would then run into (-1 marks a bodiless record).
@@ -378,8 +402,9 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
         // The record readers decide on the physical type as the writer wrote it.
         int aTypes[2] = {aStoredPhysicalType, (int)aDataType};
         unsigned int aListItemCount = 0;
-        KOVOXA_CALL(ReadDataRootRecord(aDataRoot, 0, &ioFieldModel, aTypes, ioBuffer, ioBufferSize,
-                                       aListItemCount, ioProxyMeshEntityTable));
+        KOVOXA_CALL(_Engine.ReadDataRootRecord(aDataRoot, 0, &ioFieldModel, aTypes, ioBuffer,
+                                               ioBufferSize, aListItemCount,
+                                               ioProxyMeshEntityTable));
         if (ioProxySetTable && aDataType == KOVOxaDataTypeSet && aDataRoot->IsProxy())
           KOVOXA_CHECK(ioProxySetTable->Insert(aDataRoot.GetAccess()) == -1,
                        KOVOxaErrorTypeINVALID_CONDITION,
@@ -394,12 +419,12 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase0(
   KOVOXA_RETURN_E_FAIL;
 }
 
-HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase1(
+HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase1(
     KOVOxaModelFieldModel& ioFieldModel, unsigned int iListItemTotal, void*& ioBuffer,
     int& ioBufferSize, KOVSysSimpleHashTable* ioProxyMeshEntityTable) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Agent.GetStream();
+    KOVOxaStream& aStream = _Engine._Agent.GetStream();
     ProgressLine aProgress(iListItemTotal / kProgressWidth);
     if (iListItemTotal)
       ProgressLine::Header(kPhase1Header);
@@ -418,8 +443,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase1(
       KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "aDataRoot.IsNull()");
       int aTypes[2] = {aDataRoot->GetPhysicalType(), (int)aDataType};
       unsigned int aListItemCount = 0;
-      KOVOXA_CALL(ReadDataRootRecord(aDataRoot, 1, &ioFieldModel, aTypes, ioBuffer, ioBufferSize,
-                                     aListItemCount, ioProxyMeshEntityTable));
+      KOVOXA_CALL(_Engine.ReadDataRootRecord(aDataRoot, 1, &ioFieldModel, aTypes, ioBuffer,
+                                             ioBufferSize, aListItemCount, ioProxyMeshEntityTable));
       KOVOXA_CALL(aStream.Read(aDataType));
       aListItemSum += aListItemCount;
       if (aProgress.Step())
@@ -432,13 +457,14 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlockPhase1(
 }
 
 HRESULT
-KOVOxaModelStreamEngine::ResolveProxyMeshEntities(KOVSysSimpleHashTable& ioProxyMeshEntityTable) {
+KOVOxaModelStreamEngine::DataBlock::ResolveProxyMeshEntities(
+    KOVSysSimpleHashTable& ioProxyMeshEntityTable) {
   KOVOXA_GUARD;
   {
     const AutoDeleteOn aAutoDelete;
     // In the current layout an application to a node or element proxy was bound again to the
     // proxy itself: such a proxy stays as it was read.
-    const bool aAppliedProxiesKept = _Agent.GetRevision() == kCurrentR000Revision;
+    const bool aAppliedProxiesKept = _Engine._Agent.GetRevision() == kCurrentR000Revision;
     for (DataH& aDataRoot : HeldEntries(ioProxyMeshEntityTable)) {
       KOVOXA_CHECK(aDataRoot.IsNull(), KOVOxaErrorTypeINVALID_CONDITION,
                    "(aDataRoot = (KOVOxaModelDataRoot*)ProxyMeshEntityTable.Get(i)).IsNull()");
@@ -496,7 +522,7 @@ HRESULT KOVOxaModelStreamEngine::RepairAfterReading(KOVOxaModelFieldModel& ioFie
       }
     }
     if (ioProxyMeshEntityTable.Size() != 0)
-      KOVOXA_CALL(ResolveProxyMeshEntities(ioProxyMeshEntityTable));
+      KOVOXA_CALL(DataBlock(*this).ResolveProxyMeshEntities(ioProxyMeshEntityTable));
     // A proxy set that cannot be realised is published, and the read goes on.
     const KOVOxaDisplayErrorScope aSilent(0);
     for (DataH& aSet : HeldEntries(ioProxySetTable))
@@ -530,13 +556,19 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     int aItemCount = 0;
     KOVOXA_CALL(aStream.Read(aItemCount));
     unsigned int aHighestTag = 0;
-    DataBlockValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
-    KOVOXA_CALL(ReadDataBlockPhase0(*iFieldModel, aValueTypes,
-                                    (unsigned int)std::max(aItemCount, 0), aBuffer.Block,
-                                    aBufferSize, aR000 ? &aProxySetTable : nullptr,
-                                    aR000 ? &aProxyMeshEntityTable : nullptr, aHighestTag));
+    PhysicalValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
+    DataBlock aBlock(*this);
+    KOVOXA_CALL(aBlock.ReadPhase0(*iFieldModel, aValueTypes, (unsigned int)std::max(aItemCount, 0),
+                                  aBuffer.Block, aBufferSize, aR000 ? &aProxySetTable : nullptr,
+                                  aR000 ? &aProxyMeshEntityTable : nullptr, aHighestTag));
     int aLastDataTag = 0;
     KOVOXA_CALL(aStream.Read(aLastDataTag));
+    // The model goes on numbering from this tag: the next tags may neither wrap to 0 and 1 (held
+    // already) nor be the end mark. Tags beyond the positive numbers are the very large models'.
+    KOVOXA_CHECK(aLastDataTag < 0 && !KOVOxaModelDataRoot::AllowVeryLargeModels(),
+                 KOVOxaErrorTypeINVALID_CONDITION, "aLastDataTag < 0");
+    KOVOXA_CHECK(aLastDataTag == kEndMark || aLastDataTag == kEndMark - 1,
+                 KOVOxaErrorTypeINVALID_CONDITION, "aLastDataTag == -1 || aLastDataTag == -2");
     // Never below a tag read or the model's own: later items would take a tag in use.
     const unsigned int aCurrentLastTag = iFieldModel->GetModelDataLastTag(0);
     KOVOXA_CALL(iFieldModel->SetModelDataLastTag(
@@ -545,8 +577,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     KOVOXA_CALL(aStream.Read(aListItemTotal));
     aTimer.Lap("Phase 0 : Elapsed : ", "Phase 0 : CPU : ");
 
-    KOVOXA_CALL(ReadDataBlockPhase1(*iFieldModel, aListItemTotal, aBuffer.Block, aBufferSize,
-                                    aR000 ? &aProxyMeshEntityTable : nullptr));
+    KOVOXA_CALL(aBlock.ReadPhase1(*iFieldModel, aListItemTotal, aBuffer.Block, aBufferSize,
+                                  aR000 ? &aProxyMeshEntityTable : nullptr));
     aTimer.Lap("Phase 1 : Elapsed : ", "Phase 1 : CPU : ");
 
     if (aR000)

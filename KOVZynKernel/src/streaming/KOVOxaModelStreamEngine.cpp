@@ -19,12 +19,6 @@ KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
   KOVOxaReleaseListRecordArrays(_ListRecordArrays);
 }
 
-HRESULT KOVOxaModelStreamEngine::DataBlockMissing(const char* iStep) {
-  KOVOXA_GUARD;
-  { KOVOXA_FAIL(KOVOxaErrorTypeKO, iStep); }
-  KOVOXA_RETURN_E_FAIL;
-}
-
 HRESULT KOVOxaModelStreamEngine::GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID) {
   KOVOXA_GUARD;
   {
