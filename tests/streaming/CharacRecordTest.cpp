@@ -4,6 +4,8 @@
 #include "StreamFrameFixtures.h"
 #include "model/ModelTestSupport.h"
 
+#include "KOVTestPlugIn.h"
+
 #include "KOVIZynExternalDataFactories.h"
 #include "KOVObject.h"
 #include "KOVOxaConvertEnum.h"
@@ -81,8 +83,7 @@ KOVBaseUnknown* NewCollectorFactory() {
   return static_cast<KOVIZynCollectorFactory*>(new PlugInFactory());
 }
 void RegisterPlugIn(bool iOn) {
-  KOVObject::RegisterLateTypeInterface("ZynExternalDataFactory", IID_KOVIZynCollectorFactory,
-                                       iOn ? NewCollectorFactory : nullptr);
+  KOVTestRegisterPlugIn(iOn ? NewCollectorFactory : nullptr, nullptr);
 }
 
 // What the record reader answers for a record without body.

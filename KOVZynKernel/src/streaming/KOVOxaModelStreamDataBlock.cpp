@@ -225,6 +225,20 @@ private:
   unsigned int _Count;
 };
 
+// What both steps refuse first: no field model, no rules directory.
+HRESULT
+CheckBlockArguments(const KOVOxaModelFieldModel* iFieldModel,
+                    const KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
+    KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
+                 "iPhysicalDescriptionDirectory");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 } // namespace
 
 // The data block's steps over one engine: the walks of the writer, a characteristic's record with
@@ -309,9 +323,7 @@ HRESULT KOVOxaModelStreamEngine::WriteDataBlock(
     KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
   KOVOXA_GUARD;
   {
-    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
-    KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
-                 "iPhysicalDescriptionDirectory");
+    KOVOXA_CALL(CheckBlockArguments(iFieldModel, iPhysicalDescriptionDirectory));
     KOVOxaStream& aStream = _Agent.GetStream();
     DataBlock aBlock(*this);
     PhysicalValueTypes aValueTypes(*iPhysicalDescriptionDirectory);
@@ -538,9 +550,7 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     KOVOxaPhysicalDescriptionDirectory* iPhysicalDescriptionDirectory) {
   KOVOXA_GUARD;
   {
-    KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
-    KOVOXA_CHECK(!iPhysicalDescriptionDirectory, KOVOxaErrorTypeNULL_POINTER,
-                 "iPhysicalDescriptionDirectory");
+    KOVOXA_CALL(CheckBlockArguments(iFieldModel, iPhysicalDescriptionDirectory));
     KOVOXA_CHECK(!iFieldModel->_ModelDataCollection, KOVOxaErrorTypeNULL_POINTER,
                  "iFieldModel->_ModelDataCollection");
     // The factory is a member of every field model: it cannot be missing.
