@@ -9,6 +9,7 @@
 #include "KOVZynKernelExport.h"
 
 class KOVOxaExternalLink;
+struct KOVOxaCharacDeferrals;
 struct KOVOxaListRecordArrays;
 class KOVOxaModelDataRoot;
 class KOVOxaModelExternalLinkManager;
@@ -161,4 +162,7 @@ protected:
   unsigned long long _CharacPromisedBytes = 0;
   // The list reader's arrays, kept from one record to the next; released with the engine.
   KOVOxaListRecordArrays* _ListRecordArrays;
+  // The characteristics of the data block being read that wait for their values to take their
+  // stored count (a byte stream that cannot tell its size); released with the engine.
+  KOVOxaCharacDeferrals* _CharacDeferrals;
 };

@@ -17,11 +17,39 @@
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVOxaStream.h"
 #include "KOVOxaValueSize.h"
+#include "streaming/KOVOxaCharacDeferrals.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <unordered_map>
+
+struct KOVOxaCharacDeferrals {
+  // The stored count of each characteristic that waits for its values.
+  std::unordered_map<const KOVOxaModelDataRootCharac*, unsigned int> Repeats;
+};
+
+void KOVOxaClearCharacDeferrals(KOVOxaCharacDeferrals* ioDeferrals) {
+  if (ioDeferrals)
+    ioDeferrals->Repeats.clear();
+}
+
+HRESULT KOVOxaCheckNoCharacDeferred(const KOVOxaCharacDeferrals* iDeferrals) {
+  KOVOXA_GUARD;
+  {
+    KOVOXA_CHECK(iDeferrals && !iDeferrals->Repeats.empty(), KOVOxaErrorTypeINVALID_CONDITION,
+                 "!_CharacDeferrals->Repeats.empty()");
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+void KOVOxaReleaseCharacDeferrals(KOVOxaCharacDeferrals*& ioDeferrals) {
+  delete ioDeferrals;
+  ioDeferrals = nullptr;
+}
 
 namespace {
 
@@ -137,17 +165,92 @@ HRESULT CheckOneValue(int iNumberOfValues) {
   KOVOXA_RETURN_E_FAIL;
 }
 
-// Grows the reader's buffer to at least iSize bytes; it is never shrunk.
-HRESULT GrowBuffer(void*& ioBuffer, int& ioBufferSize, size_t iSize) {
+// Grows the reader's buffer to at least iSize bytes, keeping its first iKept bytes; it is never
+// shrunk.
+HRESULT GrowBuffer(void*& ioBuffer, int& ioBufferSize, size_t iSize, size_t iKept = 0) {
   KOVOXA_GUARD;
   {
     if (ioBufferSize >= 0 && (size_t)ioBufferSize >= iSize)
       return S_OK;
-    if (ioBuffer)
+    if (!iKept) {
+      if (ioBuffer)
+        KOVOXA_FREE(ioBuffer);
+      ioBufferSize = 0;
+      KOVOXA_MALLOC(ioBuffer, char, (int)iSize);
+    } else {
+      void* grown = nullptr;
+      KOVOXA_MALLOC(grown, char, (int)iSize);
+      std::memcpy(grown, ioBuffer, iKept);
       KOVOXA_FREE(ioBuffer);
-    ioBufferSize = 0;
-    KOVOXA_MALLOC(ioBuffer, char, (int)iSize);
+      ioBuffer = grown;
+    }
     ioBufferSize = (int)iSize;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// Above this values area, a head read from a byte stream that cannot tell its size waits for
+// its values before its characteristic takes the whole area; they are read in pieces this large.
+constexpr size_t kDeferredAreaBytes = size_t(1) << 20;
+
+// Reads iCount elements of iElementSize bytes into ioBuffer a piece at a time, the buffer growing
+// (at least doubling) only as far as the pieces arrive.
+HRESULT ReadInPieces(KOVOxaStream& ioStream, HRESULT (*iRead)(KOVOxaStream&, void*, unsigned),
+                     size_t iElementSize, size_t iCount, void*& ioBuffer, int& ioBufferSize) {
+  KOVOXA_GUARD;
+  {
+    const size_t piece = std::max<size_t>(1, kDeferredAreaBytes / iElementSize);
+    for (size_t done = 0; done < iCount;) {
+      const size_t step = std::min(piece, iCount - done);
+      const size_t need = (done + step) * iElementSize;
+      KOVOXA_CALL(GrowBuffer(
+          ioBuffer, ioBufferSize,
+          std::min(std::max(need, 2 * (size_t)std::max(ioBufferSize, 0)), iCount * iElementSize),
+          done * iElementSize));
+      KOVOXA_CALL(
+          iRead(ioStream, static_cast<char*>(ioBuffer) + done * iElementSize, (unsigned)step));
+      done += step;
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// Notes that iCharac, made with one value, waits for its values to take iRepeat.
+HRESULT Defer(KOVOxaCharacDeferrals*& ioDeferrals, const KOVOxaModelDataRootCharac* iCharac,
+              unsigned int iRepeat) {
+  KOVOXA_GUARD;
+  {
+    if (!ioDeferrals)
+      ioDeferrals = new (std::nothrow) KOVOxaCharacDeferrals;
+    KOVOXA_CHECK(!ioDeferrals, KOVOxaErrorTypeBAD_ALLOCATION, "_CharacDeferrals");
+    ioDeferrals->Repeats[iCharac] = iRepeat;
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
+// The stored count iCharac waits for, 0 when it has its own already.
+unsigned int DeferredRepeat(const KOVOxaCharacDeferrals* iDeferrals,
+                            const KOVOxaModelDataRootCharac* iCharac) {
+  if (!iDeferrals || iDeferrals->Repeats.empty())
+    return 0;
+  const auto found = iDeferrals->Repeats.find(iCharac);
+  return found == iDeferrals->Repeats.end() ? 0 : found->second;
+}
+
+// The values have come: iCharac takes its stored count, keeping the values it holds.
+HRESULT TakeStoredCount(KOVOxaCharacDeferrals* ioDeferrals, KOVOxaModelDataRootCharac* ioCharac,
+                        unsigned int iRepeat) {
+  KOVOXA_GUARD;
+  {
+    ioDeferrals->Repeats.erase(ioCharac);
+    KOVOXA_CALL(ioCharac->SetDataDefinition(
+        ioCharac->GetDataMathematicalType(), ioCharac->GetDataValueType(),
+        (int)ioCharac->GetDataMathematicalDimension(), (int)iRepeat,
+        ioCharac->GetDataValuesDistributionMode()));
+    KOVOXA_CHECK(!ioCharac->GetDataValuesArea(), KOVOxaErrorTypeNULL_POINTER, "_dataValuesArea");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -167,13 +270,16 @@ bool IsBuildableMode(int iMode) {
 // be built, and values beyond what the stream still holds once the bytes promised by earlier
 // heads (ioPromised) are set aside: the values of plain data follow the head, the tags of model
 // items and of the expression pointer follow in phase 1 (older R000 streams: at once), and a
-// pointer takes at least a byte. What a head promises for later is added to ioPromised. A
-// stream that cannot tell its size bounds nothing.
+// pointer takes at least a byte. What a head promises for later is added to ioPromised. On a
+// stream that cannot tell its size, oDefer tells that the values area is too large to be made
+// before its values have come.
 HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
                   KOVOxaMathType iMathType, int iDimension, int iRepeat, int iMode,
-                  int iPhysicalType, unsigned char iOldForms, unsigned long long& ioPromised) {
+                  int iPhysicalType, unsigned char iOldForms, unsigned long long& ioPromised,
+                  bool& oDefer) {
   KOVOXA_GUARD;
   {
+    oDefer = false;
     KOVOXA_CHECK(iDataTag == 0, KOVOxaErrorTypeINVALID_CONDITION, "iDataTag == 0");
     // Read as unsigned, a negative tag lies at or next below the end mark 4294967295 (-1), past
     // which the model's generated tags would run; -1 itself marks a record without body.
@@ -215,8 +321,10 @@ HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
       later = n;
     }
     unsigned long long remaining = 0;
-    if (ioStream.GetRemaining(remaining) != S_OK)
+    if (ioStream.GetRemaining(remaining) != S_OK) {
+      oDefer = area > kDeferredAreaBytes;
       return S_OK;
+    }
     KOVOXA_CHECK(remaining < ioPromised || remaining - ioPromised < now + later,
                  KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
     ioPromised += later;
@@ -326,19 +434,29 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
     const KOVOxaValue valueType = charac->GetDataValueType();
     const CharacKind kind = KindOf(valueType, iPhysicalType);
     const bool oldR000 = HoldsOldForms(IsR000(), _Agent.GetVersion());
-    const int n = charac->GetDataValuesNumber();
+    // A characteristic that waits for its values has one; n is the stored number.
+    const unsigned int deferred = DeferredRepeat(_CharacDeferrals, charac);
+    const int n = deferred ? charac->GetDataValuesNumberOfComponents() * (int)deferred
+                           : charac->GetDataValuesNumber();
 
     if (iPhase != 0) {
       if (!HasTags(kind))
         return S_OK;
       if (kind == CharacKind::ExpressionPtr)
         KOVOXA_CALL(CheckOneValue(n));
-      KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
+      if (oldR000) {
+        // Read in phase 0, where a characteristic that waited took its count.
+        KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
+        std::memcpy(ioBuffer, TagsOf(charac), sizeof(int) * (size_t)n);
+      } else if (deferred) {
+        KOVOXA_CALL(
+            ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
+        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+      } else {
+        KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
+        KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
+      }
       int* tags = static_cast<int*>(ioBuffer);
-      if (oldR000)
-        std::memcpy(tags, TagsOf(charac), sizeof(int) * (size_t)n);
-      else
-        KOVOXA_CALL(stream.Read(tags, (unsigned)n));
       // Bound in the characteristic's own model.
       static_cast<KOVOxaModelDataRoot*>(charac)->MakeOwnModelCurrent();
       KOVOxaExplicitDuoPtrTag pair(tags, n);
@@ -347,9 +465,10 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       return S_OK;
     }
 
-    // Only what phase 0 reads goes through the buffer.
-    if (kind == CharacKind::Plain || kind == CharacKind::ExpressionPtr ||
-        (kind == CharacKind::ModelItems && oldR000))
+    // Only what phase 0 reads goes through the buffer; values that a characteristic waits for
+    // are read in pieces.
+    if (!deferred && (kind == CharacKind::Plain || kind == CharacKind::ExpressionPtr ||
+                      (kind == CharacKind::ModelItems && oldR000)))
       KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, charac->ComputeCurrentValuesAreaSize()));
     switch (kind) {
     case CharacKind::Collector: {
@@ -368,6 +487,8 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       // The characteristic takes over the reference the factory handed out.
       values[0] = aCharacCollector;
       aCharacCollector = nullptr;
+      if (deferred)
+        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
       // The head's promise, kept only for the pointers that the record's own bytes did not cover.
       if (sized && stream.GetRemaining(after) == S_OK)
         _CharacPromisedBytes -= std::min<unsigned long long>(
@@ -380,12 +501,25 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       KeepTags(charac, static_cast<const int*>(ioBuffer));
       break;
     case CharacKind::Plain:
-      KOVOXA_CALL(kPlainArrays[valueType].Read(stream, ioBuffer, (unsigned)n));
+      if (deferred) {
+        KOVOXA_CALL(ReadInPieces(stream, kPlainArrays[valueType].Read,
+                                 charac->ComputeUnitaryCurrentValuesAreaSize(), (size_t)n, ioBuffer,
+                                 ioBufferSize));
+        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+      } else {
+        KOVOXA_CALL(kPlainArrays[valueType].Read(stream, ioBuffer, (unsigned)n));
+      }
       KOVOXA_CALL(charac->SetDataValuesArea(ioBuffer, 0));
       break;
     case CharacKind::ModelItems:
       if (oldR000) {
-        KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
+        if (deferred) {
+          KOVOXA_CALL(
+              ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
+          KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+        } else {
+          KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
+        }
         KeepTags(charac, static_cast<const int*>(ioBuffer));
       }
       break;
@@ -430,12 +564,15 @@ KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, 
           repeat < 0 ? KOVOxaValuesDistributionModeNegative : KOVOxaValuesDistributionModePositive;
     else
       KOVOXA_CALL(stream.Read(mode));
+    bool defer = false;
     KOVOXA_CALL(CheckHead(stream, iDataTag, valueType, mathType, dimension, repeat, mode,
-                          iPhysicalType, oldForms, _CharacPromisedBytes));
+                          iPhysicalType, oldForms, _CharacPromisedBytes, defer));
     const int count = repeat < 0 ? -repeat : repeat;
     KOVOXA_CALL(iFieldModel->GetModelDataFactory().CreateCharac(
-        iPhysicalType, valueType, mathType, (unsigned int)dimension, count, mode,
+        iPhysicalType, valueType, mathType, (unsigned int)dimension, defer ? 1 : count, mode,
         KOVOxaModelRootHandler_KOVOxaModelDataRoot(), oCharac, (unsigned int)iDataTag, orphan));
+    if (defer && !oCharac.IsNull())
+      KOVOXA_CALL(Defer(_CharacDeferrals, oCharac->GetModelCharacteristic(), (unsigned)count));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

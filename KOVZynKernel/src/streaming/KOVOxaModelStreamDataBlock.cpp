@@ -17,6 +17,7 @@
 #include "KOVOxaStream.h"
 #include "KOVOxaTraces.h"
 #include "KOVSysSimpleHashTable.h"
+#include "streaming/KOVOxaCharacDeferrals.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
 
 #include <algorithm>
@@ -106,6 +107,13 @@ private:
 };
 
 // Automatic deletion of data roots on, the previous setting back on every exit.
+// The characteristics that wait for their values are items of the block being read: forgotten on
+// every way out of it.
+struct DeferralsForgotten {
+  ~DeferralsForgotten() { KOVOxaClearCharacDeferrals(Deferrals); }
+  KOVOxaCharacDeferrals* const& Deferrals;
+};
+
 class AutoDeleteOn {
 public:
   AutoDeleteOn() : _Previous(KOVOxaModelRoot::ManageAutoDelete(1)) {}
@@ -556,6 +564,7 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     // The factory is a member of every field model: it cannot be missing.
     const ResizeStatisticsOff aResizeStatisticsOff(*iFieldModel->_ModelDataCollection);
     PhaseTimer aTimer;
+    const DeferralsForgotten aDeferralsForgotten{_CharacDeferrals};
     ReleasedBlock<void> aBuffer("ioBuffer");
     int aBufferSize = 0;
     KOVSysSimpleHashTable aProxySetTable;
@@ -590,6 +599,7 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     KOVOXA_CALL(aBlock.ReadPhase1(*iFieldModel, aListItemTotal, aBuffer.Block, aBufferSize,
                                   aR000 ? &aProxyMeshEntityTable : nullptr));
     aTimer.Lap("Phase 1 : Elapsed : ", "Phase 1 : CPU : ");
+    KOVOXA_CALL(KOVOxaCheckNoCharacDeferred(_CharacDeferrals));
 
     if (aR000)
       KOVOXA_CALL(RepairAfterReading(*iFieldModel, aProxySetTable, aProxyMeshEntityTable));

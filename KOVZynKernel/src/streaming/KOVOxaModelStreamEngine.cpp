@@ -5,18 +5,20 @@
 #include "KOVOxaModelExternalLinkManager.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVZynSequenceOfInt.h"
+#include "streaming/KOVOxaCharacDeferrals.h"
 #include "streaming/KOVOxaListRecordArrays.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
 
 KOVOxaModelStreamEngine::KOVOxaModelStreamEngine(KOVOxaModelStreamAgent& iAgent)
     : _Agent(iAgent), _TempLinkManager(nullptr), _SectionLinkedModelUsedMap(nullptr),
       _SectionLinkedModelIndexMap(nullptr), _SectionNbLinkedModel(0), _RulesInfosRead(0),
-      _ListRecordArrays(nullptr) {}
+      _ListRecordArrays(nullptr), _CharacDeferrals(nullptr) {}
 
 KOVOxaModelStreamEngine::~KOVOxaModelStreamEngine() {
   KOVOxaReleaseLinkSectionMaps(_SectionNbLinkedModel, _SectionLinkedModelIndexMap,
                                _SectionLinkedModelUsedMap, _TempLinkManager);
   KOVOxaReleaseListRecordArrays(_ListRecordArrays);
+  KOVOxaReleaseCharacDeferrals(_CharacDeferrals);
 }
 
 HRESULT KOVOxaModelStreamEngine::GetSectionLinkedModelID(int iSectionLinkedModelID, int& oModelID) {
