@@ -20,7 +20,19 @@ struct ConversionTable {
 
 ConversionTable s_Tables[KOVOxaEnumIdCount];
 
+// Readers convert every value of a stream, and the small plain values come again and again: the
+// conversion of each, once found, is kept until the tables change (a set-up or a dictionary
+// entry taught), which makes the generation move on.
+const int kMemoSize = 64;
+struct Memo {
+  unsigned int Generation[kMemoSize];
+  int Result[kMemoSize];
+};
+Memo s_Memos[KOVOxaEnumIdCount];
+unsigned int s_Generation = 1;
+
 void SetUp(int iVersion) {
+  ++s_Generation;
   for (int id = 0; id < KOVOxaEnumIdCount; ++id) {
     const KOVOxaEnumTable& table = KOVOxaEnumTables[id];
     ConversionTable& conversion = s_Tables[id];
@@ -98,6 +110,7 @@ int PositionOf(const KOVOxaEnumTable& iTable, int iValue) {
 }
 
 void Learn(ConversionTable& ioConversion, int iPosition, int iStored, int iCurrent) {
+  ++s_Generation;
   ioConversion.Stored[iPosition] = iStored;
   ioConversion.Current[iPosition] = iCurrent;
   ioConversion.Learned[iPosition] = 1;
@@ -161,8 +174,20 @@ template <class T> int ConvertFlag(int iFlag, unsigned char iToStream, const cha
 template <class T> T Convert(T iValue, unsigned char iToStream, const char* iIdentity) {
   MakeOnFirstUse();
   const KOVOxaEnumTable& table = KOVOxaEnumTableOf<T>();
-  if (table.Kind == KOVOxaEnumKindPlain)
-    return T(ConvertPlain<T>(int(iValue), iToStream, iIdentity));
+  if (table.Kind == KOVOxaEnumKindPlain) {
+    // Kept conversions are given only within a guarded call: an outermost call opens the guard
+    // that resets the error record, as it always did.
+    const unsigned int v = (unsigned int)iValue;
+    if (iToStream || iIdentity || v >= (unsigned int)kMemoSize ||
+        ErrorDepthHandler::_OxaDepth_ <= 0)
+      return T(ConvertPlain<T>(int(iValue), iToStream, iIdentity));
+    Memo& memo = s_Memos[KOVOxaEnumIdOf<T>::Id];
+    if (memo.Generation[v] != s_Generation) {
+      memo.Result[v] = ConvertPlain<T>(int(iValue), 0, nullptr);
+      memo.Generation[v] = s_Generation;
+    }
+    return T(memo.Result[v]);
+  }
   // Bits above the single flags are dropped; 0 stays 0.
   int result = 0;
   for (int f = 0; f < table.FlagCount; ++f)

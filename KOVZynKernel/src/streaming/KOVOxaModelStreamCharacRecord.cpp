@@ -10,6 +10,7 @@
 #include "KOVOxaExplicitDuoPtrTag.h"
 #include "KOVOxaMalloc.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelExternalData.h"
 #include "KOVOxaModelExternalDataFactory.h"
 #include "KOVOxaModelFieldModel.h"
@@ -18,6 +19,7 @@
 #include "KOVOxaStream.h"
 #include "KOVOxaValueSize.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
+#include "streaming/KOVOxaStreamStepReads.h"
 
 #include <algorithm>
 #include <climits>
@@ -122,6 +124,28 @@ void KeepTags(const KOVOxaModelDataRootCharac* iCharac, const int* iTags) {
   const size_t n = (size_t)iCharac->GetDataValuesRepeat(0);
   std::memset(iCharac->GetDataValuesArea(), 0, sizeof(KOVOxaModelDataRoot*) * n);
   std::memcpy(TagsOf(iCharac), iTags, sizeof(int) * n);
+}
+
+// Binds the tags read for a model-item characteristic to the items of iModel straight in its
+// values area, as setting a pair of pointers and tags built from them would (a tag that names no
+// item gives a null pointer), without building the pair. False, with nothing done, where the
+// pair's own way must decide (and fail as it does).
+bool BindTagsInPlace(KOVOxaModelDataRootCharac* ioCharac, const KOVOxaModelFieldModel* iModel,
+                     const int* iTags, int iN) {
+  const size_t n = (size_t)ioCharac->GetDataValuesRepeat(0);
+  auto** pointers = static_cast<KOVOxaModelDataRoot**>(ioCharac->GetDataValuesArea());
+  const KOVOxaModelDataRootCollection* items = iModel ? iModel->GetModelDataCollection() : nullptr;
+  const KOVOxaValue valueType = ioCharac->GetDataValueType();
+  if (!items || !pointers || iN < 1 || n > (size_t)iN || valueType < KOVOxaValueNode ||
+      valueType >= KOVOxaValueLast)
+    return false;
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot found;
+  for (size_t i = 0; i < n; ++i) {
+    items->FindFromKey(found, &iTags[i]);
+    pointers[i] = found.GetAccess();
+  }
+  std::memcpy(TagsOf(ioCharac), iTags, sizeof(int) * n);
+  return true;
 }
 
 // The collector a collector characteristic holds as its first pointer.
@@ -273,7 +297,7 @@ bool IsBuildableMode(int iMode) {
 // pointer takes at least a byte. What a head promises for later is added to ioPromised. On a
 // stream that cannot tell its size, oDefer tells that the values area is too large to be made
 // before its values have come.
-HRESULT CheckHead(KOVOxaStream& ioStream, int iDataTag, KOVOxaValue iValueType,
+HRESULT CheckHead(KOVOxaStepReader& ioStream, int iDataTag, KOVOxaValue iValueType,
                   KOVOxaMathType iMathType, int iDimension, int iRepeat, int iMode,
                   int iPhysicalType, unsigned char iOldForms, unsigned long long& ioPromised,
                   bool& oDefer) {
@@ -458,7 +482,9 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       }
       int* tags = static_cast<int*>(ioBuffer);
       // Bound in the characteristic's own model.
-      static_cast<KOVOxaModelDataRoot*>(charac)->MakeOwnModelCurrent();
+      KOVOxaModelFieldModel* own = static_cast<KOVOxaModelDataRoot*>(charac)->MakeOwnModelCurrent();
+      if (BindTagsInPlace(charac, own, tags, n))
+        return S_OK;
       KOVOxaExplicitDuoPtrTag pair(tags, n);
       KOVOXA_CALL(pair._ExplicitDataRootTab && pair._ExplicitDataTagTab ? S_OK : E_FAIL);
       KOVOXA_CALL(charac->SetValues(pair));
@@ -545,7 +571,7 @@ KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, 
   KOVOXA_GUARD;
   {
     KOVOXA_CHECK(!iFieldModel, KOVOxaErrorTypeNULL_POINTER, "iFieldModel");
-    KOVOxaStream& stream = _Agent.GetStream();
+    KOVOxaStepReader stream(_Agent);
     unsigned char orphan = 0;
     KOVOxaMathType mathType = KOVOxaMathTypeLast;
     KOVOxaValue valueType = KOVOxaValueLast;

@@ -19,6 +19,7 @@
 #include "KOVSysSimpleHashTable.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
+#include "streaming/KOVOxaStreamStepReads.h"
 
 #include <algorithm>
 #include <vector>
@@ -369,7 +370,7 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
     KOVSysSimpleHashTable* ioProxyMeshEntityTable, unsigned int& ioHighestTag) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Engine._Agent.GetStream();
+    KOVOxaStepReader aStream(_Engine._Agent);
     const KOVOxaModelFactory& aFactory = ioFieldModel.GetModelDataFactory();
     ProgressLine aProgress(iItemCount / kProgressWidth);
     if (aProgress.Step())
@@ -444,7 +445,7 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase1(
     int& ioBufferSize, KOVSysSimpleHashTable* ioProxyMeshEntityTable) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Engine._Agent.GetStream();
+    KOVOxaStepReader aStream(_Engine._Agent);
     ProgressLine aProgress(iListItemTotal / kProgressWidth);
     if (iListItemTotal)
       ProgressLine::Header(kPhase1Header);

@@ -11,6 +11,7 @@
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVOxaStream.h"
+#include "streaming/KOVOxaStreamStepReads.h"
 
 namespace {
 // The built-in combined physical types (load, mass, restraint): their entities designate a set
@@ -29,23 +30,13 @@ HRESULT WriteName(KOVOxaStream& ioStream, const char* iName) {
   return iName ? ioStream.Write(iName, 0) : ioStream.Write((char)0);
 }
 
-// The name read, or null when it is empty.
-HRESULT ReadName(KOVOxaStream& ioStream, const char*& oName) {
-  oName = nullptr;
-  if (FAILED(ioStream.Read(oName)))
-    return E_FAIL;
-  if (oName && !*oName)
-    oName = nullptr;
-  return S_OK;
-}
-
 // The solver name, given to the item when it is not empty, then the stored status.
-HRESULT ReadSolverNameAndStatus(KOVOxaStream& ioStream, KOVOxaModelDataRoot* ioDataRootPtr,
+HRESULT ReadSolverNameAndStatus(KOVOxaStepReader& ioStream, KOVOxaModelDataRoot* ioDataRootPtr,
                                 int& oStatus) {
   KOVOXA_GUARD;
   {
     const char* aName = nullptr;
-    KOVOXA_CALL(ReadName(ioStream, aName));
+    KOVOXA_CALL(ioStream.ReadName(aName));
     if (aName)
       KOVOXA_CALL(ioDataRootPtr->SetDataSolverName(aName));
     KOVOXA_CALL(ioStream.Read(oStatus));
@@ -263,7 +254,8 @@ HRESULT KOVOxaModelStreamEngine::ReadCharacRecordStart(KOVOxaModelDataRoot* ioDa
   KOVOXA_GUARD;
   {
     int S = 0;
-    KOVOXA_CALL(ReadSolverNameAndStatus(_Agent.GetStream(), ioDataRootPtr, S));
+    KOVOxaStepReader aStream(_Agent);
+    KOVOXA_CALL(ReadSolverNameAndStatus(aStream, ioDataRootPtr, S));
     // A characteristic is never linked and its record carries no link: the flag would leave it
     // claiming a link it does not hold.
     KOVOXA_CHECK(S & KOVOxaStatusExternalLinked, KOVOxaErrorTypeINVALID_CONDITION,
@@ -286,7 +278,7 @@ HRESULT KOVOxaModelStreamEngine::ReadItemRecord(KOVOxaModelDataRoot* ioDataRootP
                                                 KOVSysSimpleHashTable* ioProxyMeshEntityTable) {
   KOVOXA_GUARD;
   {
-    KOVOxaStream& aStream = _Agent.GetStream();
+    KOVOxaStepReader aStream(_Agent);
     int S = 0;
     KOVOXA_CALL(ReadSolverNameAndStatus(aStream, ioDataRootPtr, S));
     int aStatus = 0;
@@ -317,7 +309,7 @@ HRESULT KOVOxaModelStreamEngine::ReadItemRecord(KOVOxaModelDataRoot* ioDataRootP
       }
     }
     const char* aName = nullptr;
-    KOVOXA_CALL(ReadName(aStream, aName));
+    KOVOXA_CALL(aStream.ReadName(aName));
     if (aName)
       KOVOXA_CALL(ioDataRootPtr->SetDataUserName(aName));
     int aUserNumber = 0;

@@ -12,6 +12,7 @@
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaStream.h"
 #include "streaming/KOVOxaListRecordArrays.h"
+#include "streaming/KOVOxaStreamStepReads.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,7 +41,8 @@ const char kNotATargetText[] =
 // A stored count only bounds what a record holds (dead elements are counted, not written): the
 // arrays start at what the bytes left can hold, and at one chunk at the most, and grow with
 // what is read, so a corrupt count allocates nothing large.
-unsigned int FirstCapacity(KOVOxaStream& iStream, unsigned int iCount, unsigned int iEntryBytes) {
+unsigned int FirstCapacity(KOVOxaStepReader& iStream, unsigned int iCount,
+                           unsigned int iEntryBytes) {
   unsigned long long remaining = 0;
   unsigned long long bound = kFirstChunk;
   if (iStream.GetRemaining(remaining) == S_OK)
@@ -277,12 +279,13 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
     ChildTags& aChildren = _ListRecordArrays->Children;
     Targets& aTargets = _ListRecordArrays->ApplyTargets;
     KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
-    KOVOxaStream& aStream = _Agent.GetStream();
+    KOVOxaStepReader aStream(_Agent);
     const unsigned char anR000 = IsR000();
     // R001 turns stored linked-model indexes into IDs of the table of the model being read,
     // which the item's own table must be: the targets are bound in the item's model.
-    KOVOXA_CHECK(!anR000 && iDataRootPtr->GetFieldModel() != iFieldModel,
-                 KOVOxaErrorTypeINVALID_CONDITION, "iDataRootPtr->GetFieldModel() != iFieldModel");
+    KOVOxaModelFieldModel* myFieldModel = iDataRootPtr->GetFieldModel();
+    KOVOXA_CHECK(!anR000 && myFieldModel != iFieldModel, KOVOxaErrorTypeINVALID_CONDITION,
+                 "iDataRootPtr->GetFieldModel() != iFieldModel");
     const char* aBoundText =
         anR000 ? "iTmpNumberOfTag >= iNumberOfTag" : "iTmpNumberOfListItem >= iNumberOfListItem";
 
@@ -316,7 +319,6 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
     aCapacity = FirstCapacity(aStream, iNumberOfListItem,
                               aLayoutA ? kLayoutATargetBytes : kLayoutBTargetBytes);
     KOVOXA_CALL(aTargets.Reserve(0, aCapacity));
-    KOVOxaModelFieldModel* myFieldModel = iDataRootPtr->GetFieldModel();
     // Material models hold no proxies: their targets are all local.
     const unsigned char aFindProxies =
         !aLayoutA && myFieldModel->GetModelType() != KOVSimulationFieldModelType_Material;
@@ -384,9 +386,12 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
       ++iTmpNumberOfListItem;
       KOVOXA_CALL(aStream.Read(aFirst));
     }
-    KOVOXA_CALL(iDataRootPtr->AddApplyTo(iTmpNumberOfListItem, aTargets.ApplyTypes, aTargets.Tags,
-                                         aTargets.ApplyModelIDs, aTargets.ApplyNumbers, aPosition,
-                                         aTargets.ApplyQualifiers));
+    // No targets: all the call would do is make the item's model current, which it is already
+    // when the children were bound.
+    if (iTmpNumberOfListItem || KOVOxaModelFieldModel::_CurrentFieldModel != myFieldModel)
+      KOVOXA_CALL(iDataRootPtr->AddApplyTo(iTmpNumberOfListItem, aTargets.ApplyTypes, aTargets.Tags,
+                                           aTargets.ApplyModelIDs, aTargets.ApplyNumbers, aPosition,
+                                           aTargets.ApplyQualifiers));
     ioListItemCount += iTmpNumberOfListItem;
   }
   return S_OK;
