@@ -4,6 +4,7 @@
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataExtension.h"
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelDataRootSet.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVOxaModelList.h"
@@ -237,11 +238,18 @@ HRESULT KOVOxaModelDataRoot::AddChildren(const unsigned int& iCount, const int* 
     KOVOXA_CHECK(GetDataType() > KOVOxaDataTypeEntity, KOVOxaErrorTypeINVALID_CONDITION,
                  "GetDataType() > KOVOxaDataTypeEntity");
     KOVOxaModelRootHandler_KOVOxaModelDataRoot aChildHandle;
+    // Asked once for the whole list; the model's collection looked up directly (without a model
+    // the look-up fails as it always did).
+    const bool aVeryLarge = iCount && AllowVeryLargeModels();
+    const KOVOxaModelDataRootCollection* aItems = m ? m->GetModelDataCollection() : nullptr;
     for (unsigned int iTag = 0; iTag < iCount; ++iTag) {
-      KOVOXA_CHECK(!AllowVeryLargeModels() && iChildrenTag[iTag] <= 0,
-                   KOVOxaErrorTypeINVALID_CONDITION, "iChildrenTag[iTag] <= 0");
-      KOVOXA_CALL(
-          KOVOxaModelFieldModel::LinkWithTag((unsigned int)iChildrenTag[iTag], aChildHandle, m));
+      KOVOXA_CHECK(!aVeryLarge && iChildrenTag[iTag] <= 0, KOVOxaErrorTypeINVALID_CONDITION,
+                   "iChildrenTag[iTag] <= 0");
+      const unsigned int aTag = (unsigned int)iChildrenTag[iTag];
+      if (aItems)
+        aItems->FindFromKey(aChildHandle, &aTag);
+      else
+        KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(aTag, aChildHandle, m));
       KOVOxaModelDataRoot* aChild = aChildHandle.GetAccess();
       if (!aChild || aChild == this)
         continue;

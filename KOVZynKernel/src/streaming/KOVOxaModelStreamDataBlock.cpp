@@ -376,6 +376,8 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
     if (aProgress.Step())
       ProgressLine::Header(kPhase0Header);
     unsigned int aRecords = 0;
+    // Records until the next multiple of the step, where a dot may go: no division per record.
+    unsigned int aUntilDot = aProgress.Step();
     int aStoredPhysicalType = 0;
     KOVOXA_CALL(aStream.Read(aStoredPhysicalType));
     while (aStoredPhysicalType != kEndMark) {
@@ -432,7 +434,11 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
                        "ProxySetTable.Insert(aDataRoot.operator KOVOxaModelDataRoot*()) == -1");
       }
       KOVOXA_CALL(aStream.Read(aStoredPhysicalType));
-      aProgress.DotAt(++aRecords);
+      ++aRecords;
+      if (aUntilDot && --aUntilDot == 0) {
+        aProgress.DotAt(aRecords);
+        aUntilDot = aProgress.Step();
+      }
     }
     aProgress.End();
   }
@@ -450,6 +456,8 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase1(
     if (iListItemTotal)
       ProgressLine::Header(kPhase1Header);
     unsigned int aListItemSum = 0;
+    // The sum at which the dots' target next grows: no division per record.
+    unsigned long long aNextTarget = aProgress.Step();
     KOVOxaDataType aDataType = KOVOxaDataTypeLast;
     KOVOXA_CALL(aStream.Read(aDataType));
     while ((unsigned int)aDataType != kPhase1EndMark) {
@@ -468,8 +476,11 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase1(
                                              ioBufferSize, aListItemCount, ioProxyMeshEntityTable));
       KOVOXA_CALL(aStream.Read(aDataType));
       aListItemSum += aListItemCount;
-      if (aProgress.Step())
-        aProgress.DotsUpTo(aListItemSum / aProgress.Step());
+      if (aProgress.Step() && aListItemSum >= aNextTarget) {
+        const unsigned int aTarget = aListItemSum / aProgress.Step();
+        aProgress.DotsUpTo(aTarget);
+        aNextTarget = (aTarget + 1ull) * aProgress.Step();
+      }
     }
     aProgress.End();
   }

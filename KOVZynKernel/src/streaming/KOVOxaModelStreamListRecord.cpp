@@ -45,8 +45,9 @@ unsigned int FirstCapacity(KOVOxaStepReader& iStream, unsigned int iCount,
                            unsigned int iEntryBytes) {
   unsigned long long remaining = 0;
   unsigned long long bound = kFirstChunk;
-  if (iStream.GetRemaining(remaining) == S_OK)
-    bound = std::min<unsigned long long>(bound, remaining / iEntryBytes);
+  // Divided only when the bytes left are fewer than a chunk's: most records are far from the end.
+  if (iStream.GetRemaining(remaining) == S_OK && remaining < bound * iEntryBytes)
+    bound = remaining / iEntryBytes;
   return (unsigned int)std::min<unsigned long long>(iCount, bound);
 }
 
