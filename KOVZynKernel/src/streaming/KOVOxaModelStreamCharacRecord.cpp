@@ -190,9 +190,12 @@ HRESULT GrowBuffer(void*& ioBuffer, int& ioBufferSize, size_t iSize, size_t iKep
   KOVOXA_RETURN_E_FAIL;
 }
 
-// Above this values area, a head read from a byte stream that cannot tell its size waits for
-// its values before its characteristic takes the whole area; they are read in pieces this large.
-constexpr size_t kDeferredAreaBytes = size_t(1) << 20;
+// Above this values area, a head read from a byte stream that cannot tell its size waits for its
+// values before its characteristic takes the whole area: what a head makes before any value has
+// come stays within a few hundred bytes (most characteristics are smaller and made at once).
+constexpr size_t kDeferredAreaBytes = 256;
+// The values that wait are read in pieces of this size.
+constexpr size_t kPieceBytes = size_t(1) << 20;
 
 // Reads iCount elements of iElementSize bytes into ioBuffer a piece at a time, the buffer growing
 // (at least doubling) only as far as the pieces arrive.
@@ -200,7 +203,7 @@ HRESULT ReadInPieces(KOVOxaStream& ioStream, HRESULT (*iRead)(KOVOxaStream&, voi
                      size_t iElementSize, size_t iCount, void*& ioBuffer, int& ioBufferSize) {
   KOVOXA_GUARD;
   {
-    const size_t piece = std::max<size_t>(1, kDeferredAreaBytes / iElementSize);
+    const size_t piece = std::max<size_t>(1, kPieceBytes / iElementSize);
     for (size_t done = 0; done < iCount;) {
       const size_t step = std::min(piece, iCount - done);
       const size_t need = (done + step) * iElementSize;
