@@ -926,8 +926,6 @@ TEST_F(CharacRecord, TruncatedRecordsFailAndLeaveAModelThatDestroysCleanly) {
   EXPECT_EQ(PlugInData::s_Created, PlugInData::s_Released);
 }
 
-} // namespace
-
 TEST_F(CharacRecord, LargeAreasOverAStreamThatCannotTellItsSizeReadWhole) {
   // Areas well above what a head makes before its values come: plain values, model items whose
   // tags come in phase 1, and those of older R000 streams, which come at once.
@@ -992,6 +990,24 @@ TEST_F(CharacRecord, LargeAreasOverAStreamThatCannotTellItsSizeReadWhole) {
                               .I32(2)
                               .I32(12)
                               .Bytes();
+  // A count of about 2^31 characters of which 4 MiB come: refused once the stream runs out, the
+  // reader's buffer no larger than twice what came and one piece.
+  const size_t delivered = size_t(4) << 20;
+  const std::string cut = StoredBytes()
+                              .I32(5)
+                              .I32(2)
+                              .I32(13)
+                              .Raw(Stored({0, 0, 1, 0x7FFFFFF0, 0}))
+                              .U8(0)
+                              .I32(0)
+                              .Raw(std::string(delivered, 'x'))
+                              .Bytes();
+  Session running(false, &cut, 60212, true);
+  ASSERT_EQ(E_FAIL, ReadPhase0(running, *_Reader, read));
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+  KOVTestResetErrors();
+  EXPECT_LE((size_t)BufferSize, 2 * delivered + (size_t(1) << 20));
+
   Session older(true, &old, 51400, true);
   ASSERT_EQ(S_OK, ReadPhase0(older, *_Reader, read));
   EXPECT_EQ((int)n, read->GetDataValuesRepeat(0));
@@ -1003,3 +1019,5 @@ TEST_F(CharacRecord, LargeAreasOverAStreamThatCannotTellItsSizeReadWhole) {
   ASSERT_EQ(S_OK, ReadPhase1(older, *_Reader, read));
   EXPECT_EQ(nodes, PointersOf(read));
 }
+
+} // namespace

@@ -265,7 +265,8 @@ TEST_F(CorruptStream, AWriterThatCannotGoOnLeavesItsModelAsItWas) {
 
 // Over a byte stream that cannot tell its size, a characteristic asking for a large values area
 // gets it only once its values have come: large ones read whole, a count that the stream does not
-// hold costs no more than the bytes it has, and one whose values never come is refused.
+// hold leaves the model's pools within the bound of every corrupt stream, and one whose values
+// never come is refused.
 TEST_F(CorruptStream, LargeValuesOverAStreamThatCannotTellItsSize) {
   enum { kCoordinates = 4, kElementNodes = 7 };
   const int kPoints = 100000, kNodesOfElement = 150000;
@@ -322,7 +323,7 @@ TEST_F(CorruptStream, LargeValuesOverAStreamThatCannotTellItsSize) {
     overPipe.reset();
 
     // The count of the first coordinates raised to 2^24 (400 MB), over the sample's own stream:
-    // their 24 bytes are read, then the stream runs out.
+    // the rest of the stream is read as their values, then it runs out.
     const Sample plain = Written(type);
     const std::string head =
         StoredBytes().U32(KOVOxaMathTypeVector).U32(KOVOxaValueDouble).I32(3).I32(1).Bytes();
