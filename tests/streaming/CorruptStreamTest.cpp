@@ -7,6 +7,7 @@
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
 #include "KOVStreamTestSupport.h"
+#include "KOVTestPlugIn.h"
 #include "KOVSysPool.h"
 #include "KOVTrace.h"
 
@@ -121,17 +122,24 @@ TEST_F(CorruptStream, TheSampleReadsBackWhole) {
 }
 
 // The fuzz target's seeds: the sample's streams as the library writes them and turned to the
-// other byte order (first byte: the target's mode, bit 0 the engine R000), each read back into
-// the sample, and stored frames of the other byte order with an empty data block.
+// other byte order (first byte: the target's mode, bit 0 the engine R000, bit 1 a byte stream
+// that cannot tell its size), each read back into the sample, the sample with a collector of the
+// tests' plug-in, and stored frames of the other byte order with an empty data block.
 TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
   const std::string here = __FILE__;
   const std::string seeds = here.substr(0, here.rfind("tests/")) + "fuzz/seeds/ModelStream/";
   const struct {
     const char* Name;
     bool Sample;
-  } kSeeds[] = {{"r000-le-60212", true},        {"r001-le-60212", true},
-                {"r000-be-60212", true},        {"r001-be-60212", true},
-                {"r000-be-60212-empty", false}, {"r001-be-60212-empty", false}};
+  } kSeeds[] = {{"r000-le-60212", true},
+                {"r001-le-60212", true},
+                {"r000-be-60212", true},
+                {"r001-be-60212", true},
+                {"r000-le-60212-collector", false},
+                {"r001-le-60212-collector", false},
+                {"r000-be-60212-empty", false},
+                {"r001-be-60212-empty", false}};
+  const KOVTestPlugIn plugIn;
   for (const auto& seed : kSeeds) {
     SCOPED_TRACE(seed.Name);
     std::ifstream file(seeds + seed.Name, std::ios::binary);
@@ -141,7 +149,13 @@ TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
     const KOVSimulationFieldModelType type =
         (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
     std::unique_ptr<ReadingModel> model = NewSampleModel(type);
-    EXPECT_EQ(ReadModelStream(bytes.substr(1), *model, *Rules), S_OK) << KOVReadPublishedError();
+    const std::string stream = bytes.substr(1);
+    KOVMemoryStream memory(stream.data(), stream.size());
+    PipeStream pipe(stream);
+    EXPECT_EQ(
+        ReadModelStream((bytes[0] & 2) ? static_cast<KOVStream&>(pipe) : memory, *model, *Rules),
+        S_OK)
+        << KOVReadPublishedError();
     if (seed.Sample) {
       EXPECT_EQ(Fingerprint(*model), Fingerprint(*Written(type).Model));
     }
