@@ -88,6 +88,23 @@ TEST_F(EnumConvert, VersionTables) {
   }
 }
 
+// Readers convert within their guarded calls, where a conversion once found is kept: it must
+// follow every set-up and every dictionary entry taught after it.
+TEST_F(EnumConvert, GuardedConversionsFollowTheTablesAsTheyChange) {
+  const KOVOxaGuard guard;
+  for (const ConversionCase& c : kConversions) {
+    KOVOxaConvertEnumInit(c.Version);
+    for (const char* time : {"first", "again"})
+      EXPECT_EQ(c.Convert(c.Value), c.Expected) << c.What << " value " << c.Value << " " << time;
+  }
+  KOVOxaConvertEnumInit(60212);
+  EXPECT_EQ(KOVOxaConvertEnum(KOVOxaSpace1DType(7), 0, nullptr), KOVOxaSpace1DTypeLast);
+  KOVOxaConvertEnum(KOVOxaSpace1DType(7), 0, "SPARSE");
+  EXPECT_EQ(KOVOxaConvertEnum(KOVOxaSpace1DType(7), 0, nullptr), KOVOxaSpace1DTypeSparse);
+  KOVOxaConvertEnumInit(60212);
+  EXPECT_EQ(KOVOxaConvertEnum(KOVOxaSpace1DType(7), 0, nullptr), KOVOxaSpace1DTypeLast);
+}
+
 TEST_F(EnumConvert, IdentityBeforeAnySetUp) {
   EXPECT_EQ(KOVOxaConvertEnum(KOVOxaPositionGauss, 0, nullptr), KOVOxaPositionGauss);
   EXPECT_EQ(KOVOxaConvertEnum(KOVOxaStatusDead, 0, nullptr), KOVOxaStatusDead);
