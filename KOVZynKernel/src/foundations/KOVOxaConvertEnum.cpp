@@ -20,7 +20,7 @@ struct ConversionTable {
 
 ConversionTable s_Tables[KOVOxaEnumIdCount];
 
-// Readers convert every value of a stream, and the small plain values come again and again: the
+// Readers convert every value of a stream, and the small values come again and again: the
 // conversion of each, once found, is kept until the tables change (a set-up or a dictionary
 // entry taught), which makes the generation move on.
 const int kMemoSize = 64;
@@ -171,29 +171,32 @@ template <class T> int ConvertFlag(int iFlag, unsigned char iToStream, const cha
   return k >= 0 ? conversion.Current[k] : result;
 }
 
-template <class T> T Convert(T iValue, unsigned char iToStream, const char* iIdentity) {
+template <class T>
+__attribute__((noinline)) T Compute(T iValue, unsigned char iToStream, const char* iIdentity) {
   MakeOnFirstUse();
   const KOVOxaEnumTable& table = KOVOxaEnumTableOf<T>();
-  if (table.Kind == KOVOxaEnumKindPlain) {
-    // Kept conversions are given only within a guarded call: an outermost call opens the guard
-    // that resets the error record, as it always did.
-    const unsigned int v = (unsigned int)iValue;
-    if (iToStream || iIdentity || v >= (unsigned int)kMemoSize ||
-        ErrorDepthHandler::_OxaDepth_ <= 0)
-      return T(ConvertPlain<T>(int(iValue), iToStream, iIdentity));
-    Memo& memo = s_Memos[KOVOxaEnumIdOf<T>::Id];
-    if (memo.Generation[v] != s_Generation) {
-      memo.Result[v] = ConvertPlain<T>(int(iValue), 0, nullptr);
-      memo.Generation[v] = s_Generation;
-    }
-    return T(memo.Result[v]);
-  }
+  if (table.Kind == KOVOxaEnumKindPlain)
+    return T(ConvertPlain<T>(int(iValue), iToStream, iIdentity));
   // Bits above the single flags are dropped; 0 stays 0.
   int result = 0;
   for (int f = 0; f < table.FlagCount; ++f)
     if (int(iValue) & (1 << f))
       result |= ConvertFlag<T>(1 << f, iToStream, iIdentity);
   return T(result);
+}
+
+template <class T> T Convert(T iValue, unsigned char iToStream, const char* iIdentity) {
+  // Kept conversions are given only within a guarded call: an outermost call opens the guards
+  // that reset the error record, as it always did.
+  const unsigned int v = (unsigned int)iValue;
+  if (iToStream || iIdentity || v >= (unsigned int)kMemoSize || ErrorDepthHandler::_OxaDepth_ <= 0)
+    return Compute(iValue, iToStream, iIdentity);
+  Memo& memo = s_Memos[KOVOxaEnumIdOf<T>::Id];
+  if (memo.Generation[v] != s_Generation) {
+    memo.Result[v] = int(Compute(iValue, 0, nullptr));
+    memo.Generation[v] = s_Generation; // after the set-up that a first conversion makes
+  }
+  return T(memo.Result[v]);
 }
 
 } // namespace

@@ -85,7 +85,11 @@ public:
         !ioStream._Buffer || !ioStream._BufferLength)
       return false;
     const unsigned long long used = ioStream._UsedLength;
-    std::memset(ioStream._Buffer, 0, used < ioStream._BufferLength ? used : ioStream._BufferLength);
+    if (used == 1) // an empty string before this one, mostly
+      ioStream._Buffer[0] = 0;
+    else
+      std::memset(ioStream._Buffer, 0,
+                  used < ioStream._BufferLength ? used : ioStream._BufferLength);
     ioStream._UsedLength = 1;
     ++ioStream._ReadNext;
     return true;
