@@ -232,7 +232,7 @@ HRESULT KOVOxaModelDataRoot::AddParent(const KOVOxaModelRootHandler_KOVOxaModelD
 HRESULT KOVOxaModelDataRoot::AddChildren(const unsigned int& iCount, const int* iChildrenTag) {
   KOVOXA_GUARD;
   {
-    KOVOxaModelFieldModel* m = GetFieldModel();
+    KOVOxaModelFieldModel* m = OwnFieldModel();
     KOVOXA_CHECK(!iChildrenTag, KOVOxaErrorTypeNULL_POINTER, "iChildrenTag");
     KOVOxaModelFieldModel::_CurrentFieldModel = m;
     KOVOXA_CHECK(GetDataType() > KOVOxaDataTypeEntity, KOVOxaErrorTypeINVALID_CONDITION,

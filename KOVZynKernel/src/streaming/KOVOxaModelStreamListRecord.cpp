@@ -284,7 +284,7 @@ KOVOxaModelStreamEngine::ReadListRecord(KOVOxaModelRootHandler_KOVOxaModelDataRo
     const unsigned char anR000 = IsR000();
     // R001 turns stored linked-model indexes into IDs of the table of the model being read,
     // which the item's own table must be: the targets are bound in the item's model.
-    KOVOxaModelFieldModel* myFieldModel = iDataRootPtr->GetFieldModel();
+    KOVOxaModelFieldModel* myFieldModel = iDataRootPtr->OwnFieldModel();
     KOVOXA_CHECK(!anR000 && myFieldModel != iFieldModel, KOVOxaErrorTypeINVALID_CONDITION,
                  "iDataRootPtr->GetFieldModel() != iFieldModel");
     const char* aBoundText =
