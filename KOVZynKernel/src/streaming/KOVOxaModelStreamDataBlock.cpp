@@ -35,6 +35,8 @@ const unsigned int kProgressWidth = 60;
 const unsigned int kCollectorTagsStep = 100;
 const int kEndMark = -1;
 const unsigned int kPhase1EndMark = 0xFFFFFFFFu;
+// Stored physical types below this are converted once per block.
+const unsigned int kTypesKept = 256;
 // R000 streams of this revision hold the list records of the current writer: the applications
 // to node and element proxies are bound again to the proxies themselves.
 const int kCurrentR000Revision = 60206;
@@ -393,9 +395,19 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::ReadPhase0(
     unsigned int aUntilDot = aProgress.Step();
     int aStoredPhysicalType = 0;
     KOVOXA_CALL(aStream.Read(aStoredPhysicalType));
+    // The few physical types of a block, each converted once: the model's conversion is set
+    // before the block is read. Only successful conversions are kept (never 0).
+    int aConvertedTypes[kTypesKept] = {};
     while (aStoredPhysicalType != kEndMark) {
       int aPhysicalType = aStoredPhysicalType;
-      KOVOXA_CALL(ioFieldModel.Convert(aPhysicalType));
+      const bool aKept = (unsigned int)aStoredPhysicalType < kTypesKept;
+      if (aKept && aConvertedTypes[aStoredPhysicalType]) {
+        aPhysicalType = aConvertedTypes[aStoredPhysicalType];
+      } else {
+        KOVOXA_CALL(ioFieldModel.Convert(aPhysicalType));
+        if (aKept)
+          aConvertedTypes[aStoredPhysicalType] = aPhysicalType;
+      }
       KOVOXA_CHECK_TRACED(aPhysicalType == 0, KOVOxaErrorTypeINVALID_CONDITION,
                           "Unknown PhysicalType...", "PhysicalType == 0");
       KOVOxaDataType aDataType = KOVOxaDataTypeLast;
