@@ -25,9 +25,25 @@ public:
     }
     return nullptr;
   }
-  // Whether the list holds data that is not dead.
+  // Whether the list holds data that is not dead; a list of one element is answered without
+  // the walk.
   static bool HasLiveData(const KOVOxaModelList* iList) {
-    return iList && KOVOxaLiveDataWalk(iList).Next();
+    if (!iList)
+      return false;
+    if (iList->IsFlagMultiple())
+      return KOVOxaLiveDataWalk(iList).Next();
+    const KOVOxaModelListElement* aSingle = iList->FirstElement();
+    const KOVOxaModelRoot* aData =
+        aSingle ? aSingle->GetElementData(iList->GetListType()) : nullptr;
+    return aData && !IsDead(aData);
+  }
+  // The list's length, dead elements included (GetListLength without its shared variable).
+  static unsigned int Length(const KOVOxaModelList* iList) {
+    if (!iList)
+      return 0;
+    if (iList->IsFlagMultiple())
+      return iList->GetListLength();
+    return iList->FirstElement() ? 1 : 0;
   }
   // The list's own test of an element's data.
   static bool IsDead(const KOVOxaModelRoot* iData) {

@@ -68,7 +68,7 @@ HRESULT SetReadStatus(KOVOxaModelDataRoot* ioDataRootPtr, int iStatus) {
 // null list is the empty one).
 void CountListItems(const KOVOxaModelList* iList, unsigned int& ioListItemCount) {
   if (KOVOxaLiveDataWalk::HasLiveData(iList))
-    ioListItemCount += iList->GetListLength();
+    ioListItemCount += KOVOxaLiveDataWalk::Length(iList);
 }
 
 // A feature or header-feature extension carries the feature infos.

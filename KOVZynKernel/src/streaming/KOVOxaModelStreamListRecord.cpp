@@ -206,7 +206,7 @@ KOVOxaModelStreamEngine::WriteListRecord(
     KOVOXA_CALL(aFields.Add(aDataType));
     KOVOXA_CALL(aFields.Add((int)iDataRootPtr->GetDataTag()));
     // The count takes the dead children in; their tags are not written.
-    KOVOXA_CALL(aFields.Add((int)(aChildrenList ? aChildrenList->GetListLength() : 0)));
+    KOVOXA_CALL(aFields.Add((int)KOVOxaLiveDataWalk::Length(aChildrenList)));
     KOVOxaLiveDataWalk aChildren(aChildrenList);
     for (const KOVOxaModelRoot* aChild = aChildren.Next(); aChild; aChild = aChildren.Next())
       KOVOXA_CALL(aFields.Add((int)static_cast<const KOVOxaModelDataRoot*>(aChild)->GetDataTag()));
@@ -216,7 +216,7 @@ KOVOxaModelStreamEngine::WriteListRecord(
       return S_OK;
     }
 
-    KOVOXA_CALL(aFields.Add((int)(anApplyList ? anApplyList->GetListLength() : 0)));
+    KOVOXA_CALL(aFields.Add((int)KOVOxaLiveDataWalk::Length(anApplyList)));
     KOVOXA_CALL(aFields.Flush());
     // One position for the whole list, from its first element, dead or not.
     KOVOxaPosition ApplyPosition = KOVOxaPositionLast;
