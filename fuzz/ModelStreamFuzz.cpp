@@ -1,16 +1,19 @@
 // Reads a whole model stream from arbitrary bytes: container header, rules infos, sections and
 // data block, into a fresh field model of the sample rules, which is then destroyed. Bit 0 of
 // the first byte chooses a first-phase document (analysis model, no header, engine R000), bit 1
-// a byte stream that cannot tell how many bytes it holds.
+// a byte stream that cannot tell how many bytes it holds. The tests' plug-in is loaded, so that
+// collector characteristics and expression objects read their bodies.
 //
 // With KOV_MODEL_STREAM_SEEDS naming a directory, the target writes its seeds there instead:
 // the stream of the sample model through each engine, in the host's byte order and, turned by
 // the tests' byte reverser, in the other.
 #include "FuzzOpaqueStream.h"
 #include "KOVMemoryStream.h"
+#include "KOVOxaModelDataRootCharac.h"
 #include "KOVOxaModelFieldModelUnshared.h"
 #include "KOVOxaPhysicalDescriptionBase.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
+#include "KOVTestPlugIn.h"
 #include "ModelStreamSample.h"
 #include "streaming/StreamByteReverser.h"
 
@@ -56,13 +59,38 @@ void ReadModel(KOVStream& ioBytes, unsigned char iFirstPhase) {
   ReadModelStream(ioBytes, model, *s_Rules);
 }
 
-// The stream of the sample model written by the engine of that first phase flag.
-bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes) {
+// A collector characteristic of 40 pointers on the sample's mesh (the first of its items), whose
+// plug-in object streams its own body.
+bool AddCollector(KOVOxaModelFieldModel& ioModel,
+                  std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot>& ioHeld) {
+  KOVOxaModelRootHandler_KOVOxaModelDataRoot collector;
+  if (FAILED(ioModel.GetModelDataFactory().CreateCharac(
+          KOVOxaPhysicalTypeCharacCollectorPtr, KOVOxaValuePointer, KOVOxaMathTypeScalar, 1, 1,
+          KOVOxaValuesDistributionModePositive, ioHeld[0], collector, 0, 0)))
+    return false;
+  ioHeld.push_back(collector);
+  KOVOxaModelDataRootCharac* charac = collector->GetModelCharacteristic();
+  auto* data = new KOVTestPlugInData("stiffness", {3, -5, 7});
+  if (FAILED(charac->SetValues(
+          static_cast<const void*>(static_cast<KOVOxaModelExternalData*>(data))))) {
+    data->Release();
+    return false;
+  }
+  // The collector stays the first pointer.
+  return SUCCEEDED(charac->SetDataDefinition(KOVOxaMathTypeScalar, KOVOxaValuePointer, 1, 40,
+                                             KOVOxaValuesDistributionModePositive));
+}
+
+// The stream of the sample model written by the engine of that first phase flag, with a
+// collector characteristic when iCollector.
+bool WriteSampleStream(unsigned char iFirstPhase, KOVMemoryStream& ioBytes,
+                       bool iCollector = false) {
   ModelStreamSampleMesh mesh;
   KOVOxaModelFieldModelUnshared model(ModelType(iFirstPhase), kModelStreamSampleNbTypes, nullptr,
                                       nullptr);
   std::vector<KOVOxaModelRootHandler_KOVOxaModelDataRoot> held;
-  if (FAILED(model.SetFieldModelMeshProvider(&mesh)) || FAILED(BuildModelStreamSample(model, held)))
+  if (FAILED(model.SetFieldModelMeshProvider(&mesh)) ||
+      FAILED(BuildModelStreamSample(model, held)) || (iCollector && !AddCollector(model, held)))
     return false;
   return SUCCEEDED(WriteModelStream(model, *s_Rules, ioBytes));
 }
@@ -98,6 +126,16 @@ bool WriteSeeds(const char* iDirectory) {
     if (!WriteSeed(path + (big ? "be" : "le") + "-60212", firstPhase, stream) ||
         !WriteSeed(path + (big ? "le" : "be") + "-60212", firstPhase, reversed))
       return false;
+    // With a collector, read through the byte stream that cannot tell its size; in the host's
+    // byte order only (the reverser cannot know the layout of a plug-in's body).
+    KOVMemoryStream withCollector;
+    if (!WriteSampleStream(firstPhase, withCollector, true)) {
+      std::fprintf(stderr, "the sample model cannot be written with a collector\n");
+      return false;
+    }
+    if (!WriteSeed(path + (big ? "be" : "le") + "-60212-collector", firstPhase | 2,
+                   withCollector.Bytes()))
+      return false;
   }
   return true;
 }
@@ -105,6 +143,7 @@ bool WriteSeeds(const char* iDirectory) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static KOVTestPlugIn s_PlugIn;
   s_Rules.reset(KOVOxaPhysicalDescriptionTestAccess::Make());
   if (const char* seeds = std::getenv("KOV_MODEL_STREAM_SEEDS")) {
     const bool written = WriteSeeds(seeds);

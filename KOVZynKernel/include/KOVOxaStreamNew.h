@@ -25,6 +25,9 @@ public:
 
   // Length in bytes of the string buffer (0 when there is none).
   unsigned long long GetStringBufferLength() const { return _BufferLength; }
+  // Bytes that reads have taken from the byte stream itself (reads in place from a memory stream
+  // not counted): what a reader of a byte stream that cannot tell its size knows to have come.
+  unsigned long long GetBytesRead() const { return _BytesRead; }
 
 private:
   // The agent's buffering of a step's writes, and its reads in place from a memory stream
@@ -46,4 +49,5 @@ private:
   unsigned long _PendingLength;
   const char* _ReadNext; // the step's bytes in place, up to _ReadEnd; null outside a step
   const char* _ReadEnd;
+  unsigned long long _BytesRead = 0;
 };

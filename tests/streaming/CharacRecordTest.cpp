@@ -105,12 +105,17 @@ public:
   }
 };
 
-// One engine on an agent over a memory byte stream: writing, or reading iBytes.
+// One engine on an agent over a memory byte stream: writing, or reading iBytes (iPipe: through a
+// byte stream that cannot tell its size).
 struct Session {
-  Session(bool iR000, const std::string* iBytes = nullptr, int iVersion = 60212) {
+  Session(bool iR000, const std::string* iBytes = nullptr, int iVersion = 60212,
+          bool iPipe = false) {
     Bytes = iBytes ? std::make_unique<KOVMemoryStream>(iBytes->data(), iBytes->size())
                    : std::make_unique<KOVMemoryStream>();
-    TheAgent = std::make_unique<Agent>(*Bytes, iBytes ? Agent::UpStream : Agent::DownStream);
+    if (iPipe && iBytes)
+      Pipe = std::make_unique<PipeStream>(*iBytes);
+    KOVStream& bytes = Pipe ? static_cast<KOVStream&>(*Pipe) : *Bytes;
+    TheAgent = std::make_unique<Agent>(bytes, iBytes ? Agent::UpStream : Agent::DownStream);
     if (iR000) {
       Engine = std::make_unique<OpenEngine<KOVOxaModelStreamEngineR000>>(*TheAgent);
       Head = OpenEngine<KOVOxaModelStreamEngineR000>::Head;
@@ -124,6 +129,7 @@ struct Session {
   size_t Left() const { return Bytes->Size() - Bytes->Position(); }
 
   std::unique_ptr<KOVMemoryStream> Bytes;
+  std::unique_ptr<PipeStream> Pipe;
   std::unique_ptr<Agent> TheAgent;
   std::unique_ptr<KOVOxaModelStreamEngine> Engine;
   HRESULT (*Head)(KOVOxaModelStreamEngine&, KOVOxaModelFieldModel*, int, int, DataH&);
@@ -918,6 +924,100 @@ TEST_F(CharacRecord, TruncatedRecordsFailAndLeaveAModelThatDestroysCleanly) {
   _Reader.reset();
   _Model.reset();
   EXPECT_EQ(PlugInData::s_Created, PlugInData::s_Released);
+}
+
+TEST_F(CharacRecord, LargeAreasOverAStreamThatCannotTellItsSizeReadWhole) {
+  // Areas well above what a head makes before its values come: plain values, model items whose
+  // tags come in phase 1, and those of older R000 streams, which come at once.
+  const unsigned n = 1000;
+  std::vector<KOVOxaModelDataRoot*> nodes;
+  StoredBytes tags;
+  for (unsigned k = 0; k < n; ++k) {
+    nodes.push_back(Entity(*_Reader, 1000 + k, KOVOxaValueNode).GetAccess());
+    tags.I32((int)(1000 + k));
+  }
+  StoredBytes numbers;
+  for (unsigned k = 0; k < n; ++k)
+    numbers.I32((int)(7 * k));
+  const std::string plain = StoredBytes()
+                                .I32(5)
+                                .I32(2)
+                                .I32(10)
+                                .Raw(Stored({0, 2, 1, (int)n, 3}))
+                                .U8(0)
+                                .I32(0)
+                                .Raw(numbers.Bytes())
+                                .Bytes();
+  for (bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe);
+    Session in(false, &plain, 60212, pipe);
+    DataH read;
+    ASSERT_EQ(S_OK, ReadPhase0(in, *_Reader, read));
+    EXPECT_EQ((int)n, read->GetDataValuesRepeat(0));
+    EXPECT_EQ(KOVOxaValuesDistributionModeDistributed, read->GetDataValuesDistributionMode());
+    EXPECT_EQ(numbers.Bytes(), AreaOf(read));
+    ASSERT_EQ(S_OK, _Reader->SuppressFromModel(read));
+  }
+
+  const std::string items = StoredBytes()
+                                .I32(6)
+                                .I32(2)
+                                .I32(11)
+                                .Raw(Stored({0, 8, 1, (int)n, 2}))
+                                .U8(0)
+                                .I32(0)
+                                .I32(KOVOxaDataTypeCharac)
+                                .I32(11)
+                                .Raw(tags.Bytes())
+                                .Bytes();
+  Session current(false, &items, 60212, true);
+  DataH read;
+  ASSERT_EQ(S_OK, ReadPhase0(current, *_Reader, read));
+  ASSERT_EQ(S_OK, ReadPhase1(current, *_Reader, read));
+  EXPECT_EQ((int)n, read->GetDataValuesRepeat(0));
+  EXPECT_EQ(nodes, PointersOf(read));
+  ASSERT_EQ(S_OK, _Reader->SuppressFromModel(read));
+
+  KOVOxaConvertEnumInit(51400);
+  const std::string old = StoredBytes()
+                              .I32(6)
+                              .I32(2)
+                              .I32(12)
+                              .Raw(Stored({0, 8, 1, (int)n, -2}))
+                              .U8(0)
+                              .I32(0)
+                              .Raw(tags.Bytes())
+                              .I32(2)
+                              .I32(12)
+                              .Bytes();
+  // A count of about 2^31 characters of which 4 MiB come: refused once the stream runs out, the
+  // reader's buffer no larger than twice what came and one piece.
+  const size_t delivered = size_t(4) << 20;
+  const std::string cut = StoredBytes()
+                              .I32(5)
+                              .I32(2)
+                              .I32(13)
+                              .Raw(Stored({0, 0, 1, 0x7FFFFFF0, 0}))
+                              .U8(0)
+                              .I32(0)
+                              .Raw(std::string(delivered, 'x'))
+                              .Bytes();
+  Session running(false, &cut, 60212, true);
+  ASSERT_EQ(E_FAIL, ReadPhase0(running, *_Reader, read));
+  KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+  KOVTestResetErrors();
+  EXPECT_LE((size_t)BufferSize, 2 * delivered + (size_t(1) << 20));
+
+  Session older(true, &old, 51400, true);
+  ASSERT_EQ(S_OK, ReadPhase0(older, *_Reader, read));
+  EXPECT_EQ((int)n, read->GetDataValuesRepeat(0));
+  std::vector<unsigned> stored;
+  for (unsigned k = 0; k < n; ++k)
+    stored.push_back(1000 + k);
+  EXPECT_EQ(stored, TagsOf(read));
+  EXPECT_EQ(std::vector<KOVOxaModelDataRoot*>(n, nullptr), PointersOf(read));
+  ASSERT_EQ(S_OK, ReadPhase1(older, *_Reader, read));
+  EXPECT_EQ(nodes, PointersOf(read));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "ModelStreamFixtures.h"
 
 #include "KOVOxaModelDataRoot.h"
+#include "KOVOxaModelDataRootCharac.h"
+#include "KOVStreamTestSupport.h"
+#include "KOVTestPlugIn.h"
 #include "KOVSysPool.h"
 #include "KOVTrace.h"
 
@@ -71,13 +74,16 @@ protected:
     s.Bytes = WrittenModelStream(*s.Model, *Rules);
     return s;
   }
-  // Reads iBytes into a new model of that type; the read either fails with a recorded error or
-  // succeeds, builds no more than the bytes can hold, and the model destroys without a leak.
+  // Reads iBytes into a new model of that type, over a memory byte stream or one that cannot
+  // tell its size; the read either fails with a recorded error or succeeds, builds no more than
+  // the bytes can hold, and the model destroys without a leak.
   HRESULT ReadAndDestroy(const std::string& iBytes, KOVSimulationFieldModelType iType,
-                         const std::string& iWhat) {
-    SCOPED_TRACE(iWhat);
+                         const std::string& iWhat, bool iOverPipe = false) {
+    SCOPED_TRACE(iWhat + (iOverPipe ? " (over a pipe)" : ""));
     std::unique_ptr<ReadingModel> model = NewSampleModel(iType);
-    const HRESULT result = ReadModelStream(iBytes, *model, *Rules);
+    PipeStream pipe(iBytes);
+    const HRESULT result =
+        iOverPipe ? ReadModelStream(pipe, *model, *Rules) : ReadModelStream(iBytes, *model, *Rules);
     if (FAILED(result)) {
       EXPECT_NE(KOVOxaGetLastError(nullptr, nullptr, nullptr), KOVOxaErrorTypeOK);
     }
@@ -116,17 +122,24 @@ TEST_F(CorruptStream, TheSampleReadsBackWhole) {
 }
 
 // The fuzz target's seeds: the sample's streams as the library writes them and turned to the
-// other byte order (first byte: the target's mode, bit 0 the engine R000), each read back into
-// the sample, and stored frames of the other byte order with an empty data block.
+// other byte order (first byte: the target's mode, bit 0 the engine R000, bit 1 a byte stream
+// that cannot tell its size), each read back into the sample, the sample with a collector of the
+// tests' plug-in, and stored frames of the other byte order with an empty data block.
 TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
   const std::string here = __FILE__;
   const std::string seeds = here.substr(0, here.rfind("tests/")) + "fuzz/seeds/ModelStream/";
   const struct {
     const char* Name;
     bool Sample;
-  } kSeeds[] = {{"r000-le-60212", true},        {"r001-le-60212", true},
-                {"r000-be-60212", true},        {"r001-be-60212", true},
-                {"r000-be-60212-empty", false}, {"r001-be-60212-empty", false}};
+  } kSeeds[] = {{"r000-le-60212", true},
+                {"r001-le-60212", true},
+                {"r000-be-60212", true},
+                {"r001-be-60212", true},
+                {"r000-le-60212-collector", false},
+                {"r001-le-60212-collector", false},
+                {"r000-be-60212-empty", false},
+                {"r001-be-60212-empty", false}};
+  const KOVTestPlugIn plugIn;
   for (const auto& seed : kSeeds) {
     SCOPED_TRACE(seed.Name);
     std::ifstream file(seeds + seed.Name, std::ios::binary);
@@ -136,7 +149,13 @@ TEST_F(CorruptStream, TheFuzzSeedsReadWhole) {
     const KOVSimulationFieldModelType type =
         (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
     std::unique_ptr<ReadingModel> model = NewSampleModel(type);
-    EXPECT_EQ(ReadModelStream(bytes.substr(1), *model, *Rules), S_OK) << KOVReadPublishedError();
+    const std::string stream = bytes.substr(1);
+    KOVMemoryStream memory(stream.data(), stream.size());
+    PipeStream pipe(stream);
+    EXPECT_EQ(
+        ReadModelStream((bytes[0] & 2) ? static_cast<KOVStream&>(pipe) : memory, *model, *Rules),
+        S_OK)
+        << KOVReadPublishedError();
     if (seed.Sample) {
       EXPECT_EQ(Fingerprint(*model), Fingerprint(*Written(type).Model));
     }
@@ -151,8 +170,10 @@ TEST_F(CorruptStream, AStreamCutAnywhereIsRefused) {
   for (KOVSimulationFieldModelType type : kTypes) {
     const std::string bytes = Written(type).Bytes;
     for (size_t size = 0; size < bytes.size(); ++size)
-      EXPECT_EQ(ReadAndDestroy(bytes.substr(0, size), type, "cut at " + std::to_string(size)),
-                E_FAIL);
+      for (bool pipe : {false, true})
+        EXPECT_EQ(
+            ReadAndDestroy(bytes.substr(0, size), type, "cut at " + std::to_string(size), pipe),
+            E_FAIL);
   }
 }
 
@@ -166,8 +187,9 @@ TEST_F(CorruptStream, AnyAlteredWordOfTheDataBlockIsRefusedOrReadWhole) {
       for (int32_t pattern : patterns) {
         std::string altered = bytes;
         std::memcpy(&altered[at], &pattern, 4);
-        ReadAndDestroy(altered, type,
-                       "word at " + std::to_string(at) + " = " + std::to_string(pattern));
+        for (bool pipe : {false, true})
+          ReadAndDestroy(altered, type,
+                         "word at " + std::to_string(at) + " = " + std::to_string(pattern), pipe);
       }
   }
 }
@@ -252,5 +274,110 @@ TEST_F(CorruptStream, AWriterThatCannotGoOnLeavesItsModelAsItWas) {
       EXPECT_EQ(Fingerprint(*s.Model), before);
     }
     EXPECT_EQ(WrittenModelStream(*s.Model, *Rules), s.Bytes);
+  }
+}
+
+// Over a byte stream that cannot tell its size, a characteristic asking for a large values area
+// gets it only once its values have come: large ones read whole, a count that the stream does not
+// hold leaves the model's pools within the bound of every corrupt stream, and one whose values
+// never come is refused.
+TEST_F(CorruptStream, LargeValuesOverAStreamThatCannotTellItsSize) {
+  enum { kCoordinates = 4, kElementNodes = 7 };
+  const int kPoints = 100000, kNodesOfElement = 150000;
+  for (KOVSimulationFieldModelType type : kTypes) {
+    SCOPED_TRACE(type);
+    Sample s;
+    s.Model = NewSampleModel(type);
+    ASSERT_EQ(BuildModelStreamSample(*s.Model, s.Held), S_OK);
+    // 2.4 MB of coordinates and 150,000 pointers to the first node, on the mesh.
+    const KOVOxaModelFactory& factory = s.Model->GetModelDataFactory();
+    DataH points, nodes;
+    ASSERT_EQ(factory.CreateCharac(kCoordinates, KOVOxaValueDouble, KOVOxaMathTypeVector, 3,
+                                   kPoints, KOVOxaValuesDistributionModeDistributed, s.Held[0],
+                                   points, 0, 0),
+              S_OK);
+    std::vector<double> xyz(3 * kPoints);
+    for (size_t k = 0; k < xyz.size(); ++k)
+      xyz[k] = 0.25 * (double)k;
+    ASSERT_EQ(points->GetModelCharacteristic()->SetValues(xyz.data()), S_OK);
+    ASSERT_EQ(factory.CreateCharac(kElementNodes, KOVOxaValueNode, KOVOxaMathTypeScalar, 1,
+                                   kNodesOfElement, KOVOxaValuesDistributionModeLast, s.Held[0],
+                                   nodes, 0, 0),
+              S_OK);
+    const std::vector<KOVOxaModelDataRoot*> firstNode(kNodesOfElement, s.Held[1].GetAccess());
+    ASSERT_EQ(nodes->GetModelCharacteristic()->SetValues(firstNode.data()), S_OK);
+    s.Bytes = WrittenModelStream(*s.Model, *Rules);
+
+    std::unique_ptr<ReadingModel> read = NewSampleModel(type);
+    PipeStream pipe(s.Bytes);
+    ASSERT_EQ(ReadModelStream(pipe, *read, *Rules), S_OK) << KOVReadPublishedError();
+    EXPECT_EQ(Fingerprint(*read), Fingerprint(*s.Model));
+    EXPECT_TRUE(WrittenModelStream(*read, *Rules) == s.Bytes) << "written again the same";
+    read.reset();
+
+    // The element nodes' phase 1 record left out: refused over a memory stream at their head (the
+    // bytes their tags need are not there), over a pipe once the block is read (the
+    // characteristic never took its count).
+    const std::string record =
+        StoredBytes().I32(KOVOxaDataTypeCharac).I32((int32_t)nodes->GetDataTag()).Bytes();
+    const size_t at = s.Bytes.rfind(record);
+    ASSERT_NE(at, std::string::npos);
+    std::string unbound = s.Bytes;
+    unbound.erase(at, record.size() + 4 * (size_t)kNodesOfElement);
+    std::unique_ptr<ReadingModel> inMemory = NewSampleModel(type);
+    EXPECT_EQ(ReadModelStream(unbound, *inMemory, *Rules), E_FAIL);
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+    KOVTestResetErrors();
+    inMemory.reset();
+    std::unique_ptr<ReadingModel> overPipe = NewSampleModel(type);
+    PipeStream unboundPipe(unbound);
+    EXPECT_EQ(ReadModelStream(unboundPipe, *overPipe, *Rules), E_FAIL);
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "!_CharacDeferrals->Repeats.empty()");
+    KOVTestResetErrors();
+    overPipe.reset();
+
+    // The count of the first coordinates raised to 2^24 (400 MB), over the sample's own stream:
+    // the rest of the stream is read as their values, then it runs out.
+    const Sample plain = Written(type);
+    const std::string head =
+        StoredBytes().U32(KOVOxaMathTypeVector).U32(KOVOxaValueDouble).I32(3).I32(1).Bytes();
+    const size_t count = plain.Bytes.find(head);
+    ASSERT_NE(count, std::string::npos);
+    std::string raised = plain.Bytes;
+    const int32_t large = 1 << 24;
+    std::memcpy(&raised[count + head.size() - 4], &large, 4);
+    std::unique_ptr<ReadingModel> short_ = NewSampleModel(type);
+    PipeStream raisedPipe(raised);
+    EXPECT_EQ(ReadModelStream(raisedPipe, *short_, *Rules), E_FAIL);
+    KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "iSize != oSize");
+    KOVTestResetErrors();
+    short_.reset();
+    ReadAndDestroy(raised, type, "count 2^24", true);
+  }
+}
+
+// Inputs the whole reader's fuzz target found, each read over the byte stream its first byte
+// names (bit 1: one that cannot tell its size) into the model its bit 0 names.
+TEST_F(CorruptStream, TheFuzzFindingsAreRefusedWithinBounds) {
+  const std::string here = __FILE__;
+  const std::string dir = here.substr(0, here.rfind("tests/")) + "fuzz/regressions/ModelStream/";
+  const char* const kFindings[] = {"oom-4343c4ada46fc8765a5f47ed563e53224daa1a87",
+                                   "oom-60f9edf493aa5add9345babe13f40f481d788607",
+                                   "oom-771ef8b99bef741cbd887143dd6664eaa8db0854",
+                                   "oom-86102a7d59f759a7e23528eb5d4c1df45d13a1da",
+                                   "oom-b1bb8d6147c35c7aaf765bbea83f7ff9e44f9f0a",
+                                   "oom-baf1dbd46f4b204aae1d14e29a13678143303d33",
+                                   "oom-ce468ebf56c4c649ac56b13808443be4a506d4a0",
+                                   "oom-d41d0cdbf795971c4e85e9c846062e9baff76081",
+                                   "oom-e31219a469e98a4e617f725e5036098d8b19348e",
+                                   "oom-f366db8467af1adaf4bc8c8c7bd3f1bd055f6f34"};
+  for (const char* name : kFindings) {
+    std::ifstream file(dir + name, std::ios::binary);
+    ASSERT_TRUE(file.good()) << name;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_FALSE(bytes.empty());
+    const KOVSimulationFieldModelType type =
+        (bytes[0] & 1) ? KOVSimulationFieldModelType_Analysis : KOVSimulationFieldModelType_FEM;
+    EXPECT_EQ(ReadAndDestroy(bytes.substr(1), type, name, (bytes[0] & 2) != 0), E_FAIL);
   }
 }

@@ -226,3 +226,57 @@ INSTANTIATE_TEST_SUITE_P(Engines, ModelRoundTripTest,
                          });
 
 } // namespace
+
+// Over a byte stream that cannot tell its size, a collector characteristic of many pointers takes
+// its count once the block is read, the block having delivered at least a byte per pointer; a
+// count that the stream cannot back is refused, there as at the head of a stream that tells its
+// size.
+TEST_P(ModelRoundTripTest, ACollectorOfManyPointersOverAStreamThatCannotTellItsSize) {
+  {
+    RichWorld written(GetParam().Type, RichWorld::Written);
+    const RichItems tags = written.Build(R000());
+    KOVOxaModelDataRootCharac* collector =
+        RichItem(*written.Model, tags.Collector)->GetModelCharacteristic();
+    ASSERT_EQ(S_OK, collector->SetDataDefinition(collector->GetDataMathematicalType(),
+                                                 collector->GetDataValueType(),
+                                                 (int)collector->GetDataMathematicalDimension(),
+                                                 100, collector->GetDataValuesDistributionMode()));
+    const std::string bytes = WrittenModelStream(*written.Model, *_Rules);
+    ASSERT_FALSE(HasFailure());
+    {
+      RichWorld reading(GetParam().Type, RichWorld::Reading, R000() ? 1 : 2);
+      PipeStream pipe(bytes);
+      ModelStreamReader reader(pipe, *reading.Model, *_Rules);
+      ASSERT_EQ(S_OK, reader.Frame()) << KOVReadPublishedError();
+      ASSERT_EQ(S_OK, reader.Data()) << KOVReadPublishedError();
+      EXPECT_EQ(100, RichItem(*reading.Model, tags.Collector)->GetDataValuesRepeat(0));
+      const KOVModelComparison c = KOVCompareModels(*written.Model, *reading.Model, Options());
+      EXPECT_TRUE(c.Equal()) << c.Report();
+    }
+
+    // The head's count raised to 2^24: orphan flag, mathematical type, value type and dimension
+    // follow the record's first three ints.
+    const std::string start = StoredBytes()
+                                  .I32(kRichCollector)
+                                  .I32(KOVOxaDataTypeCharac)
+                                  .I32((int32_t)tags.Collector)
+                                  .Bytes();
+    const size_t at = bytes.find(start);
+    ASSERT_NE(std::string::npos, at);
+    std::string raised = bytes;
+    const int32_t large = 1 << 24;
+    std::memcpy(&raised[at + start.size() + 13], &large, 4);
+    for (bool pipe : {false, true}) {
+      SCOPED_TRACE(pipe ? "over a pipe" : "over a memory stream");
+      RichWorld reading(GetParam().Type, RichWorld::Reading, R000() ? 1 : 2);
+      KOVMemoryStream memory(raised.data(), raised.size());
+      PipeStream opaque(raised);
+      ModelStreamReader reader(pipe ? static_cast<KOVStream&>(opaque) : memory, *reading.Model,
+                               *_Rules);
+      ASSERT_EQ(S_OK, reader.Frame()) << KOVReadPublishedError();
+      EXPECT_EQ(E_FAIL, reader.Data());
+      KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "aValuesAreaSize > remaining");
+      KOVTestResetErrors();
+    }
+  }
+}

@@ -24,33 +24,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <unordered_map>
-
-struct KOVOxaCharacDeferrals {
-  // The stored count of each characteristic that waits for its values.
-  std::unordered_map<const KOVOxaModelDataRootCharac*, unsigned int> Repeats;
-};
-
-void KOVOxaClearCharacDeferrals(KOVOxaCharacDeferrals* ioDeferrals) {
-  if (ioDeferrals)
-    ioDeferrals->Repeats.clear();
-}
-
-HRESULT KOVOxaCheckNoCharacDeferred(const KOVOxaCharacDeferrals* iDeferrals) {
-  KOVOXA_GUARD;
-  {
-    KOVOXA_CHECK(iDeferrals && !iDeferrals->Repeats.empty(), KOVOxaErrorTypeINVALID_CONDITION,
-                 "!_CharacDeferrals->Repeats.empty()");
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-void KOVOxaReleaseCharacDeferrals(KOVOxaCharacDeferrals*& ioDeferrals) {
-  delete ioDeferrals;
-  ioDeferrals = nullptr;
-}
 
 namespace {
 
@@ -171,88 +144,58 @@ HRESULT CheckOneValue(int iNumberOfValues) {
 // shrunk.
 HRESULT GrowBuffer(void*& ioBuffer, int& ioBufferSize, size_t iSize, size_t iKept = 0) {
   KOVOXA_GUARD;
+  void* kept = nullptr;
   {
     if (ioBufferSize >= 0 && (size_t)ioBufferSize >= iSize)
       return S_OK;
-    if (!iKept) {
-      if (ioBuffer)
-        KOVOXA_FREE(ioBuffer);
-      ioBufferSize = 0;
-      KOVOXA_MALLOC(ioBuffer, char, (int)iSize);
-    } else {
-      void* grown = nullptr;
-      KOVOXA_MALLOC(grown, char, (int)iSize);
-      std::memcpy(grown, ioBuffer, iKept);
+    if (iKept)
+      kept = ioBuffer;
+    else if (ioBuffer)
       KOVOXA_FREE(ioBuffer);
-      ioBuffer = grown;
-    }
+    ioBuffer = nullptr;
+    ioBufferSize = 0;
+    KOVOXA_MALLOC(ioBuffer, char, (int)iSize);
     ioBufferSize = (int)iSize;
+    if (kept) {
+      std::memcpy(ioBuffer, kept, iKept);
+      KOVOXA_FREE(kept);
+    }
   }
   return S_OK;
-  KOVOXA_RETURN_E_FAIL;
+  KOVOXA_EXIT_BEGIN(KOVOxaExitE_FAIL)
+  if (kept)
+    KOVOxaFree(&kept, "kept");
+  KOVOXA_EXIT_END
+  return E_FAIL;
 }
 
-// Above this values area, a head read from a byte stream that cannot tell its size waits for
-// its values before its characteristic takes the whole area; they are read in pieces this large.
-constexpr size_t kDeferredAreaBytes = size_t(1) << 20;
+// Above this values area, a head read from a byte stream that cannot tell its size makes its
+// characteristic with one value, which takes its stored count once its values have come; most
+// characteristics are smaller and made at once.
+constexpr size_t kDeferredAreaBytes = 256;
+// The values that wait are read in pieces of this size.
+constexpr size_t kPieceBytes = size_t(1) << 20;
 
-// Reads iCount elements of iElementSize bytes into ioBuffer a piece at a time, the buffer growing
-// (at least doubling) only as far as the pieces arrive.
+// Reads iCount elements of iElementSize bytes into ioBuffer a piece at a time; the buffer grows
+// (at least doubling) only when a piece that has come does not fit, so it stays within twice the
+// bytes read and one piece.
 HRESULT ReadInPieces(KOVOxaStream& ioStream, HRESULT (*iRead)(KOVOxaStream&, void*, unsigned),
                      size_t iElementSize, size_t iCount, void*& ioBuffer, int& ioBufferSize) {
   KOVOXA_GUARD;
   {
-    const size_t piece = std::max<size_t>(1, kDeferredAreaBytes / iElementSize);
+    const size_t piece = std::max<size_t>(1, kPieceBytes / iElementSize);
     for (size_t done = 0; done < iCount;) {
       const size_t step = std::min(piece, iCount - done);
       const size_t need = (done + step) * iElementSize;
-      KOVOXA_CALL(GrowBuffer(
-          ioBuffer, ioBufferSize,
-          std::min(std::max(need, 2 * (size_t)std::max(ioBufferSize, 0)), iCount * iElementSize),
-          done * iElementSize));
+      const size_t have = (size_t)std::max(ioBufferSize, 0);
+      if (need > have)
+        KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize,
+                               std::min(std::max(need, 2 * have), iCount * iElementSize),
+                               done * iElementSize));
       KOVOXA_CALL(
           iRead(ioStream, static_cast<char*>(ioBuffer) + done * iElementSize, (unsigned)step));
       done += step;
     }
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-// Notes that iCharac, made with one value, waits for its values to take iRepeat.
-HRESULT Defer(KOVOxaCharacDeferrals*& ioDeferrals, const KOVOxaModelDataRootCharac* iCharac,
-              unsigned int iRepeat) {
-  KOVOXA_GUARD;
-  {
-    if (!ioDeferrals)
-      ioDeferrals = new (std::nothrow) KOVOxaCharacDeferrals;
-    KOVOXA_CHECK(!ioDeferrals, KOVOxaErrorTypeBAD_ALLOCATION, "_CharacDeferrals");
-    ioDeferrals->Repeats[iCharac] = iRepeat;
-  }
-  return S_OK;
-  KOVOXA_RETURN_E_FAIL;
-}
-
-// The stored count iCharac waits for, 0 when it has its own already.
-unsigned int DeferredRepeat(const KOVOxaCharacDeferrals* iDeferrals,
-                            const KOVOxaModelDataRootCharac* iCharac) {
-  if (!iDeferrals || iDeferrals->Repeats.empty())
-    return 0;
-  const auto found = iDeferrals->Repeats.find(iCharac);
-  return found == iDeferrals->Repeats.end() ? 0 : found->second;
-}
-
-// The values have come: iCharac takes its stored count, keeping the values it holds.
-HRESULT TakeStoredCount(KOVOxaCharacDeferrals* ioDeferrals, KOVOxaModelDataRootCharac* ioCharac,
-                        unsigned int iRepeat) {
-  KOVOXA_GUARD;
-  {
-    ioDeferrals->Repeats.erase(ioCharac);
-    KOVOXA_CALL(ioCharac->SetDataDefinition(
-        ioCharac->GetDataMathematicalType(), ioCharac->GetDataValueType(),
-        (int)ioCharac->GetDataMathematicalDimension(), (int)iRepeat,
-        ioCharac->GetDataValuesDistributionMode()));
-    KOVOXA_CHECK(!ioCharac->GetDataValuesArea(), KOVOxaErrorTypeNULL_POINTER, "_dataValuesArea");
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
@@ -443,7 +386,7 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
     const CharacKind kind = KindOf(valueType, iPhysicalType);
     const bool oldR000 = HoldsOldForms(IsR000(), _Agent.GetVersion());
     // A characteristic that waits for its values has one; n is the stored number.
-    const unsigned int deferred = DeferredRepeat(_CharacDeferrals, charac);
+    const unsigned int deferred = KOVOxaDeferredCharacCount(_CharacDeferrals, charac);
     const int n = deferred ? charac->GetDataValuesNumberOfComponents() * (int)deferred
                            : charac->GetDataValuesNumber();
 
@@ -459,7 +402,7 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       } else if (deferred) {
         KOVOXA_CALL(
             ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
-        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+        KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
       } else {
         KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
         KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
@@ -495,8 +438,9 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       // The characteristic takes over the reference the factory handed out.
       values[0] = aCharacCollector;
       aCharacCollector = nullptr;
-      if (deferred)
-        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+      // Its other pointers have no bytes of their own: a characteristic that waits takes its count
+      // once the block is read.
+      KOVOxaDeferCollectorCount(_CharacDeferrals, charac);
       // The head's promise, kept only for the pointers that the record's own bytes did not cover.
       if (sized && stream.GetRemaining(after) == S_OK)
         _CharacPromisedBytes -= std::min<unsigned long long>(
@@ -513,7 +457,7 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
         KOVOXA_CALL(ReadInPieces(stream, kPlainArrays[valueType].Read,
                                  charac->ComputeUnitaryCurrentValuesAreaSize(), (size_t)n, ioBuffer,
                                  ioBufferSize));
-        KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+        KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
       } else {
         KOVOXA_CALL(kPlainArrays[valueType].Read(stream, ioBuffer, (unsigned)n));
       }
@@ -524,7 +468,7 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
         if (deferred) {
           KOVOXA_CALL(
               ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
-          KOVOXA_CALL(TakeStoredCount(_CharacDeferrals, charac, deferred));
+          KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
         } else {
           KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
         }
@@ -580,7 +524,8 @@ KOVOxaModelStreamEngine::UnstreamCharacHead(KOVOxaModelFieldModel* iFieldModel, 
         iPhysicalType, valueType, mathType, (unsigned int)dimension, defer ? 1 : count, mode,
         KOVOxaModelRootHandler_KOVOxaModelDataRoot(), oCharac, (unsigned int)iDataTag, orphan));
     if (defer && !oCharac.IsNull())
-      KOVOXA_CALL(Defer(_CharacDeferrals, oCharac->GetModelCharacteristic(), (unsigned)count));
+      KOVOXA_CALL(KOVOxaDeferCharacCount(_CharacDeferrals, oCharac->GetModelCharacteristic(),
+                                         (unsigned)count));
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

@@ -15,6 +15,7 @@
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVOxaPhysicalDescriptionDirectory.h"
 #include "KOVOxaStream.h"
+#include "KOVOxaStreamNew.h"
 #include "KOVOxaTraces.h"
 #include "KOVSysSimpleHashTable.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
@@ -107,14 +108,26 @@ private:
   unsigned char _Previous;
 };
 
-// Automatic deletion of data roots on, the previous setting back on every exit.
 // The characteristics that wait for their values are items of the block being read: forgotten on
 // every way out of it.
-struct DeferralsForgotten {
-  ~DeferralsForgotten() { KOVOxaClearCharacDeferrals(Deferrals); }
-  KOVOxaCharacDeferrals* const& Deferrals;
+class DeferralsForgotten {
+public:
+  explicit DeferralsForgotten(KOVOxaCharacDeferrals* const& iDeferrals) : _Deferrals(iDeferrals) {}
+  ~DeferralsForgotten() { KOVOxaClearCharacDeferrals(_Deferrals); }
+  DeferralsForgotten(const DeferralsForgotten&) = delete;
+  DeferralsForgotten& operator=(const DeferralsForgotten&) = delete;
+
+private:
+  KOVOxaCharacDeferrals* const& _Deferrals;
 };
 
+// The bytes the byte stream has given the typed stream so far.
+unsigned long long BytesRead(const KOVOxaStream& iStream) {
+  const KOVOxaStreamNew* typed = dynamic_cast<const KOVOxaStreamNew*>(&iStream);
+  return typed ? typed->GetBytesRead() : 0;
+}
+
+// Automatic deletion of data roots on, the previous setting back on every exit.
 class AutoDeleteOn {
 public:
   AutoDeleteOn() : _Previous(KOVOxaModelRoot::ManageAutoDelete(1)) {}
@@ -575,13 +588,14 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     // The factory is a member of every field model: it cannot be missing.
     const ResizeStatisticsOff aResizeStatisticsOff(*iFieldModel->_ModelDataCollection);
     PhaseTimer aTimer;
-    const DeferralsForgotten aDeferralsForgotten{_CharacDeferrals};
+    const DeferralsForgotten aDeferralsForgotten(_CharacDeferrals);
     ReleasedBlock<void> aBuffer("ioBuffer");
     int aBufferSize = 0;
     KOVSysSimpleHashTable aProxySetTable;
     KOVSysSimpleHashTable aProxyMeshEntityTable;
     const bool aR000 = IsR000() != 0;
     KOVOxaStream& aStream = _Agent.GetStream();
+    const unsigned long long aBytesAtStart = BytesRead(aStream);
 
     int aItemCount = 0;
     KOVOXA_CALL(aStream.Read(aItemCount));
@@ -610,7 +624,8 @@ HRESULT KOVOxaModelStreamEngine::ReadDataBlock(
     KOVOXA_CALL(aBlock.ReadPhase1(*iFieldModel, aListItemTotal, aBuffer.Block, aBufferSize,
                                   aR000 ? &aProxyMeshEntityTable : nullptr));
     aTimer.Lap("Phase 1 : Elapsed : ", "Phase 1 : CPU : ");
-    KOVOXA_CALL(KOVOxaCheckNoCharacDeferred(_CharacDeferrals));
+    KOVOXA_CALL(
+        KOVOxaCompleteCharacDeferrals(_CharacDeferrals, BytesRead(aStream) - aBytesAtStart));
 
     if (aR000)
       KOVOXA_CALL(RepairAfterReading(*iFieldModel, aProxySetTable, aProxyMeshEntityTable));

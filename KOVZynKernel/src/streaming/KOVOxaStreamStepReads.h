@@ -46,6 +46,7 @@ public:
     unsigned long moved = 0;
     if (!ioStream._ReadNext) {
       ioStream._Stream->Read(oBytes, iSize, &moved);
+      ioStream._BytesRead += moved;
       return moved;
     }
     moved = (unsigned long)(ioStream._ReadEnd - ioStream._ReadNext);
