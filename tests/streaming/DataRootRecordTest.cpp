@@ -95,6 +95,17 @@ TEST_P(DataRootRecord, SetRecordLayoutAndRoundTrip) {
   EXPECT_EQ(9u, info);
   EXPECT_EQ(status, (int)back->GetDataStatus());
 
+  // Names longer than the writer gathers at once come whole, in their places.
+  const std::string solver(200, 's'), user(300, 'u');
+  DataH longNamed = Set(*Written, 7);
+  ASSERT_EQ(S_OK, longNamed->SetDataSolverName(solver.c_str()));
+  ASSERT_EQ(S_OK, longNamed->SetDataUserName(user.c_str()));
+  StoredBytes expectedLong = RecordHead(3, 0, 7, 0, 1);
+  expectedLong.Str(solver.c_str()).I32((int)longNamed->GetDataStatus()).U8(0);
+  expectedLong.Str(user.c_str()).I32(0);
+  EXPECT_EQ(RecordHex(expectedLong.Bytes()), RecordHex(Record(longNamed)));
+  EXPECT_STREQ(user.c_str(), RoundTrip(longNamed)->GetDataUserName());
+
   // A child that is not dead makes a parent: the child's orphan byte is 0.
   DataH child = Set(*Written, 6, named);
   EXPECT_EQ(RecordHex(RecordHead(3, 0, 6, child->GetDataSeqNumber(), 0).Bytes()),
@@ -261,10 +272,14 @@ TEST_P(DataRootRecord, WriterRefusals) {
   KOV_EXPECT_ERROR(6, "!(isProxy || isPointedByProxy)");
   EXPECT_EQ("", w.Bytes());
 
-  // A node needs its model's mesh provider for its mesh tag.
+  // A node needs its model's mesh provider for its mesh tag; the fields before it are written.
   DataH node = Entity(*Written, 2, KOVOxaValueNode);
-  EXPECT_EQ(E_FAIL, RecordWriter(GetParam()).Write(node));
+  RecordWriter noMesh(GetParam());
+  EXPECT_EQ(E_FAIL, noMesh.Write(node));
   KOV_EXPECT_ERROR(3, "aModelMeshProvider = myFieldModel->_ModelMeshProvider");
+  StoredBytes beforeTag = RecordHead(4, 1, 2, 0, 1);
+  beforeTag.U8(0).I32((int)node->GetDataStatus()).U8(0).U8(0).I32(0);
+  EXPECT_EQ(RecordHex(beforeTag.Bytes()), RecordHex(noMesh.Bytes()));
 
   // A node or element that the mesh deleted, traced while failures are.
   ASSERT_EQ(S_OK, Written->SetFieldModelMeshProvider(&WrittenMesh));

@@ -583,8 +583,49 @@ TEST_F(ListRecordTest, WriterRefusesTargetsAtAnotherPositionThanTheList) {
   DataH e = NewEntity(A, 10), n = NewEntity(A, 20, KOVOxaValueNode), s = NewSet(A, 21);
   ASSERT_EQ(S_OK, e->AddApplyTo(n, nullptr, 1u, KOVOxaPositionCenter, KOVOxaApplyQualifierMain));
   ASSERT_EQ(S_OK, e->AddApplyTo(s, nullptr, 2u, KOVOxaPositionFace, KOVOxaApplyQualifierMain));
-  Write<R001>(e, E_FAIL);
+  // What comes before the refused target's position is written.
+  EXPECT_EQ(StoredBytes()
+                .I32(1)
+                .I32(10)
+                .I32(0)
+                .I32(-1)
+                .I32(2)
+                .I32(KOVOxaPositionCenter)
+                .I32(0)
+                .I32(20)
+                .U32(1)
+                .I32(KOVOxaApplyQualifierMain)
+                .I32(0)
+                .I32(21)
+                .Bytes(),
+            Write<R001>(e, E_FAIL));
   KOV_EXPECT_ERROR(KOVOxaErrorTypeINVALID_CONDITION, "ApplyPosition != anApply->GetPosition()");
+}
+
+TEST_F(ListRecordTest, RecordsLongerThanTheWriterGathersAtOnceAreWrittenWhole) {
+  // A set and an entity with 150 children each, every tenth dead, the entity with a target too.
+  DataH set = NewSet(A, 10), entity = NewEntity(A, 11), applied = NewSet(A, 12);
+  ASSERT_EQ(S_OK, entity->AddApplyTo(applied, nullptr, KOVOxaPositionSet));
+  StoredBytes children = StoredBytes().I32(150);
+  std::vector<DataH> dead;
+  for (unsigned t = 100; t < 250; ++t) {
+    DataH child = NewEntity(A, t);
+    ASSERT_EQ(S_OK, set->AddChild(child));
+    ASSERT_EQ(S_OK, entity->AddChild(child));
+    if (t % 10 == 0)
+      dead.push_back(child);
+    else
+      children.I32((int)t);
+  }
+  for (DataH& d : dead)
+    Kill(d);
+  children.I32(-1);
+  EXPECT_EQ(StoredBytes().I32(0).I32(10).Bytes() + children.Bytes(), Write<R000>(set));
+  EXPECT_EQ(
+      StoredBytes().I32(1).I32(11).Bytes() + children.Bytes() +
+          StoredBytes().I32(1).I32(KOVOxaPositionSet).I32(0).I32(12).U32(0).I32(7).I32(-1).Bytes(),
+      Write<R001>(entity));
+  KOVExpectNoError();
 }
 
 TEST_F(ListRecordTest, ATargetThatIsAProxyStaysOnTheProxyInLayoutA) {

@@ -19,6 +19,7 @@
 #include "KOVOxaStream.h"
 #include "KOVOxaValueSize.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
+#include "streaming/KOVOxaRecordFields.h"
 #include "streaming/KOVOxaStreamStepReads.h"
 
 #include <algorithm>
@@ -66,14 +67,15 @@ bool HasTags(CharacKind iKind) {
 }
 
 // The plain values as whole arrays of their element type, by value type 0 to 6.
-template <class T> HRESULT WriteArray(KOVOxaStream& ioStream, const void* iValues, unsigned iN) {
-  return ioStream.Write(static_cast<const T*>(iValues), iN);
+template <class T>
+HRESULT WriteArray(KOVOxaRecordFields& ioFields, const void* iValues, unsigned iN) {
+  return ioFields.AddArray(static_cast<const T*>(iValues), iN);
 }
 template <class T> HRESULT ReadArray(KOVOxaStream& ioStream, void* oValues, unsigned iN) {
   return ioStream.Read(static_cast<T*>(oValues), iN);
 }
 struct PlainArray {
-  HRESULT (*Write)(KOVOxaStream&, const void*, unsigned);
+  HRESULT (*Write)(KOVOxaRecordFields&, const void*, unsigned);
   HRESULT (*Read)(KOVOxaStream&, void*, unsigned);
 };
 #define KOVOXA_PLAIN_ARRAY(T)                                                                      \
@@ -316,15 +318,18 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
     const KOVOxaValue valueType = charac->GetDataValueType();
     const CharacKind kind = KindOf(valueType, iPhysicalType);
     const unsigned int repeat = (unsigned)charac->GetDataValuesRepeat(0);
+    // The fields go out in runs, each handed over before a step that can fail.
+    KOVOxaRecordFields fields(stream);
 
     // Every phase but 0 is phase 1, as for the other records.
     if (iPhase != 0) {
       if (!HasTags(kind))
         return S_OK;
-      KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
-      KOVOXA_CALL(stream.Write(iDataTag));
+      KOVOXA_CALL(fields.Add(KOVOxaDataTypeCharac));
+      KOVOXA_CALL(fields.Add(iDataTag));
       // The data tags kept beside the pointers, as they lie in the area.
-      KOVOXA_CALL(stream.Write(static_cast<const int*>(TagsOf(charac)), repeat));
+      KOVOXA_CALL(fields.AddArray(static_cast<const int*>(TagsOf(charac)), repeat));
+      KOVOXA_CALL(fields.Flush());
       return S_OK;
     }
 
@@ -339,30 +344,36 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
     else if (kind == CharacKind::ExpressionPtr)
       KOVOXA_CALL(PointedExpression(charac, pointed));
     if (valueType == KOVOxaValuePointer && !(collector && collector->IsStreamable())) {
-      KOVOXA_CALL(stream.Write(iPhysicalType));
-      KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
-      KOVOXA_CALL(stream.Write(-1));
+      KOVOXA_CALL(fields.Add(iPhysicalType));
+      KOVOXA_CALL(fields.Add(KOVOxaDataTypeCharac));
+      KOVOXA_CALL(fields.Add(-1));
+      KOVOXA_CALL(fields.Flush());
       return S_OK;
     }
 
-    KOVOXA_CALL(stream.Write(iPhysicalType));
-    KOVOXA_CALL(stream.Write(KOVOxaDataTypeCharac));
-    KOVOXA_CALL(stream.Write(iDataTag));
-    KOVOXA_CALL(stream.Write(iOrphan));
-    KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataMathematicalType()));
-    KOVOXA_CALL(stream.Write((unsigned int)valueType));
-    KOVOXA_CALL(stream.Write(charac->GetDataMathematicalDimension()));
-    KOVOXA_CALL(stream.Write(repeat));
-    KOVOXA_CALL(stream.Write((unsigned int)charac->GetDataValuesDistributionMode()));
+    KOVOXA_CALL(fields.Add(iPhysicalType));
+    KOVOXA_CALL(fields.Add(KOVOxaDataTypeCharac));
+    KOVOXA_CALL(fields.Add(iDataTag));
+    KOVOXA_CALL(fields.Add(iOrphan));
+    KOVOXA_CALL(fields.Add((unsigned int)charac->GetDataMathematicalType()));
+    KOVOXA_CALL(fields.Add((unsigned int)valueType));
+    KOVOXA_CALL(fields.Add(charac->GetDataMathematicalDimension()));
+    KOVOXA_CALL(fields.Add(repeat));
+    KOVOXA_CALL(fields.Add((unsigned int)charac->GetDataValuesDistributionMode()));
     // The record carries no link: a characteristic that proxies of another model designate is
     // written as the plain one it reads back as.
     int status = iStatus;
-    if ((status & KOVOxaStatusExternalLinked) && charac->IsPointedByProxy())
+    if ((status & KOVOxaStatusExternalLinked) && charac->IsPointedByProxy()) {
+      KOVOXA_CALL(fields.Flush());
       KOVOXA_CALL(UnlinkedStatusOfPointed(charac, status));
-    KOVOXA_CALL(stream.Write(iSolverName ? iSolverName : "", 0));
-    KOVOXA_CALL(stream.Write(KOVOxaStatus(status)));
+    }
+    KOVOXA_CALL(fields.AddString(iSolverName ? iSolverName : ""));
+    KOVOXA_CALL(fields.Add(KOVOxaStatus(status)));
 
     const int n = charac->GetDataValuesNumber();
+    if (kind == CharacKind::Plain)
+      KOVOXA_CALL(kPlainArrays[valueType].Write(fields, charac->GetDataValuesArea(), (unsigned)n));
+    KOVOXA_CALL(fields.Flush());
     switch (kind) {
     case CharacKind::Collector:
       KOVOXA_CALL(CollectorOf(charac, collector));
@@ -373,9 +384,6 @@ HRESULT KOVOxaModelStreamEngine::StreamDataRootCharac(
       KOVOXA_CALL(CheckOneValue(n));
       KOVOXA_CALL(PointedExpression(charac, pointed));
       KOVOXA_CALL(stream.Write((int)pointed->GetDataTag()));
-      break;
-    case CharacKind::Plain:
-      KOVOXA_CALL(kPlainArrays[valueType].Write(stream, charac->GetDataValuesArea(), (unsigned)n));
       break;
     default:
       break;

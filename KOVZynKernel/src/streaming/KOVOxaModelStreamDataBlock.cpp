@@ -19,6 +19,7 @@
 #include "KOVOxaTraces.h"
 #include "KOVSysSimpleHashTable.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
+#include "streaming/KOVOxaLiveDataWalk.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
 #include "streaming/KOVOxaStreamStepReads.h"
 
@@ -290,10 +291,15 @@ private:
 
 HRESULT KOVOxaModelStreamEngine::DataBlock::WriteCharacOfItem(const DataH& iCharac, int iPhase) {
   const KOVOxaModelDataRoot* aCharac = iCharac.GetAccess();
+  // Phase 1 takes the tag alone from the head.
+  if (iPhase != 0)
+    return _Engine.StreamDataRootCharac(iCharac, iPhase, aCharac->GetPhysicalType(),
+                                        (int)aCharac->GetDataTag(), 0, 0, nullptr);
   const char* aSolverName = aCharac->GetDataExtension() ? aCharac->GetDataSolverName() : nullptr;
-  return _Engine.StreamDataRootCharac(
-      iCharac, iPhase, aCharac->GetPhysicalType(), (int)aCharac->GetDataTag(),
-      aCharac->HadParentNotDead() ? 0 : 1, (int)aCharac->GetDataStatus(), aSolverName);
+  const bool aHasParent = KOVOxaLiveDataWalk::HasLiveData(aCharac->_ParentList.GetAccess());
+  return _Engine.StreamDataRootCharac(iCharac, iPhase, aCharac->GetPhysicalType(),
+                                      (int)aCharac->GetDataTag(), aHasParent ? 0 : 1,
+                                      (int)aCharac->GetDataStatus(), aSolverName);
 }
 
 HRESULT KOVOxaModelStreamEngine::DataBlock::WriteWalk(KOVOxaModelFieldModel& iFieldModel,
@@ -308,6 +314,8 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::WriteWalk(KOVOxaModelFieldModel& iFi
     ProgressLine aProgress(iItemCount / kProgressWidth);
     if (aProgress.Step())
       ProgressLine::Header(iPhase == 0 ? kPhase0Header : kPhase1Header);
+    // The items left before the next multiple of the step, at which a dot may come.
+    unsigned int aUntilDot = aProgress.Step();
     for (unsigned int i = 0; i < iItemCount; ++i) {
       KOVOxaModelDataRoot* aCurrentData = aCollection[i];
       if (aCurrentData && !aCurrentData->IsDead()) {
@@ -334,7 +342,10 @@ HRESULT KOVOxaModelStreamEngine::DataBlock::WriteWalk(KOVOxaModelFieldModel& iFi
             KOVOXA_CALL(ioCollectorTags->Append(aCurrentData->GetDataTag()));
         }
       }
-      aProgress.DotAt(i + 1);
+      if (aUntilDot && --aUntilDot == 0) {
+        aUntilDot = aProgress.Step();
+        aProgress.DotAt(i + 1);
+      }
     }
     aProgress.End();
   }

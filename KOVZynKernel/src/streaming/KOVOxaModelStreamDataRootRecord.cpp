@@ -11,6 +11,8 @@
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaModelStreamEngine.h"
 #include "KOVOxaStream.h"
+#include "streaming/KOVOxaLiveDataWalk.h"
+#include "streaming/KOVOxaRecordFields.h"
 #include "streaming/KOVOxaStreamStepReads.h"
 
 namespace {
@@ -23,11 +25,6 @@ bool IsCombinedType(int iPhysicalType) {
 
 bool IsMeshCategory(KOVOxaValue iCategory) {
   return iCategory == KOVOxaValueNode || iCategory == KOVOxaValueElement;
-}
-
-// A name, or the single zero byte when there is none.
-HRESULT WriteName(KOVOxaStream& ioStream, const char* iName) {
-  return iName ? ioStream.Write(iName, 0) : ioStream.Write((char)0);
 }
 
 // The solver name, given to the item when it is not empty, then the stored status.
@@ -58,14 +55,11 @@ HRESULT SetReadStatus(KOVOxaModelDataRoot* ioDataRootPtr, int iStatus) {
   KOVOXA_RETURN_E_FAIL;
 }
 
-// Adds the length of the list, dead elements included, when it holds one that is not dead.
-void CountListItems(KOVOxaModelRootHandler_KOVOxaModelList& iList, unsigned int& ioListItemCount) {
-  if (iList.IsNull())
-    return;
-  KOVOxaModelRootHandler_KOVOxaModelRoot aFirst;
-  iList->FirstNotDead(aFirst);
-  if (!aFirst.IsNull())
-    ioListItemCount += iList->GetListLength();
+// Adds the length of the list, dead elements included, when it holds one that is not dead (a
+// null list is the empty one).
+void CountListItems(const KOVOxaModelList* iList, unsigned int& ioListItemCount) {
+  if (KOVOxaLiveDataWalk::HasLiveData(iList))
+    ioListItemCount += KOVOxaLiveDataWalk::Length(iList);
 }
 
 // A feature or header-feature extension carries the feature infos.
@@ -116,37 +110,44 @@ KOVOxaModelStreamEngine::WriteDataRootRecord(
       return S_OK;
     }
 
-    KOVOxaStream& aStream = _Agent.GetStream();
-    KOVOXA_CALL(aStream.Write((unsigned int)iDataRootPtr->GetPhysicalType()));
-    KOVOXA_CALL(aStream.Write(aDataType));
-    KOVOXA_CALL(aStream.Write((int)iDataRootPtr->GetDataTag()));
-    KOVOXA_CALL(aStream.Write((int)iDataRootPtr->GetDataSeqNumber()));
-    KOVOXA_CALL(aStream.Write((unsigned char)(iDataRootPtr->HadParentNotDead() ? 0 : 1)));
-    KOVOXA_CALL(WriteName(aStream, iDataRootPtr->GetDataSolverName()));
-    if (!isEntity && (aStatus & KOVOxaStatusExternalLinked))
+    // The fields go out in runs, each handed over before a step that can fail.
+    KOVOxaRecordFields aFields(_Agent.GetStream());
+    KOVOXA_CALL(aFields.Add((unsigned int)iDataRootPtr->GetPhysicalType()));
+    KOVOXA_CALL(aFields.Add(aDataType));
+    KOVOXA_CALL(aFields.Add((int)iDataRootPtr->GetDataTag()));
+    KOVOXA_CALL(aFields.Add((int)iDataRootPtr->GetDataSeqNumber()));
+    KOVOXA_CALL(aFields.Add(
+        (unsigned char)(KOVOxaLiveDataWalk::HasLiveData(iDataRootPtr->_ParentList.GetAccess())
+                            ? 0
+                            : 1)));
+    KOVOXA_CALL(aFields.AddName(iDataRootPtr->GetDataSolverName()));
+    if (!isEntity && (aStatus & KOVOxaStatusExternalLinked)) {
+      KOVOXA_CALL(aFields.Flush());
       KOVOXA_CALL(WriteSetProxyRules(iDataRootPtr, aStatus, aLinkTo));
-    KOVOXA_CALL(aStream.Write(aStatus));
+    }
+    KOVOXA_CALL(aFields.Add(aStatus));
 
     short aFeature = 0;
     unsigned int aFeatureInfo = 0;
-    if (HasFeatureExtension(iDataRootPtr))
+    if (HasFeatureExtension(iDataRootPtr)) {
+      KOVOXA_CALL(aFields.Flush());
       KOVOXA_CALL(iDataRootPtr->GetFeatureInfos(aFeature, aFeatureInfo));
+    }
     if (aFeature && aFeatureInfo) {
-      KOVOXA_CALL(aStream.Write((unsigned char)1));
-      KOVOXA_CALL(aStream.Write(aFeature));
-      KOVOXA_CALL(aStream.Write(aFeatureInfo));
+      KOVOXA_CALL(aFields.Add((unsigned char)1));
+      KOVOXA_CALL(aFields.Add(aFeature));
+      KOVOXA_CALL(aFields.Add(aFeatureInfo));
     } else {
-      KOVOXA_CALL(aStream.Write((unsigned char)0));
+      KOVOXA_CALL(aFields.Add((unsigned char)0));
     }
 
-    KOVOXA_CALL(WriteName(aStream, iDataRootPtr->GetDataUserName()));
-    KOVOXA_CALL(aStream.Write(iDataRootPtr->GetDataUserNumber()));
+    KOVOXA_CALL(aFields.AddName(iDataRootPtr->GetDataUserName()));
+    KOVOXA_CALL(aFields.Add(iDataRootPtr->GetDataUserNumber()));
+    KOVOXA_CALL(aFields.Flush());
     if (aLinkTo)
       KOVOXA_CALL(WriteProxyData(aLinkTo));
 
-    KOVOxaModelRootHandler_KOVOxaModelList aList;
-    KOVOXA_CALL(iDataRootPtr->GetChildrenList(aList));
-    CountListItems(aList, ioListItemCount);
+    CountListItems(iDataRootPtr->GetChildrenList(), ioListItemCount);
     if (!isEntity)
       return S_OK;
 
@@ -157,21 +158,26 @@ KOVOxaModelStreamEngine::WriteDataRootRecord(
     } else if (IsR000() && aCategory == KOVOxaValueIExpression) {
       // A proxy's external pointer is the entity it stands for, never an expression.
       if (aLinkTo)
-        KOVOXA_CALL(aStream.Write((int)0));
+        KOVOXA_CALL(aFields.Add((int)0));
       else
         KOVOXA_CALL(WriteExpression(iDataRootPtr, ioExpresionHTable));
     } else if (iDataRootPtr->IsACombinedEntity()) {
       int anExternalTag = -1;
       KOVOXA_CALL(iDataRootPtr->GetExternalTag(anExternalTag));
-      KOVOXA_CALL(aStream.Write(anExternalTag));
-      KOVOXA_CALL(aStream.Write((int)-1));
+      KOVOXA_CALL(aFields.Add(anExternalTag));
+      KOVOXA_CALL(aFields.Add((int)-1));
     } else {
       KOVOXA_CHECK(aCategory == KOVOxaValueIExpression, KOVOxaErrorTypeINVALID_CONDITION,
                    "Category == KOVOxaValueIExpression");
     }
+    KOVOXA_CALL(aFields.Flush());
 
-    KOVOXA_CALL(iDataRootPtr->GetApplyList(aList, KOVOxaListTypeApplyTo));
-    CountListItems(aList, ioListItemCount);
+    // Without an apply-to list of its own the item has the shared empty one.
+    if (iDataRootPtr->HadApplyTo()) {
+      KOVOxaModelRootHandler_KOVOxaModelList aList;
+      KOVOXA_CALL(iDataRootPtr->GetApplyList(aList, KOVOxaListTypeApplyTo));
+      CountListItems(aList.GetAccess(), ioListItemCount);
+    }
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;

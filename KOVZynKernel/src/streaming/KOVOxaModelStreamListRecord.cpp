@@ -12,6 +12,8 @@
 #include "KOVOxaModelStreamAgent.h"
 #include "KOVOxaStream.h"
 #include "streaming/KOVOxaListRecordArrays.h"
+#include "streaming/KOVOxaLiveDataWalk.h"
+#include "streaming/KOVOxaRecordFields.h"
 #include "streaming/KOVOxaStreamStepReads.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 namespace {
 using DataHandle = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
 using ListHandle = KOVOxaModelRootHandler_KOVOxaModelList;
-using RootHandle = KOVOxaModelRootHandler_KOVOxaModelRoot;
 
 const int kEndMark = -1;
 // The revision of R000 streams whose targets are stored in the layout of R001.
@@ -149,17 +150,11 @@ struct Targets {
   long long Capacity = -1;
 };
 
-bool HasElementNotDead(ListHandle& iList) {
-  RootHandle aData;
-  iList->FirstNotDead(aData);
-  return !aData.IsNull();
-}
-
 // The element data of an apply-to list as a target, or null when it is none.
-const KOVOxaModelListElementTarget* AsTarget(const RootHandle& iData) {
-  if (!iData.GetAccess()->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
+const KOVOxaModelListElementTarget* AsTarget(const KOVOxaModelRoot* iData) {
+  if (!iData->IsAKindOf(KOVOxaModelClassTypeListElementTarget))
     return nullptr;
-  return static_cast<const KOVOxaModelListElementTarget*>(iData.GetAccess());
+  return static_cast<const KOVOxaModelListElementTarget*>(iData);
 }
 } // namespace
 
@@ -194,73 +189,87 @@ KOVOxaModelStreamEngine::WriteListRecord(
                  "iDataRootPtr = iDataRoot.operator KOVOxaModelDataRoot*()");
     const KOVOxaModelDataRoot* iDataRootPtr = iDataRoot.GetAccess();
     const KOVOxaDataType aDataType = iDataRootPtr->GetDataType();
-    ListHandle aChildrenList, anApplyList;
-    KOVOXA_CALL(iDataRootPtr->GetChildrenList(aChildrenList));
-    KOVOXA_CALL(iDataRootPtr->GetApplyList(anApplyList, KOVOxaListTypeApplyTo));
-    KOVOXA_CHECK(aChildrenList.IsNull(), KOVOxaErrorTypeNULL_POINTER, "aChildrenList");
-    KOVOXA_CHECK(anApplyList.IsNull(), KOVOxaErrorTypeNULL_POINTER, "anApplyList");
-    if (!HasElementNotDead(aChildrenList) && !HasElementNotDead(anApplyList))
+    // Only sets and entities have the two lists; the model refuses the others without a
+    // recorded error. A null list is the shared empty one, which an item without a list of its
+    // own is handed.
+    KOVOXA_CALL(aDataType > KOVOxaDataTypeEntity ? E_FAIL : S_OK);
+    const KOVOxaModelList* aChildrenList = iDataRootPtr->GetChildrenList();
+    ListHandle anApplyHandle;
+    if (iDataRootPtr->HadApplyTo()) {
+      KOVOXA_CALL(iDataRootPtr->GetApplyList(anApplyHandle, KOVOxaListTypeApplyTo));
+      KOVOXA_CHECK(anApplyHandle.IsNull(), KOVOxaErrorTypeNULL_POINTER, "anApplyList");
+    }
+    const KOVOxaModelList* anApplyList = anApplyHandle.GetAccess();
+    if (!KOVOxaLiveDataWalk::HasLiveData(aChildrenList) &&
+        !KOVOxaLiveDataWalk::HasLiveData(anApplyList))
       return S_OK;
 
-    KOVOxaStream& aStream = _Agent.GetStream();
-    KOVOXA_CALL(aStream.Write(aDataType));
-    KOVOXA_CALL(aStream.Write((int)iDataRootPtr->GetDataTag()));
+    // The fields go out in runs, each handed over before a check that can fail.
+    KOVOxaRecordFields aFields(_Agent.GetStream());
+    KOVOXA_CALL(aFields.Add(aDataType));
+    KOVOXA_CALL(aFields.Add((int)iDataRootPtr->GetDataTag()));
     // The count takes the dead children in; their tags are not written.
-    const unsigned int aChildrenCount = aChildrenList->GetListLength();
-    KOVOXA_CALL(aStream.Write((int)aChildrenCount));
-    RootHandle aChild;
-    for (aChildrenList->FirstNotDead(aChild); !aChild.IsNull(); aChildrenList->NextNotDead(aChild))
-      KOVOXA_CALL(
-          aStream.Write((int)static_cast<KOVOxaModelDataRoot*>(aChild.GetAccess())->GetDataTag()));
-    KOVOXA_CALL(aStream.Write(kEndMark));
-    if (aDataType != KOVOxaDataTypeEntity)
+    KOVOXA_CALL(aFields.Add((int)KOVOxaLiveDataWalk::Length(aChildrenList)));
+    KOVOxaLiveDataWalk aChildren(aChildrenList);
+    for (const KOVOxaModelRoot* aChild = aChildren.Next(); aChild; aChild = aChildren.Next())
+      KOVOXA_CALL(aFields.Add((int)static_cast<const KOVOxaModelDataRoot*>(aChild)->GetDataTag()));
+    KOVOXA_CALL(aFields.Add(kEndMark));
+    if (aDataType != KOVOxaDataTypeEntity) {
+      KOVOXA_CALL(aFields.Flush());
       return S_OK;
+    }
 
-    const unsigned int anApplyCount = anApplyList->GetListLength();
-    KOVOXA_CALL(aStream.Write((int)anApplyCount));
+    KOVOXA_CALL(aFields.Add((int)KOVOxaLiveDataWalk::Length(anApplyList)));
+    KOVOXA_CALL(aFields.Flush());
     // One position for the whole list, from its first element, dead or not.
     KOVOxaPosition ApplyPosition = KOVOxaPositionLast;
-    RootHandle aCurrentRoot;
-    anApplyList->First(aCurrentRoot);
-    if (!aCurrentRoot.IsNull()) {
-      const KOVOxaModelListElementTarget* anApply = AsTarget(aCurrentRoot);
+    const KOVOxaModelListElement* aFirst = anApplyList ? anApplyList->FirstElement() : nullptr;
+    if (const KOVOxaModelRoot* aFirstData =
+            aFirst ? aFirst->GetElementData(anApplyList->GetListType()) : nullptr) {
+      const KOVOxaModelListElementTarget* anApply = AsTarget(aFirstData);
       KOVOXA_CHECK(!anApply, KOVOxaErrorTypeINVALID_CONDITION, kNotATargetText);
       KOVOXA_CHECK((ApplyPosition = anApply->GetPosition()) == KOVOxaPositionLast,
                    KOVOxaErrorTypeINVALID_CONDITION,
                    "(ApplyPosition = (anApply = aCurrentRoot)->GetPosition()) == "
                    "KOVOxaPositionLast");
     }
-    KOVOXA_CALL(aStream.Write(ApplyPosition));
-    for (anApplyList->FirstNotDead(aCurrentRoot); !aCurrentRoot.IsNull();
-         anApplyList->NextNotDead(aCurrentRoot)) {
+    KOVOXA_CALL(aFields.Add(ApplyPosition));
+    KOVOxaLiveDataWalk anApplies(anApplyList);
+    for (const KOVOxaModelRoot* aCurrentRoot = anApplies.Next(); aCurrentRoot;
+         aCurrentRoot = anApplies.Next()) {
+      KOVOXA_CALL(aFields.Flush());
       const KOVOxaModelListElementTarget* anApply = AsTarget(aCurrentRoot);
       KOVOXA_CHECK(!anApply, KOVOxaErrorTypeINVALID_CONDITION, kNotATargetText);
       const int anExternal = anApply->GetTargetType() != KOVOxaModelListTargetTypeStrong ? 1 : 0;
-      KOVOXA_CALL(aStream.Write(anExternal));
+      KOVOXA_CALL(aFields.Add(anExternal));
+      KOVOXA_CALL(aFields.Flush());
       int ApplyDataTag;
       KOVOXA_CHECK((ApplyDataTag = anApply->GetTargetDataTag()) == -1,
                    KOVOxaErrorTypeINVALID_CONDITION,
                    "(ApplyDataTag = anApply->GetTargetDataTag()) == -1");
-      KOVOXA_CALL(aStream.Write(ApplyDataTag));
+      KOVOXA_CALL(aFields.Add(ApplyDataTag));
       if (anExternal) {
+        KOVOXA_CALL(aFields.Flush());
         int ApplyDataModelID;
         KOVOXA_CHECK((ApplyDataModelID = anApply->GetTargetFieldModelID()) == -1,
                      KOVOxaErrorTypeINVALID_CONDITION,
                      "(ApplyDataModelID = anApply->GetTargetFieldModelID()) == -1");
-        KOVOXA_CALL(aStream.Write(ApplyDataModelID));
+        KOVOXA_CALL(aFields.Add(ApplyDataModelID));
       }
       unsigned int aNumber = 0;
       KOVOxaApplyQualifier aQualifier = KOVOxaApplyQualifierLast;
       if (anApply->IsPositioned()) {
+        KOVOXA_CALL(aFields.Flush());
         KOVOXA_CHECK(ApplyPosition != anApply->GetPosition(), KOVOxaErrorTypeINVALID_CONDITION,
                      "ApplyPosition != anApply->GetPosition()");
         aNumber = anApply->GetPositionNumber();
         aQualifier = anApply->GetPositionQualifier();
       }
-      KOVOXA_CALL(aStream.Write(aNumber));
-      KOVOXA_CALL(aStream.Write(aQualifier));
+      KOVOXA_CALL(aFields.Add(aNumber));
+      KOVOXA_CALL(aFields.Add(aQualifier));
     }
-    KOVOXA_CALL(aStream.Write(kEndMark));
+    KOVOXA_CALL(aFields.Add(kEndMark));
+    KOVOXA_CALL(aFields.Flush());
   }
   return S_OK;
   KOVOXA_RETURN_E_FAIL;
