@@ -3,6 +3,7 @@
 
 #include "KOVOxaErrorMacros.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelDataRootEntity.h"
 #include "KOVOxaModelDataRootGroup.h"
 #include "KOVOxaModelDataRootSet.h"
@@ -46,7 +47,11 @@ HRESULT KOVOxaModelFactory::CheckExplicitTag(const unsigned int& iTag) const {
   {
     if (iTag) {
       KOVOxaModelRootHandler_KOVOxaModelDataRoot held;
-      KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(iTag, held, _FieldModel));
+      // The model's collection asked directly; without a model the look-up fails as it did.
+      if (_FieldModel)
+        _FieldModel->GetModelDataCollection()->FindFromKey(held, &iTag);
+      else
+        KOVOXA_CALL(KOVOxaModelFieldModel::LinkWithTag(iTag, held, _FieldModel));
       KOVOXA_CHECK(!held.IsNull(), KOVOxaErrorTypeINVALID_CONDITION, "duplicate data tag");
     }
   }

@@ -87,6 +87,18 @@ const PlainArray kPlainArrays[KOVOxaValueComplexDouble + 1] = {
     KOVOXA_PLAIN_ARRAY(KOVMathComplex)};
 #undef KOVOXA_PLAIN_ARRAY
 
+// Plain values whose bytes lie in place, taken straight into a values area that holds exactly
+// them; false, with nothing read, otherwise.
+template <class T>
+bool TakeArrayInPlace(KOVOxaStepReader& ioStream, void* oArea, size_t iAreaSize, unsigned iN) {
+  return iAreaSize == (size_t)iN * sizeof(T) && ioStream.TakeInPlace(static_cast<T*>(oArea), iN);
+}
+using PlainTake = bool (*)(KOVOxaStepReader&, void*, size_t, unsigned);
+const PlainTake kPlainTakes[KOVOxaValueComplexDouble + 1] = {
+    TakeArrayInPlace<char>,          TakeArrayInPlace<short>,  TakeArrayInPlace<int>,
+    TakeArrayInPlace<float>,         TakeArrayInPlace<double>, TakeArrayInPlace<KOVMathComplexf>,
+    TakeArrayInPlace<KOVMathComplex>};
+
 // The tags part of a model-item values area: n pointers, then their n data tags.
 int* TagsOf(const KOVOxaModelDataRootCharac* iCharac) {
   const size_t n = (size_t)iCharac->GetDataValuesRepeat(0);
@@ -442,6 +454,14 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       return S_OK;
     }
 
+    // Plain values whose bytes lie in place go straight into the area: what the buffer and the
+    // copy into the area would give.
+    if (!deferred && kind == CharacKind::Plain && n > 0 && charac->GetDataValuesArea()) {
+      KOVOxaStepReader inPlace(_Agent);
+      if (kPlainTakes[valueType](inPlace, charac->GetDataValuesArea(),
+                                 charac->ComputeCurrentValuesAreaSize(), (unsigned)n))
+        return S_OK;
+    }
     // Only what phase 0 reads goes through the buffer; values that a characteristic waits for
     // are read in pieces.
     if (!deferred && (kind == CharacKind::Plain || kind == CharacKind::ExpressionPtr ||

@@ -118,6 +118,10 @@ public:
                ? S_OK
                : _Stream.Read(oValues, iNumber);
   }
+  // An array taken only when its bytes lie in place: false, with nothing read, otherwise.
+  template <class T> bool TakeInPlace(T* oValues, unsigned int iNumber) {
+    return oValues && iNumber && KOVOxaStreamStepReads::TakeValues(_Stream, oValues, iNumber);
+  }
   // A name: null when it is empty.
   HRESULT ReadName(const char*& oName) {
     oName = nullptr;
