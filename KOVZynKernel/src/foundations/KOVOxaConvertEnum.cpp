@@ -172,7 +172,7 @@ template <class T> int ConvertFlag(int iFlag, unsigned char iToStream, const cha
 }
 
 template <class T>
-__attribute__((noinline)) T Compute(T iValue, unsigned char iToStream, const char* iIdentity) {
+[[gnu::noinline]] T Compute(T iValue, unsigned char iToStream, const char* iIdentity) {
   MakeOnFirstUse();
   const KOVOxaEnumTable& table = KOVOxaEnumTableOf<T>();
   if (table.Kind == KOVOxaEnumKindPlain)

@@ -37,7 +37,8 @@ public:
         aSingle ? aSingle->GetElementData(iList->GetListType()) : nullptr;
     return aData && !IsDead(aData);
   }
-  // The list's length, dead elements included (GetListLength without its shared variable).
+  // The list's length, dead elements included, as GetListLength gives it (a list of one element
+  // is answered without it).
   static unsigned int Length(const KOVOxaModelList* iList) {
     if (!iList)
       return 0;

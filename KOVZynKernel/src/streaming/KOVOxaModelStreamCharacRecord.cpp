@@ -20,7 +20,7 @@
 #include "KOVOxaValueSize.h"
 #include "streaming/KOVOxaCharacDeferrals.h"
 #include "streaming/KOVOxaRecordFields.h"
-#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStepReader.h"
 
 #include <algorithm>
 #include <climits>

@@ -21,7 +21,7 @@
 #include "streaming/KOVOxaCharacDeferrals.h"
 #include "streaming/KOVOxaLiveDataWalk.h"
 #include "streaming/KOVOxaStreamLinkSection.h"
-#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStepReader.h"
 
 #include <algorithm>
 #include <vector>

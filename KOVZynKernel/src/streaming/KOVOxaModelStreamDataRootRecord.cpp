@@ -13,7 +13,7 @@
 #include "KOVOxaStream.h"
 #include "streaming/KOVOxaLiveDataWalk.h"
 #include "streaming/KOVOxaRecordFields.h"
-#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStepReader.h"
 
 namespace {
 // The built-in combined physical types (load, mass, restraint): their entities designate a set

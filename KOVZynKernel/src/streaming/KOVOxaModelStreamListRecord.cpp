@@ -14,7 +14,7 @@
 #include "streaming/KOVOxaListRecordArrays.h"
 #include "streaming/KOVOxaLiveDataWalk.h"
 #include "streaming/KOVOxaRecordFields.h"
-#include "streaming/KOVOxaStreamStepReads.h"
+#include "streaming/KOVOxaStepReader.h"
 
 #include <algorithm>
 #include <climits>
