@@ -7,6 +7,7 @@
 #include "KOVOxaModelDataRootCollection.h"
 #include "KOVOxaModelFieldModel.h"
 #include "KOVSysPool.h"
+#include "../tests/KOVModelPoolBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,26 +60,6 @@ private:
   // The runs of each pair, by its two names.
   std::map<std::string, unsigned> _Runs;
 };
-
-// Bytes in the model's pools: live (handed out, rounded to their size class) and held (live
-// plus free blocks in the pools' chunks).
-struct BenchPoolBytes {
-  size_t Live = 0, Held = 0;
-};
-inline BenchPoolBytes BenchModelPoolBytes(KOVOxaModelFieldModel& iModel) {
-  BenchPoolBytes bytes;
-  // One class type per pool: other objects, data roots, values areas.
-  for (KOVOxaModelClassType t : {KOVOxaModelClassTypeList, KOVOxaModelClassTypeDataRootSet,
-                                 KOVOxaModelClassTypeValuesArea}) {
-    if (!iModel.IsPoolAllocated(t))
-      continue;
-    KOVPoolInfo info{};
-    KOVSysGetPoolInfo(static_cast<KOVPool*>(iModel.GetPool(t)), nullptr, &info, 1);
-    bytes.Live += info.AllocatedSize;
-    bytes.Held += info.AllocatedSize + info.FreeSize;
-  }
-  return bytes;
-}
 
 // Bytes of the collection: items in their pages, one page-table entry and page object per
 // page, one head per bucket, the direct tag index.

@@ -107,7 +107,7 @@ void ContainmentGraph(benchmark::State& state) {
             for (PlainEntity* e : s->Children)
               sum += e->Tag;
         });
-    bytes = (double)BenchModelPoolBytes(*model).Live / kNbEntities;
+    bytes = (double)KOVModelPoolBytes(*model).Live / kNbEntities;
     size_t total = 0;
     for (auto& s : plainSets)
       total += sizeof(PlainSet) + s->Children.capacity() * sizeof(void*);

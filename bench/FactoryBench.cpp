@@ -46,7 +46,7 @@ std::unique_ptr<KOVOxaModelFieldModelUnshared> BuildModel() {
 }
 
 size_t ModelBytes(KOVOxaModelFieldModel& iModel) {
-  return BenchModelPoolBytes(iModel).Held + BenchCollectionBytes(*iModel.GetModelDataCollection());
+  return KOVModelPoolBytes(iModel).Held + BenchCollectionBytes(*iModel.GetModelDataCollection());
 }
 
 // The same relations in plain structures.
@@ -104,7 +104,7 @@ void FirstAndSecondModel(benchmark::State& state) {
         return;
       }
       const BenchProcessBytes after = BenchProcessMemory();
-      const BenchPoolBytes pools = BenchModelPoolBytes(*model);
+      const KOVPoolBytes pools = KOVModelPoolBytes(*model);
       const std::string name(which);
       state.counters[name + "_mapped_per_node"] = double(after.Mapped - before.Mapped) / kNodes;
       state.counters[name + "_resident_per_node"] =

@@ -52,7 +52,7 @@ void ListAppendAndWalk(benchmark::State& state) {
   for (auto _ : state) {
     KOVOxaModelRootHandler_KOVOxaModelList list(new KOVOxaModelList(KOVOxaListTypeUser, 0));
     std::vector<DataH> handles;
-    const size_t before = BenchModelPoolBytes(*model.Model).Live;
+    const size_t before = KOVModelPoolBytes(*model.Model).Live;
     pair.Run(
         "list_append",
         [&] {
@@ -85,7 +85,7 @@ void ListAppendAndWalk(benchmark::State& state) {
       }
     });
     state.PauseTiming();
-    bytesPerElement = double(BenchModelPoolBytes(*model.Model).Live - before) / count;
+    bytesPerElement = double(KOVModelPoolBytes(*model.Model).Live - before) / count;
     vectorBytesPerElement = double(handles.capacity() * sizeof(DataH)) / count;
     list.Nullify();
     handles.clear();

@@ -6,9 +6,9 @@
 
 #include "KOVOxaModelDataRoot.h"
 #include "KOVOxaModelDataRootCharac.h"
+#include "KOVModelPoolBytes.h"
 #include "KOVStreamTestSupport.h"
 #include "KOVTestPlugIn.h"
-#include "KOVSysPool.h"
 #include "KOVTrace.h"
 
 #include <cstring>
@@ -21,20 +21,6 @@
 namespace {
 
 using DataH = KOVOxaModelRootHandler_KOVOxaModelDataRoot;
-
-// Live bytes in the model's pools (data roots, lists and extensions, values areas).
-size_t PoolLiveBytes(KOVOxaModelFieldModel& iModel) {
-  size_t live = 0;
-  for (KOVOxaModelClassType t : {KOVOxaModelClassTypeList, KOVOxaModelClassTypeDataRootSet,
-                                 KOVOxaModelClassTypeValuesArea}) {
-    if (!iModel.IsPoolAllocated(t))
-      continue;
-    KOVPoolInfo info{};
-    KOVSysGetPoolInfo(static_cast<KOVPool*>(iModel.GetPool(t)), nullptr, &info, 1);
-    live += info.AllocatedSize;
-  }
-  return live;
-}
 
 // What a host sees of a model: per item its tag, type, status and relations, and its last tag.
 std::string Fingerprint(const KOVOxaModelFieldModel& iModel) {
@@ -90,7 +76,7 @@ protected:
     KOVTestResetErrors();
     // Every record is at least three ints; an item and its values take a bounded share.
     EXPECT_LE(ItemsIn(*model) * 12, iBytes.size());
-    EXPECT_LE(PoolLiveBytes(*model), 64 * iBytes.size() + 65536);
+    EXPECT_LE(KOVModelPoolBytes(*model).Live, 64 * iBytes.size() + 65536);
     KOVTraControle("OXATraceExpli").TraPutFlg(1);
     std::string trace;
     {

@@ -237,6 +237,27 @@ HRESULT ReadInPieces(KOVOxaStream& ioStream, HRESULT (*iRead)(KOVOxaStream&, voi
   KOVOXA_RETURN_E_FAIL;
 }
 
+// Reads iCount elements of iElementSize bytes into ioBuffer: at once, into a buffer grown to hold
+// them, or, for a characteristic that waits for its values (iDeferred), in pieces, after which
+// ioCharac takes its stored count.
+HRESULT ReadValues(KOVOxaStream& ioStream, HRESULT (*iRead)(KOVOxaStream&, void*, unsigned),
+                   size_t iElementSize, size_t iCount, bool iDeferred,
+                   KOVOxaCharacDeferrals* ioDeferrals, KOVOxaModelDataRootCharac* ioCharac,
+                   void*& ioBuffer, int& ioBufferSize) {
+  KOVOXA_GUARD;
+  {
+    if (iDeferred) {
+      KOVOXA_CALL(ReadInPieces(ioStream, iRead, iElementSize, iCount, ioBuffer, ioBufferSize));
+      KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(ioDeferrals, ioCharac));
+    } else {
+      KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, iElementSize * iCount));
+      KOVOXA_CALL(iRead(ioStream, ioBuffer, (unsigned)iCount));
+    }
+  }
+  return S_OK;
+  KOVOXA_RETURN_E_FAIL;
+}
+
 // A distribution mode a characteristic can be built with (the invalid value asks for the mode
 // that the count's sign gives).
 bool IsBuildableMode(int iMode) {
@@ -435,13 +456,9 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
         // Read in phase 0, where a characteristic that waited took its count.
         KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
         std::memcpy(ioBuffer, TagsOf(charac), sizeof(int) * (size_t)n);
-      } else if (deferred) {
-        KOVOXA_CALL(
-            ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
-        KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
       } else {
-        KOVOXA_CALL(GrowBuffer(ioBuffer, ioBufferSize, sizeof(int) * (size_t)n));
-        KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
+        KOVOXA_CALL(ReadValues(stream, ReadArray<int>, sizeof(int), (size_t)n, deferred != 0,
+                               _CharacDeferrals, charac, ioBuffer, ioBufferSize));
       }
       int* tags = static_cast<int*>(ioBuffer);
       // Bound in the characteristic's own model.
@@ -499,25 +516,15 @@ HRESULT KOVOxaModelStreamEngine::UnstreamDataRootCharac(
       KeepTags(charac, static_cast<const int*>(ioBuffer));
       break;
     case CharacKind::Plain:
-      if (deferred) {
-        KOVOXA_CALL(ReadInPieces(stream, kPlainArrays[valueType].Read,
-                                 charac->ComputeUnitaryCurrentValuesAreaSize(), (size_t)n, ioBuffer,
-                                 ioBufferSize));
-        KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
-      } else {
-        KOVOXA_CALL(kPlainArrays[valueType].Read(stream, ioBuffer, (unsigned)n));
-      }
+      KOVOXA_CALL(ReadValues(stream, kPlainArrays[valueType].Read,
+                             charac->ComputeUnitaryCurrentValuesAreaSize(), (size_t)n,
+                             deferred != 0, _CharacDeferrals, charac, ioBuffer, ioBufferSize));
       KOVOXA_CALL(charac->SetDataValuesArea(ioBuffer, 0));
       break;
     case CharacKind::ModelItems:
       if (oldR000) {
-        if (deferred) {
-          KOVOXA_CALL(
-              ReadInPieces(stream, ReadArray<int>, sizeof(int), (size_t)n, ioBuffer, ioBufferSize));
-          KOVOXA_CALL(KOVOxaTakeDeferredCharacCount(_CharacDeferrals, charac));
-        } else {
-          KOVOXA_CALL(stream.Read(static_cast<int*>(ioBuffer), (unsigned)n));
-        }
+        KOVOXA_CALL(ReadValues(stream, ReadArray<int>, sizeof(int), (size_t)n, deferred != 0,
+                               _CharacDeferrals, charac, ioBuffer, ioBufferSize));
         KeepTags(charac, static_cast<const int*>(ioBuffer));
       }
       break;
